@@ -1,0 +1,66 @@
+#include "common/Random.h"
+
+namespace zk {
+
+namespace {
+uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+} // namespace
+
+TRandom::TRandom() { Seed(0); }
+
+void TRandom::Seed(uint64_t seed) {
+    for (auto& w : s_) w = SplitMix(seed);
+    bits_ = 0;
+    bitCount_ = 0;
+}
+
+uint64_t TRandom::Next64() {
+    const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+    const uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = Rotl(s_[3], 45);
+    return result;
+}
+
+int32_t TRandom::Below(int32_t n) {
+    if (n <= 1) return 0;
+    if (n == 2) {
+        if (bitCount_ == 0) {
+            bits_ = Next64();
+            bitCount_ = 64;
+        }
+        const int32_t bit = static_cast<int32_t>(bits_ & 1u);
+        bits_ >>= 1;
+        --bitCount_;
+        return bit;
+    }
+    // Lemire's multiply-and-reject: unbiased for every n.
+    const uint64_t range = static_cast<uint64_t>(n);
+    uint64_t m = (Next64() >> 32) * range;
+    uint32_t low = static_cast<uint32_t>(m);
+    if (low < range) {
+        const uint32_t threshold = static_cast<uint32_t>((0x100000000ull - range) % range);
+        while (low < threshold) {
+            m = (Next64() >> 32) * range;
+            low = static_cast<uint32_t>(m);
+        }
+    }
+    return static_cast<int32_t>(m >> 32);
+}
+
+TRandom& ProgramRandom() {
+    static TRandom generator;
+    return generator;
+}
+
+} // namespace zk

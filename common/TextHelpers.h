@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Clock.h"
+
+namespace zk {
+
+// The one integer conversion error: "'%s' is not a valid integer value".
+class EConvertError : public std::runtime_error {
+public:
+    explicit EConvertError(const std::string& message) : std::runtime_error(message) {}
+};
+
+int32_t MaxOf(std::initializer_list<int32_t> values);
+int32_t MinOf(std::initializer_list<int32_t> values);
+std::string FilterChars(std::string_view text, std::string_view allowed);
+// Throws EConvertError when the filtered value is outside the 64-bit range.
+int64_t StrToIntFiltered(std::string_view text);
+
+// Local wall-clock date-time: days since 30.12.1899 00:00 local time.
+TDateTime LocalNow();
+std::string FormatStamp(TDateTime t); // "dd.mm.yyyy hh:nn:ss"
+std::string NowStamp();
+
+struct TPathParts {
+    std::string dir;
+    std::string name;
+    std::string ext;
+};
+TPathParts SplitPath(std::string_view path);
+bool TextInList(std::string_view text, const std::vector<std::string>& list);
+std::string ExtractDir(std::string_view path);
+std::string ExtractFileNameExt(std::string_view path, bool withExt);
+std::string LowerCaseRu(std::string_view text);
+std::string TrimSpaces(std::string_view text);
+
+} // namespace zk

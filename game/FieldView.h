@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace zk {
+
+// Colours as 0xRRGGBB.
+using TColor = uint32_t;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clRed = 0xFF0000;
+constexpr TColor clBlue = 0x0000FF;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clFuchsia = 0xFF00FF;
+constexpr TColor clLime = 0x00FF00;
+constexpr TColor clBlack = 0x000000;
+
+// The playing field's drawing surface. Every paint is clipped to
+// 0 <= x < FieldWidth(), 0 <= y < FieldHeight().
+class TFieldView {
+public:
+    virtual ~TFieldView() = default;
+    // One filled square; the cell size is read from the shared settings at
+    // every call. In cells, (x, y) is a column and a row and the inset
+    // shrinks (or, negative, grows) the square on all sides; in pixels,
+    // (x, y) is the top-left corner.
+    virtual void DrawCube(int32_t x, int32_t y, TColor colour, bool inCells, int32_t inset) = 0;
+    // One line of opaque text (Windows-1251) with its top-left corner at (x, y);
+    // size in points at 96 dots per inch.
+    virtual void WriteText(int32_t x, int32_t y, const std::string& text, TColor fontColour,
+                           TColor backColour, int32_t size) = 0;
+    // The whole field in FieldColour(), done before the call returns.
+    virtual void ClearField() = 0;
+    virtual int32_t FieldWidth() const = 0;
+    virtual int32_t FieldHeight() const = 0;
+    virtual TColor FieldColour() const = 0;
+};
+
+} // namespace zk

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "common/Clock.h"
+
+namespace zk {
+
+// What the game session needs of the window that runs it. All texts are
+// Windows-1251.
+class TSessionHost {
+public:
+    virtual ~TSessionHost() = default;
+    virtual bool IsShown() = 0;
+    virtual void StopTicks() = 0;
+    virtual void StartTicks() = 0;
+    virtual std::string AskName() = 0;
+    virtual void AppendHistory(const std::string& line) = 0;
+    virtual std::string TimeStamp() = 0;
+    virtual TDateTime CurrentTime() = 0;
+    virtual int32_t RandomBelow(int32_t n) = 0;
+    virtual void SetStatus(const std::string& text) = 0;
+    virtual void SetKeys(const std::string& text) = 0;
+    virtual void HidePointer() = 0;
+    virtual void ShowPointer() = 0;
+    virtual void ParkPointer() = 0;
+    virtual std::string Title() = 0;
+};
+
+} // namespace zk
