@@ -22,5 +22,12 @@ void AppendLine(std::string_view path, std::string_view line);
 // Creates an empty file when no entry of that name exists; never empties or
 // replaces an existing one.
 void CreateFileIfMissing(std::string_view path);
+// True when the directory holds an entry of that name of any kind (file,
+// directory, FIFO...), whether or not FileExistsExact accepts it.
+bool NameTaken(std::string_view path);
+
+// Tests point the program's directory at a temporary one; an empty text
+// goes back to the executable's own directory.
+void SetProgramDirForTests(std::string dir);
 
 } // namespace zk
