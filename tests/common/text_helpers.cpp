@@ -1,0 +1,222 @@
+#include "common/TextHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "common/Cp1251.h"
+
+using namespace zk;
+
+TEST(TextHelpers, MaxOfMinOf) {
+    EXPECT_EQ(MaxOf({7, -3}), 7);
+    EXPECT_EQ(MinOf({7, -3}), -3);
+    EXPECT_EQ(MaxOf({-5}), -5);
+    EXPECT_EQ(MinOf({42}), 42);
+    EXPECT_EQ(MaxOf({1, INT32_MAX, INT32_MIN, 3}), INT32_MAX);
+    EXPECT_EQ(MinOf({1, INT32_MAX, INT32_MIN, 3}), INT32_MIN);
+}
+
+TEST(TextHelpers, FilterChars) {
+    struct Row {
+        const char* in;
+        const char* out;
+    } rows[] = {
+        {"-,5,", "-5"},   {",,5", "5"},   {"5,,", "5"},     {"-5,3,2", "-5,32"},
+        {",", "0"},       {"-,", "0"},    {"", "0"},        {"-", "0"},
+        {"--", "0"},      {"abc", "0"},   {" 1,5 ", "1,5"}, {"x-1-2,", "-12"},
+        {"5-", "5"},      {",-5", "5"},   {"1,", "1"},      {"-,,", "0"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(FilterChars(r.in, "0123456789-,"), r.out) << r.in;
+    // Case matters: only the exact bytes of the allowed text are kept.
+    EXPECT_EQ(FilterChars("aAbB", "ab"), "ab");
+}
+
+TEST(TextHelpers, StrToIntFiltered) {
+    struct Row {
+        const char* in;
+        int64_t out;
+    } rows[] = {
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"00000000000000000000009223372036854775807", INT64_MAX},
+        {"12,5", 125},
+        {"-0", 0},
+        {"007", 7},
+        {" 12 ", 12},
+        {"1a2b3", 123},
+        {"--5", -5},
+        {"5-", 5},
+        {"4-2", 42},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"- 60 cells", -60},
+    };
+    for (const auto& r : rows) EXPECT_EQ(StrToIntFiltered(r.in), r.out) << r.in;
+}
+
+TEST(TextHelpers, StrToIntFilteredOutOfRangeRaisesWithFilteredText) {
+    struct Row {
+        const char* in;
+        const char* message;
+    } rows[] = {
+        {"9223372036854775808", "'9223372036854775808' is not a valid integer value"},
+        {"-9223372036854775809", "'-9223372036854775809' is not a valid integer value"},
+        {"x 99999999999999999999 y", "'99999999999999999999' is not a valid integer value"},
+        {"1-8446744073709551616", "'18446744073709551616' is not a valid integer value"},
+    };
+    for (const auto& r : rows) {
+        try {
+            StrToIntFiltered(r.in);
+            ADD_FAILURE() << "no error for " << r.in;
+        } catch (const EConvertError& e) {
+            EXPECT_STREQ(e.what(), r.message);
+        }
+    }
+    // A very long digit run fails without trouble too.
+    EXPECT_THROW(StrToIntFiltered(std::string(100000, '9')), EConvertError);
+}
+
+namespace {
+// The date-time of a calendar date and time of day, built the way the
+// clock builds it (days since 30.12.1899).
+TDateTime At(int y, int mo, int d, int h, int mi, int s) {
+    std::tm a{};
+    a.tm_year = y - 1900;
+    a.tm_mon = mo - 1;
+    a.tm_mday = d;
+    std::tm b{};
+    b.tm_year = 70;
+    b.tm_mon = 0;
+    b.tm_mday = 1;
+    const double days = std::round((timegm(&a) - timegm(&b)) / 86400.0) + 25569;
+    return days + ((h * 60 + mi) * 60 + s) / 86400.0;
+}
+} // namespace
+
+TEST(TextHelpers, FormatStamp) {
+    const TDateTime t = At(2014, 3, 5, 9, 7, 2);
+    struct Row {
+        TDateTime t;
+        const char* out;
+    } rows[] = {
+        {t, "05.03.2014 09:07:02"},
+        {std::nextafter(t, 0.0), "05.03.2014 09:07:02"},
+        {t - 0.4 / 86400e3, "05.03.2014 09:07:02"},
+        {t - 0.6 / 86400e3 - 1.0 / 86400, "05.03.2014 09:07:00"},
+        {At(2014, 3, 5, 23, 59, 59) + 0.9996 / 86400, "06.03.2014 00:00:00"},
+        {0.0, "30.12.1899 00:00:00"},
+        {1.5, "31.12.1899 12:00:00"},
+        {-1.25, "29.12.1899 06:00:00"},
+        {At(2000, 2, 29, 13, 0, 0), "29.02.2000 13:00:00"},
+        {At(1, 1, 1, 0, 0, 0), "01.01.0001 00:00:00"},
+        {At(9999, 12, 31, 23, 59, 59), "31.12.9999 23:59:59"},
+        // Values no calendar of the stamp can show.
+        {At(9999, 12, 31, 23, 59, 59) + 1.0, ""},
+        {-1e300, ""},
+        {NAN, ""},
+        {INFINITY, ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(FormatStamp(r.t), r.out) << r.t;
+}
+
+TEST(TextHelpers, NowStampIsTheLocalWallClock) {
+    const std::time_t before = std::time(nullptr);
+    const std::string stamp = NowStamp();
+    const std::time_t after = std::time(nullptr);
+    std::string expected[2];
+    for (int i = 0; i < 2; ++i) {
+        std::tm tm{};
+        const std::time_t tt = i == 0 ? before : after;
+        localtime_r(&tt, &tm);
+        char buf[32];
+        std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", &tm);
+        expected[i] = buf;
+    }
+    EXPECT_TRUE(stamp == expected[0] || stamp == expected[1]) << stamp;
+}
+
+TEST(TextHelpers, SplitPath) {
+    struct Row {
+        const char* path;
+        const char* dir;
+        const char* name;
+        const char* ext;
+    } rows[] = {
+        {"C:\\Games\\memo.txt", "C:\\Games", "memo", "txt"},
+        {"memo.txt", "", "memo", "txt"},
+        {"C:\\dir.old\\memo", "C:\\dir.old", "memo", ""},
+        {"memo.", "", "memo", ""},
+        {".ini", "", "", "ini"},
+        {"a.b.c", "", "a.b", "c"},
+        {"C:\\Games\\", "C:\\Games", "", ""},
+        {"C:/a\\b", "C:/a", "b", ""},
+        {"C:memo.txt", "", "C:memo", "txt"},
+        {"", "", "", ""},
+        {"\\memo.txt", "", "memo", "txt"},
+        {"/", "", "", ""},
+        {"/home/u/Zorkubik/x.ini", "/home/u/Zorkubik", "x", "ini"},
+    };
+    for (const auto& r : rows) {
+        const TPathParts p = SplitPath(r.path);
+        EXPECT_EQ(p.dir, r.dir) << r.path;
+        EXPECT_EQ(p.name, r.name) << r.path;
+        EXPECT_EQ(p.ext, r.ext) << r.path;
+        EXPECT_EQ(ExtractDir(r.path), r.dir) << r.path;
+    }
+}
+
+TEST(TextHelpers, ExtractFileNameExt) {
+    struct Row {
+        const char* path;
+        const char* withExt;
+        const char* withoutExt;
+    } rows[] = {
+        {"C:\\Games\\memo.txt", "memo.txt", "memo"},
+        {"C:\\Games\\memo", "memo", "memo"},
+        {"C:\\Games\\memo..", "memo", "memo"},
+        {"C:\\Games\\", "", ""},
+        {"C:\\Games\\.ini", ".ini", ""},
+        {"a..b", "a..b", "a."},
+        {"...", "", ""},
+        {"", "", ""},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(ExtractFileNameExt(r.path, true), r.withExt) << r.path;
+        EXPECT_EQ(ExtractFileNameExt(r.path, false), r.withoutExt) << r.path;
+    }
+}
+
+TEST(TextHelpers, TextInList) {
+    EXPECT_TRUE(TextInList("/", {"\\", "/"}));
+    EXPECT_FALSE(TextInList("a", {"A", "b"}));
+    EXPECT_FALSE(TextInList("", {}));
+    EXPECT_TRUE(TextInList("", {""}));
+}
+
+TEST(TextHelpers, LowerCaseRu) {
+    EXPECT_EQ(LowerCaseRu(W("ABCАБВЁ09.,-Я")), W("abcабвЁ09.,-я"));
+    // Byte by byte over the whole code page: only the two capital ranges move.
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    const std::string lower = LowerCaseRu(all);
+    ASSERT_EQ(lower.size(), 256u);
+    for (int b = 0; b < 256; ++b) {
+        const bool capital = (b >= 0x41 && b <= 0x5A) || (b >= 0xC0 && b <= 0xDF);
+        EXPECT_EQ(static_cast<unsigned char>(lower[b]), capital ? b + 0x20 : b) << b;
+    }
+}
+
+TEST(TextHelpers, TrimSpaces) {
+    struct Row {
+        const char* in;
+        const char* out;
+    } rows[] = {
+        {"  Вася  ", "Вася"}, {"\tВася ", "\tВася"}, {"   ", ""},
+        {"", ""},             {"a b", "a b"},       {" \r\n ", "\r\n"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(TrimSpaces(r.in), r.out) << r.in;
+}
