@@ -1,0 +1,159 @@
+#include "common/LineList.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace zk;
+using Lines = std::vector<std::string>;
+
+namespace {
+TLineList Of(Lines lines) {
+    TLineList list;
+    list.Lines = std::move(lines);
+    return list;
+}
+} // namespace
+
+TEST(LineList, SetTextSplitsAtEveryKindOfBreakAndStopsAtNul) {
+    using namespace std::string_literals;
+    struct Row {
+        std::string text;
+        Lines lines;
+    } rows[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"\r\n", {""}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\nc\r\n", {"a", "b", "c"}},
+        {"\n\r", {"", ""}},
+        {"\r\r\n\n", {"", "", ""}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"ab\0cd\r\nef"s, {"ab"}},
+        {"a\r\n\0b"s, {"a"}},
+        {"\0abc"s, {}},
+        {"x\r\n\r\n", {"x", ""}},
+    };
+    for (const auto& r : rows) {
+        TLineList list;
+        list.Add("old");
+        list.SetText(r.text);
+        EXPECT_EQ(list.Lines, r.lines) << r.text;
+    }
+}
+
+TEST(LineList, TextEndsEveryLineWithCrLf) {
+    EXPECT_EQ(Of({}).Text(), "");
+    EXPECT_EQ(Of({""}).Text(), "\r\n");
+    EXPECT_EQ(Of({"x", ""}).Text(), "x\r\n\r\n");
+    EXPECT_EQ(Of({"a", "b"}).Text(), "a\r\nb\r\n");
+    // Joining and splitting again gives back the same lines.
+    const TLineList list = Of({"[a]", "", "k= v ", ""});
+    TLineList again;
+    again.SetText(list.Text());
+    EXPECT_EQ(again.Lines, list.Lines);
+}
+
+TEST(LineList, GetLineOutsideIsEmpty) {
+    const TLineList list = Of({"a", "b"});
+    EXPECT_EQ(GetLine(list, 0), "a");
+    EXPECT_EQ(GetLine(list, 1), "b");
+    for (int32_t i : {-1, 2, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()})
+        EXPECT_EQ(GetLine(list, i), "") << i;
+    EXPECT_EQ(GetLine(TLineList{}, 0), "");
+}
+
+TEST(LineList, SetLine) {
+    struct Row {
+        Lines before;
+        int32_t index;
+        Lines after;
+    } rows[] = {
+        {{"a", "b"}, 4, {"a", "b", "", "", "new"}},
+        {{"a", "b"}, 2, {"a", "b", "new"}},
+        {{"a", "b"}, 1, {"a", "new"}},
+        {{}, 0, {"new"}},
+        {{"a", "b"}, -1, {"a", "b"}},
+        {{"a"}, std::numeric_limits<int32_t>::min(), {"a"}},
+        // Growing by gigabytes of empty lines cannot be met: nothing changes.
+        {{"a"}, std::numeric_limits<int32_t>::max(), {"a"}},
+        {{"a"}, std::numeric_limits<int32_t>::max() - 1, {"a"}},
+        {{"a"}, (1 << 20) + 2, {"a"}},
+    };
+    for (const auto& r : rows) {
+        TLineList list = Of(r.before);
+        SetLine(list, r.index, "new");
+        EXPECT_EQ(list.Lines, r.after) << r.index;
+    }
+    // A million empty lines in front is still allowed.
+    TLineList list = Of({"a"});
+    SetLine(list, (1 << 20) + 1, "new");
+    ASSERT_EQ(list.Count(), (1 << 20) + 2);
+    EXPECT_EQ(list.Lines.back(), "new");
+    EXPECT_EQ(list.Lines[1], "");
+}
+
+TEST(LineList, KeyLookups) {
+    struct Row {
+        Lines lines;
+        const char* key;
+        int32_t found; // FindKeyLine
+        const char* value; // ReadKey with the default "dflt"
+    } rows[] = {
+        {{}, "delta=", -1, "dflt"},
+        {{"zazor=1", "a", "b", "c", "zazor=1", "d", "e", "f", "g", "zazor=3"}, "zazor=", 9, "3"},
+        {{"delta=delta=5"}, "delta=", 0, "delta=5"},
+        {{"xdelta=7"}, "delta=", 0, "7"},
+        {{"dlinax=5count=7"}, "dlinax=", 0, "5count=7"},
+        {{"dlinax=5count=7"}, "count=", 0, "7"},
+        {{"  count= 4"}, "count=", 0, " 4"},
+        {{"count = 4", "Count=4"}, "count=", -1, "dflt"},
+        {{"dlinax="}, "dlinax=", 0, ""},
+        {{"a=1", "a=2", "b=3"}, "a=", 1, "2"},
+        {{"anything"}, "", -1, "dflt"},
+        {{""}, "", -1, "dflt"},
+    };
+    for (const auto& r : rows) {
+        const TLineList list = Of(r.lines);
+        EXPECT_EQ(FindKeyLine(list, r.key), r.found) << r.key;
+        EXPECT_EQ(ReadKey(list, r.key, "dflt"), r.value) << r.key;
+        EXPECT_EQ(KeyLine(list, r.key, "dflt"), std::string(r.key) + r.value) << r.key;
+        EXPECT_EQ(list.Lines, r.lines) << "lookups never change the list";
+    }
+}
+
+TEST(LineList, ValueAfterKeyOutsideOrWithoutTheKeyIsEmpty) {
+    const TLineList list = Of({"k=1", "other"});
+    EXPECT_EQ(ValueAfterKey(list, 0, "k="), "1");
+    EXPECT_EQ(ValueAfterKey(list, -1, "k="), "");
+    EXPECT_EQ(ValueAfterKey(list, 2, "k="), "");
+    EXPECT_EQ(ValueAfterKey(list, 1, "k="), "");
+    EXPECT_EQ(ValueAfterKey(list, 0, ""), "");
+}
+
+TEST(LineList, WriteKey) {
+    struct Row {
+        Lines before;
+        const char* key;
+        const char* value;
+        Lines after;
+    } rows[] = {
+        {{}, "delta=", "10", {"delta=10"}},
+        {{"1", "2", "3", "4", "5", "6", "7", "8"}, "k=", "v", {"1", "2", "3", "4", "5", "6", "7", "8", "k=v"}},
+        {{"zazor=1", "zazor=3"}, "zazor=", "2", {"zazor=1", "zazor=2"}},
+        {{"a", "xdelta=7 px"}, "delta=", "8", {"a", "delta=8"}},
+        {{"dlinax=5count=7"}, "count=", "4", {"count=4"}},
+        {{"a"}, "", "v", {"a", "v"}},
+        {{"a"}, "k=", "", {"a", "k="}},
+    };
+    for (const auto& r : rows) {
+        TLineList list = Of(r.before);
+        WriteKey(list, r.key, r.value);
+        EXPECT_EQ(list.Lines, r.after) << r.key;
+    }
+    // After the two-key line has become count=4, no line holds dlinax= any more.
+    TLineList list = Of({"dlinax=5count=7"});
+    WriteKey(list, "count=", "4");
+    EXPECT_EQ(FindKeyLine(list, "dlinax="), -1);
+}
