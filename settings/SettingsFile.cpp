@@ -1,0 +1,92 @@
+#include "settings/SettingsFile.h"
+
+#include <string_view>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/TextFiles.h"
+#include "common/TextHelpers.h"
+#include "settings/Settings.h"
+
+namespace zk {
+
+namespace {
+
+struct TSettingKey {
+    std::string_view key;
+    std::string_view def;
+    int32_t TGameSettings::*field;
+};
+
+// The key lines in the file's order, with the value text used when the file
+// has no line for the key.
+constexpr TSettingKey kKeys[] = {
+    {"dlinax=", "50", &TGameSettings::dlinax}, {"dlinay=", "45", &TGameSettings::dlinay},
+    {"delta=", "10", &TGameSettings::delta},   {"zazor=", "1", &TGameSettings::zazor},
+    {"count=", "4", &TGameSettings::count},
+};
+
+std::string Header() {
+    std::string line = W("[Программа: %s]");
+    line.replace(line.find("%s"), 2, ApplicationTitle());
+    return line;
+}
+
+} // namespace
+
+std::string& SettingsPath() {
+    static std::string path;
+    return path;
+}
+
+TLineList& SettingsList() {
+    static TLineList list;
+    return list;
+}
+
+std::string HistoryPath() { return ProgramFile(W("История.txt")); }
+
+// Brings the file into its eight-line layout: each key keeps the text after
+// its last occurrence in the old file, a missing key gets its default, and
+// every other line is dropped.
+//
+// A file that exists but could not be read (locked by another program through
+// every retry, or an entry that is not a plain file) still holds the player's
+// values: the defaults are then used in memory only and the file is left as it
+// is, so that an unlucky start never wipes the stored settings.
+void RewriteSettingsFile() {
+    SettingsPath() = ProgramFile(W("Программа.ini"));
+    TLineList& list = SettingsList();
+    list.Clear();
+    const bool loaded = LoadLines(list, SettingsPath());
+    const bool unreadable = !loaded && NameTaken(SettingsPath());
+
+    TLineList layout;
+    layout.Add(Header());
+    layout.Add("");
+    layout.Add(W("[Настройки пользователя программы]"));
+    for (const auto& k : kKeys) layout.Add(KeyLine(list, k.key, k.def));
+    list.SetText(layout.Text());
+
+    if (!unreadable) SaveLines(list, SettingsPath());
+}
+
+// Stores each setting as soon as it is converted: a value beyond the 64-bit
+// range raises EConvertError and leaves that setting and the later ones as
+// they were.
+void ReadSettings() {
+    TGameSettings& settings = GameSettings();
+    for (const auto& k : kKeys) {
+        const int64_t value = StrToIntFiltered(ReadKey(SettingsList(), k.key, k.def));
+        // The low 32 bits, read as a signed number.
+        settings.*k.field = static_cast<int32_t>(static_cast<uint32_t>(value));
+    }
+}
+
+void SaveSettings() {
+    const TGameSettings& settings = GameSettings();
+    for (const auto& k : kKeys) WriteKey(SettingsList(), k.key, std::to_string(settings.*k.field));
+    SaveLines(SettingsList(), SettingsPath());
+}
+
+} // namespace zk
