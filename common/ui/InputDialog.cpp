@@ -1,0 +1,212 @@
+#include "common/ui/InputDialog.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <memory>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/TextHelpers.h"
+#include "common/ui/MaskEdit.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MessageBoxes.h"
+#include "platform/qt/Pointer.h"
+#include "platform/qt/QtText.h"
+
+namespace zk {
+
+QDialog* InputForm = nullptr;
+std::vector<TMaskEdit*> InputEdits;
+int InputResult = 2;
+
+namespace {
+
+constexpr int kLabelWrapWidth = 700;
+constexpr int kMinWidth = 200;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kGap = 8;
+
+// The run-time dialog: Esc closes nothing, since no button is its cancel button.
+class TInputDialog : public QDialog {
+public:
+    TInputDialog()
+        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                               Qt::MSWindowsFixedSizeDialogHint) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+};
+
+template <typename T>
+T Entry(const std::vector<T>& list, size_t i) {
+    return i < list.size() ? list[i] : T();
+}
+
+// A label's text with its line breaks as the label shows them.
+QString LabelText(const std::string& prompt) {
+    QString text = ToQ(prompt);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// The size of a label that wraps its text at the given width and then takes
+// the size of the wrapped text; an empty text still takes one line's height.
+QSize WrappedSize(const QFontMetrics& fm, const QString& text, int width) {
+    const QString measured = text.isEmpty() ? QStringLiteral(" ") : text;
+    const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20),
+                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, measured);
+    return QSize(std::max(r.width(), 1), std::max(r.height(), fm.height()));
+}
+
+int Bottom(const QWidget* w) { return w->y() + w->height(); }
+
+QPushButton* NewButton(QWidget* parent, const QString& caption, const QString& name) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->resize(kButtonWidth, kButtonHeight);
+    return button;
+}
+
+} // namespace
+
+void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
+                 const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
+                 const std::vector<char>& passwordChars,
+                 const std::vector<std::string>& buttonCaptions,
+                 const std::vector<TButtonHandler>& buttonHandlers, TLineList& result) {
+    if (InputForm) return;
+    const std::string title = caption.empty() ? ApplicationTitle() : caption;
+
+    const size_t n = std::max({size_t{1}, prompts.size(), defaults.size(), masks.size()});
+    const size_t m = std::min(n, buttonHandlers.size());
+    int w = kMinWidth;
+
+    auto dialog = std::make_unique<TInputDialog>();
+    dialog->setObjectName(QStringLiteral("InputForm"));
+    dialog->setWindowTitle(ToQ(title));
+    dialog->setFont(SansSerifFont(PointsToPixels(8)));
+    InputForm = dialog.get();
+    InputEdits.assign(n, nullptr);
+    struct TRelease {
+        ~TRelease() {
+            InputForm = nullptr;
+            InputEdits.clear();
+        }
+    } release;
+
+    for (size_t i = 0; i < n; ++i) {
+        auto* label = new QLabel(dialog.get());
+        label->setObjectName(QStringLiteral("InputLabel%1").arg(i));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setText(LabelText(Entry(prompts, i)));
+        const int labelTop = i == 0 ? kGap : Bottom(InputEdits[i - 1]) + kGap;
+        label->setGeometry(kGap, labelTop, kLabelWrapWidth, 0);
+        label->resize(WrappedSize(QFontMetrics(label->font()), label->text(), kLabelWrapWidth));
+        w = MaxOf({w, label->width()});
+
+        auto* edit = new TMaskEdit(dialog.get());
+        edit->setObjectName(QStringLiteral("InputEdit%1").arg(i));
+        InputEdits[i] = edit;
+        edit->move(kGap, Bottom(label) + kGap);
+        edit->resize(edit->width(), edit->sizeHint().height());
+        edit->SetPasswordChar(Entry(passwordChars, i));
+        edit->SetEditMask(Entry(masks, i));
+        edit->SetText(Entry(defaults, i));
+    }
+    for (TMaskEdit* edit : InputEdits) edit->resize(w, edit->height());
+
+    std::vector<QPushButton*> extra;
+    for (size_t k = 0; k < m; ++k) {
+        const TMaskEdit* edit = InputEdits[k];
+        QPushButton* button = NewButton(dialog.get(), ToQ(Entry(buttonCaptions, k)),
+                                        QStringLiteral("InputButton%1").arg(k));
+        button->move(edit->x() + edit->width() + kGap, edit->y() - 4);
+        const TButtonHandler handler = buttonHandlers[k];
+        QObject::connect(button, &QPushButton::clicked, button, [handler, button] {
+            if (handler) RunHandler([&] { handler(button); });
+        });
+        extra.push_back(button);
+        w = MaxOf({w, button->x() + button->width() - kGap});
+    }
+
+    const int clientWidth = w + 2 * kGap;
+    QPushButton* ok = NewButton(dialog.get(), QStringLiteral("OK"), QStringLiteral("InputOk"));
+    ok->move(clientWidth / 2 - ok->width() - 4, Bottom(InputEdits.back()) + kGap);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, ok, [] { RunHandler(InputOkClick); });
+    QPushButton* cancel =
+        NewButton(dialog.get(), ToQ(W("Отмена")), QStringLiteral("InputCancel"));
+    cancel->move(clientWidth / 2 + 4, ok->y());
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [] { RunHandler(InputCancelClick); });
+    dialog->setFixedSize(clientWidth, ok->y() + ok->height() + kGap);
+
+    // Tab order: the edits, the extra buttons, "OK", "Отмена".
+    std::vector<QWidget*> chain(InputEdits.begin(), InputEdits.end());
+    chain.insert(chain.end(), extra.begin(), extra.end());
+    chain.push_back(ok);
+    chain.push_back(cancel);
+    for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    InputEdits.front()->setFocus(Qt::OtherFocusReason);
+
+    CentreOnScreen(dialog.get());
+    InputResult = 2;
+    dialog->exec();
+
+    result.Clear();
+    if (InputResult == 1)
+        for (const TMaskEdit* edit : InputEdits) result.Add(TrimSpaces(edit->Text()));
+}
+
+void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
+                 const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
+                 const std::vector<char>& passwordChars, TLineList& result) {
+    InputFields(caption, prompts, defaults, masks, passwordChars, {}, {}, result);
+}
+
+std::string InputText(const std::string& caption, const std::string& prompt,
+                      const std::string& defaultText, const std::string& mask, char passwordChar) {
+    TLineList list;
+    InputFields(caption, {prompt}, {defaultText}, {mask}, {passwordChar}, list);
+    return GetLine(list, 0);
+}
+
+std::string AskPlayerName() {
+    return InputText(W("Ввод имени"), W("В поле ввода введите Ваше имя:"), "",
+                     ">c<ccccccccccccccccc", 0);
+}
+
+void InputOkClick() {
+    if (!InputForm) return;
+    for (const TMaskEdit* edit : InputEdits)
+        if (!edit->Text().empty()) InputResult = 1;
+    if (InputResult == 2) {
+        ShowMessageBox("", W("Пожалуйста, введите требуемые данные!"));
+        return;
+    }
+    InputForm->accept();
+}
+
+void InputCancelClick() {
+    if (InputForm) InputForm->reject();
+}
+
+void ShowMessageBox(const std::string& caption, const std::string& text) {
+    SystemMessageBox({caption.empty() ? ApplicationTitle() : caption, text, TBoxIcon::None});
+}
+
+} // namespace zk

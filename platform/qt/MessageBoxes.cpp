@@ -1,0 +1,75 @@
+#include "platform/qt/MessageBoxes.h"
+
+#include <QMessageBox>
+#include <exception>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "platform/qt/QtText.h"
+
+namespace zk {
+
+namespace {
+
+TBoxRunner& Runner() {
+    static TBoxRunner runner;
+    return runner;
+}
+
+void RunRealBox(const TBoxContent& box) {
+    QMessageBox mb(box.icon == TBoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                   ToQ(box.caption), ToQ(box.text), QMessageBox::Ok);
+    mb.setTextFormat(Qt::PlainText);
+    mb.exec();
+}
+
+bool& ErrorBoxShown() {
+    static bool shown = false;
+    return shown;
+}
+
+} // namespace
+
+void SystemMessageBox(const TBoxContent& box) {
+    if (Runner()) {
+        // A copy: the runner may replace itself while it runs.
+        const TBoxRunner runner = Runner();
+        runner(box);
+    } else {
+        RunRealBox(box);
+    }
+}
+
+TBoxRunner SetMessageBoxRunner(TBoxRunner runner) {
+    TBoxRunner old = std::move(Runner());
+    Runner() = std::move(runner);
+    return old;
+}
+
+std::string ErrorBoxText(const std::string& message) {
+    // A message that ends in a full stop or in a character sorting before it
+    // (a blank, "!", "-"...) is shown as it stands.
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+    return message;
+}
+
+void ShowErrorBox(const std::string& message) {
+    if (ErrorBoxShown()) return;
+    ErrorBoxShown() = true;
+    struct TReset {
+        ~TReset() { ErrorBoxShown() = false; }
+    } reset;
+    SystemMessageBox({ApplicationTitle(), ErrorBoxText(message), TBoxIcon::Error});
+}
+
+void RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowErrorBox(e.what());
+    } catch (...) {
+        ShowErrorBox(W("Неизвестная ошибка"));
+    }
+}
+
+} // namespace zk

@@ -1,0 +1,147 @@
+#include "shell/ui/Unit4.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MessageBoxes.h"
+#include "platform/qt/Pointer.h"
+#include "platform/qt/QtText.h"
+
+namespace zk {
+
+namespace {
+
+// The one %s of a format replaced by a text.
+std::string WithTitle(const std::string& format, const std::string& title) {
+    std::string out = format;
+    const size_t at = out.find("%s");
+    if (at != std::string::npos) out.replace(at, 2, title);
+    return out;
+}
+
+} // namespace
+
+std::string HelpTextFormat() {
+    const char* const lines[] = {
+        "Игра \"%s\"",
+        "",
+        "Цель игры:",
+        "Угадать положение последнего кубика.",
+        "",
+        "Правила игры:",
+        "После начала игры на игровом поле будут появляться кубики в различных местах. Ваша "
+        "задача запомнить положение ПОСЛЕДНЕГО кубика. С помощью мыши установите свой кубик в "
+        "том месте, где был последний кубик.",
+        "ПОМНИТЕ! Если Вы сместите кубик хотя бы на 1 пиксель вне положения последнего, то "
+        "проиграете. Победа будет, если Вы точно установите данную позицию.",
+        "",
+        "Свойства этой программы:",
+        "Дата создания: 17.04.2013",
+        "Дата изменения: 17.04.2013",
+    };
+    std::string format;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        if (i > 0) format += '\r';
+        format += W(lines[i]);
+    }
+    return format;
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+TForm4::TForm4(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("Form4"));
+    setFont(SansSerifFont(PointsToPixels(8)));
+    setFixedSize(500, 399);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->move(8, 8);
+    const QPixmap picture(QStringLiteral(":/help.bmp"));
+    if (!picture.isNull()) {
+        Image1->setPixmap(picture);
+        Image1->resize(picture.size());
+    } else {
+        Image1->resize(0, 0);
+        Image1->hide();
+    }
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(96, 0, 404, 399);
+    Memo1->setFont(SansSerifFont(16, true));
+    Memo1->setReadOnly(true);
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo1->setFocusPolicy(Qt::StrongFocus);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    Button1 = new QPushButton(ToQ(W("Понятно!")), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(8, 368, 81, 25);
+    Button1->setToolTip(ToQ(W("То же самое, что и кнопка \"OK\"")));
+    // Enter presses the button only while it has the focus.
+    Button1->setDefault(false);
+    Button1->setAutoDefault(true);
+    connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { Button1Click(); }); });
+
+    setTabOrder(Memo1, Button1);
+    FormCreate();
+}
+
+void TForm4::FormCreate() {
+    setWindowTitle(ToQ(WithTitle(W("Справка по программе \"%s\""), ApplicationTitle())));
+    // The memo shows each line break as a new line; Qt's text takes LF alone.
+    QString text = ToQ(WithCrLf(WithTitle(HelpTextFormat(), ApplicationTitle())));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    Memo1->setPlainText(text);
+}
+
+std::string TForm4::MemoText() const {
+    return WithCrLf(FromQ(Memo1->toPlainText()));
+}
+
+void TForm4::Button1Click() { accept(); }
+
+void TForm4::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        CentreOnScreen(this);
+        Memo1->setFocus(Qt::OtherFocusReason);
+    }
+    QDialog::showEvent(event);
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event) {
+    // Neither button of the window answers Esc.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace zk

@@ -1,0 +1,45 @@
+#pragma once
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zk {
+
+// The help window: the goal and the rules of the game beside a small
+// picture, and one button that closes it. Created once at start-up, after
+// the program title is set; shown modally with exec() (or ShowModal()).
+class TForm4 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm4(QWidget* parent = nullptr);
+
+    int ShowModal() { return exec(); }
+
+    // Sets the caption and the memo's text from the program title.
+    void FormCreate();
+    void Button1Click();
+
+    // The memo's text as stored (Windows-1251, CR LF between lines).
+    std::string MemoText() const;
+
+    QLabel* Image1;
+    QPlainTextEdit* Memo1;
+    QPushButton* Button1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The help text's format: lines separated by single CRs, one %s for the title.
+std::string HelpTextFormat();
+// Every line break (CR, LF or CR LF) made a CR LF.
+std::string WithCrLf(const std::string& text);
+
+// The program's one help window, created at start-up.
+inline TForm4* Form4 = nullptr;
+
+} // namespace zk
