@@ -1,0 +1,208 @@
+#include "common/ui/AuthorWindow.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "common/Clock.h"
+#include "common/Cp1251.h"
+#include "common/ui/Pictures.h"
+#include "platform/qt/KeyState.h"
+#include "platform/qt/QtText.h"
+
+namespace zk {
+
+std::string AuthorName() { return W("Команда «Зоркубика»"); }
+
+std::string AuthorBiography() {
+    return W("Эту игру сделала команда «Зоркубика»: несколько разработчиков, которые любят "
+             "простые игры на внимание и память.\r\n"
+             "Мы старались, чтобы каждое окно, каждая надпись и каждый файл вели себя точно "
+             "так, как задумано, и чтобы ни испорченный файл, ни случайное нажатие клавиши "
+             "не могли сломать программу.\r\n"
+             "Картинки мы нарисовали сами, кубик за кубиком, а красный, синий и фуксию "
+             "выбрали за то, что их трудно спутать даже мельком.\r\n"
+             "Спасибо, что играете! Если последний кубик всё-таки ускользнул, попробуйте "
+             "ещё раз: зоркость тренируется.");
+}
+
+namespace {
+
+QLabel* HolderImage(QWidget* parent, const char* name, const char* resource) {
+    auto* image = new QLabel(parent);
+    image->setObjectName(QLatin1String(name));
+    image->setPixmap(QPixmap(QLatin1String(resource)));
+    image->resize(image->pixmap().size());
+    return image;
+}
+
+} // namespace
+
+TNewForm::TNewForm(QWidget* parent) : QWidget(parent, Qt::Dialog) {
+    InitPictures();
+    setObjectName(QStringLiteral("NewForm"));
+    Image1 = HolderImage(this, "Image1", ":/photo1.bmp");
+    Image6 = HolderImage(this, "Image6", ":/photo6.bmp");
+    Image7 = HolderImage(this, "Image7", ":/photo7.bmp");
+}
+
+TAuthorForm::TAuthorForm()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("AuthorForm"));
+}
+
+void TAuthorForm::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept(); // Esc alone does nothing
+        return;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        // No default button: Enter reaches here only from a control that did
+        // not take it, and presses a button only when it has the focus.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+tFotoAutor* tFotoAutor::CreateWatcher() {
+    auto* watcher = new tFotoAutor;
+    watcher->WatchTimer = new QTimer(QCoreApplication::instance());
+    watcher->WatchTimer->setTimerType(Qt::PreciseTimer);
+    watcher->WatchTimer->setInterval(10);
+    QObject::connect(watcher->WatchTimer, &QTimer::timeout, watcher, &tFotoAutor::WatchTimerTick);
+    watcher->WatchTimer->start();
+    StartWatch(watcher->Watch, MonotonicNow());
+    return watcher;
+}
+
+tFotoAutor::~tFotoAutor() {
+    delete AuthorForm; // takes the photo, the memo and the button with it
+    AuthorForm = nullptr;
+    delete CloseKeyTimer;
+    CloseKeyTimer = nullptr;
+    delete NewForm; // only left when the window was built but never shown
+    NewForm = nullptr;
+}
+
+void tFotoAutor::WatchTimerTick() {
+    if (!zk::WatchTimerTick(Watch, KeyIsDown, MonotonicNow)) return;
+    // The window's modal loop runs inside this tick; the timer must not.
+    WatchTimer->stop();
+    struct Restart {
+        QTimer* timer;
+        ~Restart() { timer->start(); }
+    } restart{WatchTimer};
+    CreateAuthorWindow(); // destroyed as soon as it returns
+}
+
+std::unique_ptr<tFotoAutor> tFotoAutor::CreateAuthorWindow() {
+    auto window = BuildAuthorWindow();
+    window->ShowAuthorWindow();
+    return window;
+}
+
+std::unique_ptr<tFotoAutor> tFotoAutor::BuildAuthorWindow() {
+    std::unique_ptr<tFotoAutor> w(new tFotoAutor);
+    w->NewForm = new TNewForm;
+
+    w->AuthorForm = new TAuthorForm;
+    w->AuthorForm->setWindowTitle(ToQ(AuthorName()));
+
+    w->PhotoNumber = 7;
+    w->Photo = new QLabel(w->AuthorForm);
+    w->Photo->setObjectName(QStringLiteral("Photo"));
+    w->ShowHolderPicture(w->NewForm->Image7);
+    w->Photo->move(0, 0);
+    w->Photo->setToolTip(ToQ(W("Щелкните по картинке для смены фото")));
+    w->Photo->installEventFilter(w.get());
+
+    w->BioMemo = new QPlainTextEdit(w->AuthorForm);
+    w->BioMemo->setObjectName(QStringLiteral("BioMemo"));
+    w->BioMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    w->BioMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w->BioMemo->setFrameShape(QFrame::NoFrame);
+    w->BioMemo->setReadOnly(true);
+    w->BioMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    w->BioMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    w->BioMemo->setTabChangesFocus(true);
+    w->BioMemo->setPlainText(ToQ(AuthorBiography()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    w->BioMemo->setGeometry(w->Photo->width() + 2, 0, 250, w->Photo->height());
+
+    const int clientWidth = w->BioMemo->x() + w->BioMemo->width();
+    const int clientHeight = w->Photo->height() + 44;
+    w->AuthorForm->setFixedSize(clientWidth, clientHeight);
+
+    w->CloseButton = new QPushButton(ToQ(W("Исчезни!")), w->AuthorForm);
+    w->CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    w->CloseButton->setAutoDefault(false);
+    w->CloseButton->setDefault(false);
+    const int buttonWidth = 100, buttonHeight = 25;
+    w->CloseButton->setGeometry(clientWidth / 2 - buttonWidth / 2, clientHeight - buttonHeight - 10,
+                                buttonWidth, buttonHeight);
+    QObject::connect(w->CloseButton, &QPushButton::clicked, w.get(), &tFotoAutor::CloseButtonClick);
+
+    w->CloseKeyTimer = new QTimer(QCoreApplication::instance());
+    w->CloseKeyTimer->setTimerType(Qt::PreciseTimer);
+    w->CloseKeyTimer->setInterval(10);
+    QObject::connect(w->CloseKeyTimer, &QTimer::timeout, w.get(), &tFotoAutor::CloseKeyTimerTick);
+    w->CloseKeyTimer->start();
+
+    // The memo is first in the tab order and takes the focus; the button follows.
+    QWidget::setTabOrder(w->BioMemo, w->CloseButton);
+    w->BioMemo->setFocus();
+    return w;
+}
+
+void tFotoAutor::ShowAuthorWindow() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        AuthorForm->move(area.center() - QPoint(AuthorForm->width() / 2, AuthorForm->height() / 2));
+    }
+    AuthorForm->exec();
+    delete NewForm;
+    NewForm = nullptr;
+}
+
+void tFotoAutor::ShowHolderPicture(const QLabel* image) {
+    Photo->setPixmap(image->pixmap());
+    Photo->resize(Photo->pixmap().size());
+}
+
+void tFotoAutor::PhotoClick() {
+    if (!NewForm || !Photo) return;
+    PhotoNumber = PhotoNumber == 1 ? 6 : PhotoNumber == 6 ? 7 : 1;
+    ShowHolderPicture(PhotoNumber == 1 ? NewForm->Image1 : PhotoNumber == 6 ? NewForm->Image6 : NewForm->Image7);
+}
+
+void tFotoAutor::CloseKeyTimerTick() {
+    if (AuthorForm && AuthorForm->isVisible() && KeyIsDown(vk::Shift) && KeyIsDown(vk::Escape))
+        AuthorForm->close();
+}
+
+void tFotoAutor::CloseButtonClick() {
+    if (AuthorForm) AuthorForm->close();
+}
+
+bool tFotoAutor::eventFilter(QObject* watched, QEvent* event) {
+    // A click: the left button released over the photo it went down on.
+    if (watched == Photo && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && Photo->rect().contains(mouse->position().toPoint()))
+            PhotoClick();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace zk

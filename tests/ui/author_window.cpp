@@ -1,0 +1,233 @@
+#include "common/ui/AuthorWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "common/Cp1251.h"
+#include "platform/qt/KeyState.h"
+#include "platform/qt/QtText.h"
+
+using namespace zk;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_author_window";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    TKeyState::Instance();
+    return *app;
+}
+
+QImage Shown(const tFotoAutor& w) { return w.Photo->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Resource(const char* name) { return QImage(QLatin1String(name)).convertToFormat(QImage::Format_RGB32); }
+
+void Key(QWidget* w, Qt::Key key, bool press, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    if (press)
+        QTest::keyPress(w, key, mods);
+    else
+        QTest::keyRelease(w, key, mods);
+}
+
+// Runs `during` once the modal loop of the window is running, then shows the
+// window and returns when it has closed.
+void ShowAnd(tFotoAutor& w, std::function<void()> during) {
+    QTimer::singleShot(0, [&] {
+        during();
+        // Whatever happens, the modal loop must end for the test to go on.
+        QTimer::singleShot(2000, w.AuthorForm, [&] {
+            if (w.AuthorForm->isVisible()) {
+                ADD_FAILURE() << "the window was still open";
+                w.AuthorForm->reject();
+            }
+        });
+    });
+    w.ShowAuthorWindow();
+}
+
+} // namespace
+
+TEST(AuthorWindow, LayoutWithTheTwoHundredFiveByTwoFiftySixPictures) {
+    App();
+    auto w = tFotoAutor::BuildAuthorWindow();
+    EXPECT_EQ(w->AuthorForm->size(), QSize(457, 300));
+    EXPECT_EQ(w->AuthorForm->windowTitle(), ToQ(AuthorName()));
+    EXPECT_EQ(w->Photo->geometry(), QRect(0, 0, 205, 256));
+    EXPECT_EQ(FromQ(w->Photo->toolTip()), W("Щелкните по картинке для смены фото"));
+    EXPECT_EQ(w->BioMemo->geometry(), QRect(207, 0, 250, 256));
+    EXPECT_TRUE(w->BioMemo->isReadOnly());
+    EXPECT_EQ(w->BioMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(w->BioMemo->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(w->BioMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_GE(w->BioMemo->toPlainText().count(QLatin1Char('\n')), 2) << "several paragraphs";
+    EXPECT_EQ(FromQ(w->CloseButton->text()), W("Исчезни!"));
+    EXPECT_EQ(w->CloseButton->geometry(), QRect(178, 265, 100, 25));
+    EXPECT_FALSE(w->CloseButton->isDefault());
+    EXPECT_FALSE(w->CloseButton->autoDefault());
+    EXPECT_TRUE(w->CloseKeyTimer->isActive());
+    EXPECT_EQ(w->CloseKeyTimer->interval(), 10);
+}
+
+TEST(AuthorWindow, ClicksCycleThePhotosSevenOneSix) {
+    App();
+    auto w = tFotoAutor::BuildAuthorWindow();
+    const struct {
+        int number;
+        const char* picture;
+    } cycle[] = {{7, ":/photo7.bmp"}, {1, ":/photo1.bmp"}, {6, ":/photo6.bmp"}, {7, ":/photo7.bmp"}, {1, ":/photo1.bmp"}};
+    for (const auto& step : cycle) {
+        ASSERT_FALSE(Resource(step.picture).isNull()) << step.picture;
+        EXPECT_EQ(w->PhotoNumber, step.number);
+        EXPECT_EQ(Shown(*w), Resource(step.picture)) << step.picture;
+        EXPECT_EQ(w->Photo->size(), QSize(205, 256));
+        QTest::mouseClick(w->Photo, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    }
+    // A press dragged off the photo before release is no click.
+    QTest::mousePress(w->Photo, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseRelease(w->Photo, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
+    EXPECT_EQ(w->PhotoNumber, 6);
+}
+
+TEST(AuthorWindow, EscAloneDoesNothingShiftEscClosesAndTheHolderGoes) {
+    App();
+    auto w = tFotoAutor::BuildAuthorWindow();
+    bool focusInMemo = false, stillOpenAfterEsc = false, tabToButton = false;
+    ShowAnd(*w, [&] {
+        focusInMemo = w->AuthorForm->focusWidget() == w->BioMemo;
+        QTest::keyClick(w->BioMemo, Qt::Key_Escape);
+        QTest::keyClick(w->BioMemo, Qt::Key_Return);
+        QTest::keyClick(w->BioMemo, Qt::Key_Space);
+        w->CloseKeyTimerTick();
+        stillOpenAfterEsc = w->AuthorForm->isVisible();
+        QTest::keyClick(w->BioMemo, Qt::Key_Tab);
+        tabToButton = w->AuthorForm->focusWidget() == w->CloseButton;
+        Key(w->BioMemo, Qt::Key_Shift, true, Qt::ShiftModifier);
+        Key(w->BioMemo, Qt::Key_Escape, true, Qt::ShiftModifier);
+        // CloseKeyTimer closes it on its next tick.
+    });
+    Key(w->AuthorForm, Qt::Key_Escape, false);
+    Key(w->AuthorForm, Qt::Key_Shift, false);
+    EXPECT_TRUE(focusInMemo);
+    EXPECT_TRUE(stillOpenAfterEsc);
+    EXPECT_TRUE(tabToButton) << "the button follows the memo in the tab order";
+    EXPECT_FALSE(w->AuthorForm->isVisible());
+    EXPECT_EQ(w->NewForm, nullptr);
+}
+
+TEST(AuthorWindow, TheButtonAndTheCloseBoxClose) {
+    App();
+    const std::function<void(tFotoAutor&)> ways[] = {
+        [](tFotoAutor& w) { QTest::mouseClick(w.CloseButton, Qt::LeftButton); },
+        [](tFotoAutor& w) {
+            w.CloseButton->setFocus();
+            QTest::keyClick(w.CloseButton, Qt::Key_Return);
+        },
+        [](tFotoAutor& w) {
+            w.CloseButton->setFocus();
+            QTest::keyClick(w.CloseButton, Qt::Key_Space);
+        },
+        [](tFotoAutor& w) { w.AuthorForm->close(); }, // the title bar's close box
+    };
+    for (const auto& way : ways) {
+        auto w = tFotoAutor::BuildAuthorWindow();
+        ShowAnd(*w, [&] { way(*w); });
+        EXPECT_FALSE(w->AuthorForm->isVisible());
+    }
+}
+
+TEST(AuthorWindow, TheTypedSequenceOpensTheWindowOnceAndTheWatcherPausesMeanwhile) {
+    QApplication& app = App();
+    QWidget target;
+    target.show();
+    tFotoAutor* watcher = tFotoAutor::CreateWatcher();
+    watcher->WatchTimer->stop(); // the test drives the ticks
+    EXPECT_EQ(watcher->WatchTimer->interval(), 10);
+    EXPECT_EQ(watcher->WatchTimer->timerType(), Qt::PreciseTimer);
+
+    int opened = 0;
+    bool watcherPaused = false;
+    QSize size;
+    auto closeWhenOpen = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TAuthorForm*>(QApplication::activeModalWidget());
+            if (!form) return;
+            ++opened;
+            watcherPaused = !watcher->WatchTimer->isActive();
+            size = form->size();
+            form->close();
+        });
+    };
+    // Qt key of each step's key: letters, then digits alternately from the
+    // keypad and the row.
+    for (int k = 0; k < KeyStepCount; ++k) {
+        const char c = KeySequence()[static_cast<size_t>(k)];
+        const Qt::Key key = static_cast<Qt::Key>(c);
+        const Qt::KeyboardModifiers mods = k >= FirstDigitStep && k % 2 ? Qt::KeypadModifier : Qt::NoModifier;
+        if (k == 0) Key(&target, Qt::Key_Shift, true, Qt::ShiftModifier);
+        Key(&target, key, true, mods | (k == 0 ? Qt::ShiftModifier : Qt::NoModifier));
+        if (k == KeyStepCount - 1) closeWhenOpen();
+        watcher->WatchTimerTick();
+        Key(&target, key, false, mods);
+        if (k == 0) Key(&target, Qt::Key_Shift, false);
+        watcher->WatchTimerTick();
+    }
+    app.processEvents();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(watcherPaused);
+    EXPECT_EQ(size, QSize(457, 300));
+    EXPECT_TRUE(watcher->WatchTimer->isActive());
+    EXPECT_TRUE(std::none_of(watcher->Watch.KeyFlags.begin(), watcher->Watch.KeyFlags.end(), [](bool f) { return f; }));
+    delete watcher;
+}
+
+TEST(KeyState, PhysicalKeysByVirtualKeyCode) {
+    const struct {
+        quint32 x11;
+        int vk;
+    } x11[] = {{38, 'A'}, {52, 'Z'}, {24, 'Q'}, {58, 'M'}, {10, '1'}, {19, '0'}, {87, 0x61}, {90, 0x60},
+               {81, 0x69}, {50, 0x10}, {62, 0x10}, {9, 0x1B}, {36, 0}, {0, 0}, {5, 0}};
+    for (const auto& c : x11) EXPECT_EQ(VirtualKeyFromX11(c.x11), c.vk) << c.x11;
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int vk;
+    } qt[] = {{Qt::Key_A, Qt::NoModifier, 'A'},
+              {Qt::Key_Z, Qt::ShiftModifier, 'Z'},
+              {Qt::Key_5, Qt::NoModifier, '5'},
+              {Qt::Key_5, Qt::KeypadModifier, 0x65},
+              {Qt::Key_0, Qt::KeypadModifier, 0x60},
+              {Qt::Key_Shift, Qt::ShiftModifier, 0x10},
+              {Qt::Key_Escape, Qt::NoModifier, 0x1B},
+              {Qt::Key_F2, Qt::NoModifier, 0},
+              {0x0416 /* Cyrillic capital Zhe */, Qt::NoModifier, 0}};
+    for (const auto& c : qt) EXPECT_EQ(VirtualKeyFromQtKey(c.key, c.mods), c.vk) << c.key;
+}
+
+TEST(KeyState, PressReleaseAutoRepeatAndDeactivation) {
+    App();
+    QWidget target;
+    TKeyState& keys = TKeyState::Instance();
+    keys.Clear();
+    QTest::keyPress(&target, Qt::Key_K);
+    EXPECT_TRUE(KeyIsDown('K'));
+    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_K, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(&target, &repeatRelease);
+    EXPECT_TRUE(KeyIsDown('K')) << "an auto-repeat release keeps the key down";
+    QTest::keyRelease(&target, Qt::Key_K);
+    EXPECT_FALSE(KeyIsDown('K'));
+    QTest::keyPress(&target, Qt::Key_7, Qt::KeypadModifier);
+    EXPECT_TRUE(KeyIsDown(0x67));
+    EXPECT_FALSE(KeyIsDown('7'));
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(qApp, &deactivate);
+    EXPECT_FALSE(KeyIsDown(0x67));
+    for (int bad : {-1, 0, 256, 100000}) EXPECT_FALSE(KeyIsDown(bad));
+}
