@@ -1,0 +1,120 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/Session.h"
+#include "game/SessionHost.h"
+
+class QAction;
+class QDialog;
+class QEventLoop;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTimer;
+
+namespace zk {
+
+class TFieldLabel;
+
+// The game window: the playing field on the left, the status and key-help
+// lines on the right, the menu and the 100 ms timer. It owns the session and
+// the field and wires them to the settings, the history file, the name
+// prompt and the two dialogs it opens; it holds no game logic itself.
+class TForm2 : public QWidget, public TSessionHost {
+    Q_OBJECT
+public:
+    // Creates the window hidden and runs FormCreate.
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    // The parameters dialog and the help window that the menu opens
+    // modally; the start-up hands in the program's own. Until then the
+    // commands only go back to the welcome screen (and lay the field out).
+    void SetParametersDialog(QDialog* dialog) { parametersDialog_ = dialog; }
+    void SetHelpWindow(QDialog* window) { helpWindow_ = window; }
+
+    // Where the host takes the time and the random numbers from: the
+    // monotonic clock and the program's generator, unless a test puts
+    // deterministic ones in (an empty function restores the default).
+    void SetClock(std::function<TDateTime()> now);
+    void SetRandom(std::function<int32_t(int32_t)> below);
+
+    // Shows the window modally and returns when it has been closed.
+    void ShowModal();
+
+    TGameSession& Session() { return *session_; }
+    // The part of the window below the menu bar.
+    QWidget* ClientArea() const { return client_; }
+
+    // Handlers.
+    void FormCreate();
+    void Timer1Timer();
+    void Label1MouseMove(int x, int y);
+    void Label1MouseDown(int x, int y);
+    void N2Click();
+    void N5Click();
+    void N14Click();
+    void N16Click();
+
+    // Sizes the field from the three settings and lays the window out
+    // around it; the window keeps the screen position of its top-left
+    // corner.
+    void LayoutField(int32_t delta, int32_t dlinax, int32_t dlinay);
+
+    // TSessionHost.
+    bool IsShown() override;
+    void StopTicks() override;
+    void StartTicks() override;
+    std::string AskName() override;
+    void AppendHistory(const std::string& line) override;
+    std::string TimeStamp() override;
+    TDateTime CurrentTime() override;
+    int32_t RandomBelow(int32_t n) override;
+    void SetStatus(const std::string& text) override;
+    void SetKeys(const std::string& text) override;
+    void HidePointer() override;
+    void ShowPointer() override;
+    void ParkPointer() override;
+    std::string Title() override;
+
+    // The full path of the history file.
+    std::string HistoryPath;
+
+    QMenuBar* MainMenu1;
+    QMenu* N1;
+    QAction* N2;
+    QAction* N4;
+    QAction* N5;
+    QAction* N6;
+    QAction* N14;
+    QMenu* N15;
+    QAction* N16;
+    TFieldLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QTimer* Timer1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void BuildMenu();
+    void SetClientSize(int width, int height);
+    // Runs one handler and then shows what it painted on the field.
+    void Handle(const std::function<void()>& handler);
+
+    QWidget* client_;
+    std::unique_ptr<TGameSession> session_;
+    std::function<TDateTime()> now_;
+    std::function<int32_t(int32_t)> below_;
+    QDialog* parametersDialog_ = nullptr;
+    QDialog* helpWindow_ = nullptr;
+    bool centred_ = false;
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+} // namespace zk
