@@ -115,14 +115,19 @@ inline void PaintTextBox(uint32_t* pixels, int32_t w, int32_t h, int32_t x, int3
     if (touched) *touched = {l, t, r, b};
 }
 
+// Paints into the buffer it was given once after Resize, as a window's image
+// over the same pixels does, without going through the field.
 class TBoxRenderer : public TFieldTextRenderer {
 public:
     int calls = 0;
+    uint32_t* pixels = nullptr;
+
+    void Wrap(TPixelField& field) { pixels = field.Data(); }
     TFieldRect RenderText(TPixelField& field, int32_t x, int32_t y, const std::string& text, TColor font,
                           TColor back, int32_t size) override {
         ++calls;
         TFieldRect r;
-        PaintTextBox(field.Data(), field.Width(), field.Height(), x, y, text, font, back, size, &r);
+        PaintTextBox(pixels, field.Width(), field.Height(), x, y, text, font, back, size, &r);
         return r;
     }
 };

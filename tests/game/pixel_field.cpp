@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "GameHarness.h"
+#include "game/Layout.h"
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+class PixelFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override { DefaultSettings(); }
+    void TearDown() override { DefaultSettings(); }
+};
+
+// Every pixel inside the rectangle has the colour, every other one is white.
+::testing::AssertionResult PaintedExactly(TPixelField& f, TFieldRect r, TColor colour) {
+    for (int32_t y = 0; y < f.Height(); ++y)
+        for (int32_t x = 0; x < f.Width(); ++x) {
+            const bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+            const TColor want = inside ? colour : clWhite;
+            if (f.PixelAt(x, y) != want)
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex
+                                                     << f.PixelAt(x, y) << ", not " << want;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(PixelFieldTest, DrawCubeCornersAndClipping) {
+    struct Case {
+        int32_t delta, x, y;
+        bool inCells;
+        int32_t inset;
+        TFieldRect painted; // clipped to the 500 x 450 field; empty: nothing
+    };
+    const Case cases[] = {
+        {10, 0, 0, true, 0, {0, 0, 10, 10}},
+        {10, 49, 44, true, 0, {490, 440, 500, 450}},
+        {10, 100, 200, false, 1, {100, 200, 108, 208}},
+        {10, 3, 4, true, -200, {0, 0, 240, 250}},
+        {10, 3, 4, true, 2, {32, 42, 38, 48}},
+        {10, 495, 445, false, 0, {495, 445, 500, 450}},
+        {10, -5, -5, false, 0, {0, 0, 5, 5}},
+        {10, 50, 0, true, 0, {}},
+        {10, -1, 0, true, 0, {}},
+        {10, 3, 4, true, 5, {}},  // side 0
+        {10, 3, 4, true, 6, {}},  // side -2
+        {10, 3, 4, false, 5, {}}, // side 0, in pixels
+        {0, 3, 4, true, 0, {}},
+        {-7, 3, 4, true, 0, {}},
+        {-7, 3, 4, true, -10, {}},
+        {-7, -3, -3, true, -20, {1, 1, 34, 34}},
+        {INT_MAX, 0, 0, true, 0, {0, 0, 500, 450}},
+        {INT_MAX, 1, 0, true, 0, {}},
+        {INT_MIN, -1, -1, true, INT_MIN, {0, 0, 500, 450}},
+        {10, INT_MAX, INT_MAX, true, INT_MIN, {}},
+        {10, INT_MIN, INT_MIN, false, INT_MIN, {0, 0, 500, 450}},
+        {INT_MAX, INT_MAX, INT_MAX, false, INT_MIN, {}},
+    };
+    for (const Case& c : cases) {
+        GameSettings().delta = c.delta;
+        TPixelField f;
+        f.Resize(500, 450);
+        f.TakeDirty();
+        f.DrawCube(c.x, c.y, clRed, c.inCells, c.inset);
+        const TFieldRect painted = c.painted.Empty() ? TFieldRect{} : c.painted;
+        EXPECT_TRUE(PaintedExactly(f, painted, clRed))
+            << "delta " << c.delta << " at " << c.x << "," << c.y << (c.inCells ? " cells" : " pixels")
+            << " inset " << c.inset;
+        EXPECT_EQ(f.TakeDirty(), painted);
+    }
+}
+
+TEST_F(PixelFieldTest, ResizeBoundsTheFieldAndClearsIt) {
+    struct Case {
+        int32_t w, h, wantW, wantH;
+    };
+    for (const Case& c : {Case{500, 450, 500, 450}, Case{0, 10, 0, 10}, Case{-5, 7, 0, 7},
+                          Case{INT_MAX, 3, MaxFieldSide, 3}, Case{INT_MIN, INT_MIN, 0, 0}}) {
+        TPixelField f;
+        f.Resize(20, 20);
+        f.DrawCube(0, 0, clBlue, true, 0);
+        f.Resize(c.w, c.h);
+        EXPECT_EQ(std::make_tuple(f.Width(), f.Height(), f.FieldWidth(), f.FieldHeight()),
+                  std::make_tuple(c.wantW, c.wantH, c.wantW, c.wantH));
+        EXPECT_EQ(f.BytesPerLine(), 4 * c.wantW);
+        EXPECT_EQ(f.TakeDirty(), (TFieldRect{0, 0, c.wantW, c.wantH}));
+        f.DrawCube(0, 0, clRed, true, -3);
+        f.DrawCube(0, 0, clRed, true, 0);
+        f.WriteText(0, 0, "x", clRed, clLime, 10);
+        f.ClearField();
+        if (c.wantW * c.wantH == 0) {
+            EXPECT_EQ(f.Data(), nullptr);
+        } else {
+            EXPECT_TRUE(PaintedExactly(f, {}, clRed));
+            EXPECT_EQ(f.Data()[0], 0xFFFFFFFFu); // opaque white, as Format_RGB32 reads it
+        }
+    }
+}
+
+TEST_F(PixelFieldTest, WriteTextGoesThroughTheRendererAfterEarlierPaints) {
+    TBoxRenderer renderer;
+    TPixelField f(&renderer);
+    f.Resize(500, 450);
+    renderer.Wrap(f);
+    f.DrawCube(0, 0, clBlue, true, 0); // recorded, painted before the text
+    f.TakeDirty();
+    f.DrawCube(1, 0, clBlue, true, 0);
+    f.WriteText(5, 3, "abcd", clRed, clLime, 20);
+    EXPECT_EQ(renderer.calls, 1);
+    EXPECT_EQ(f.PixelAt(12, 2), clBlue);
+    EXPECT_EQ(f.PixelAt(12, 5), clLime); // the text over the cell painted before it
+    EXPECT_EQ(f.PixelAt(5, 3), clRed);
+    EXPECT_EQ(f.PixelAt(44, 22), clLime);
+    EXPECT_EQ(f.PixelAt(45, 22), clWhite);
+    EXPECT_EQ(f.TakeDirty(), (TFieldRect{5, 0, 45, 23}));
+    f.WriteText(490, 440, "abcd", clRed, clLime, 20); // cut off at the edges
+    EXPECT_EQ(f.TakeDirty(), (TFieldRect{490, 440, 500, 450}));
+
+    TPixelField bare;
+    bare.Resize(50, 50);
+    bare.TakeDirty();
+    bare.WriteText(0, 0, "abcd", clRed, clLime, 20);
+    EXPECT_TRUE(bare.TakeDirty().Empty());
+    EXPECT_TRUE(PaintedExactly(bare, {}, clRed));
+}
+
+// Deferred cell painting against painting every square at once: any mix of
+// operations, cell sizes changed on the way, more colours than a palette
+// holds, fields not a whole number of cells.
+TEST_F(PixelFieldTest, DeferredPaintingMatchesImmediatePainting) {
+    struct Case {
+        int32_t w, h;
+    };
+    for (const Case& c : {Case{500, 450}, Case{97, 61}, Case{1, 1}, Case{0, 5}}) {
+        TRandom r;
+        r.Seed(static_cast<uint64_t>(c.w) * 1000 + c.h);
+        TBoxRenderer renderer;
+        TPixelField f(&renderer);
+        TReferenceField ref;
+        f.Resize(c.w, c.h);
+        renderer.Wrap(f);
+        ref.Resize(c.w, c.h);
+        const int32_t deltas[] = {10, 10, 10, 7, 1, 0, -3, 30};
+        for (int step = 0; step < 4000; ++step) {
+            GameSettings().delta = deltas[r.Below(8)];
+            const TColor colour =
+                r.Below(4) == 0 ? static_cast<TColor>(r.Below(1 << 24)) : (r.Below(2) ? clBlue : clWhite);
+            const int32_t x = r.Below(60) - 5, y = r.Below(60) - 5, inset = r.Below(50) - 25;
+            const int kind = r.Below(20);
+            for (TFieldView* view : {static_cast<TFieldView*>(&f), static_cast<TFieldView*>(&ref)}) {
+                switch (kind) {
+                case 0: view->ClearField(); break;
+                case 1: view->DrawCube(x * 9, y * 9, colour, false, inset); break;
+                case 2: view->DrawCube(x, y, colour, true, inset); break;
+                case 3: view->WriteText(x * 9, y * 9, "ab", colour, clLime, 12); break;
+                default: view->DrawCube(x, y, colour, true, 0); break;
+                }
+            }
+            if (kind == 4) f.TakeDirty();
+            if (step % 97 == 0) {
+                ASSERT_TRUE(SamePixels(f, ref)) << c.w << "x" << c.h << " step " << step;
+            }
+        }
+        EXPECT_TRUE(SamePixels(f, ref));
+    }
+}
+
+} // namespace
