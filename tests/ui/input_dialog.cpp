@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/ui/InputDialog.h"
+#include "common/ui/MaskEdit.h"
+#include "platform/qt/QtText.h"
+#include "platform_test_app.h"
+
+namespace zk {
+namespace {
+
+using test::App;
+using test::Soon;
+
+const std::string kNameMask = ">c<ccccccccccccccccc";
+
+class InputDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        SetApplicationTitle(W("Зоркубик"));
+    }
+    // Closes the dialog from inside its modal loop if a test step left it open.
+    void TearDown() override { ASSERT_EQ(InputForm, nullptr); }
+};
+
+QPushButton* Button(const char* name) {
+    return InputForm ? InputForm->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
+}
+QLabel* Label(int i) {
+    return InputForm->findChild<QLabel*>(QStringLiteral("InputLabel%1").arg(i));
+}
+QRect Geometry(const QWidget* w) { return w->geometry(); }
+int Bottom(const QWidget* w) { return w->y() + w->height(); }
+
+// Types each text into its edit, then presses "OK".
+void TypeAndAccept(const std::vector<QString>& typed) {
+    Soon([typed] {
+        ASSERT_NE(InputForm, nullptr);
+        for (size_t i = 0; i < typed.size() && i < InputEdits.size(); ++i)
+            test::Type(InputEdits[i], typed[i]);
+        QTest::mouseClick(Button("InputOk"), Qt::LeftButton);
+        if (InputForm) InputCancelClick(); // not accepted: do not hang
+    });
+}
+
+struct NameCase {
+    const char* typed; // UTF-8
+    const char* expected;
+};
+
+TEST_F(InputDialogTest, NamePromptShapesWhatIsTyped) {
+    const NameCase cases[] = {
+        {"иВАН", "Иван"},
+        {"abcdefghijklmnopqrs", "Abcdefghijklmnopqr"}, // 19 typed, 18 kept
+        {"ab_cd", "Ab cd"},                           // a typed blank reads as a space
+        {" анна", "анна"},                            // first letter at position 2
+        {"", ""},                                     // the mask's blanks are not empty
+        {"ёЁЁ", "Ёёё"},
+        {"іЇЎў", "Іїўў"},                              // other Cyrillic letters of the code page
+        {"1A-b Z", "1a-b z"},
+        {"日本", "??"},                               // outside the code page
+    };
+    for (const auto& c : cases) {
+        TypeAndAccept({QString::fromUtf8(c.typed)});
+        EXPECT_EQ(Utf8FromCp1251(AskPlayerName()), c.expected) << c.typed;
+    }
+}
+
+TEST_F(InputDialogTest, NamePromptWindow) {
+    std::string caption, prompt, mask;
+    QString display;
+    std::string text;
+    Soon([&] {
+        caption = FromQ(InputForm->windowTitle());
+        prompt = FromQ(Label(0)->text());
+        mask = InputEdits[0]->EditMask();
+        QTest::keyClicks(InputEdits[0], QStringLiteral("ab_"));
+        display = InputEdits[0]->displayText();
+        text = InputEdits[0]->Text();
+        InputCancelClick();
+    });
+    EXPECT_EQ(AskPlayerName(), "");
+    EXPECT_EQ(caption, W("Ввод имени"));
+    EXPECT_EQ(prompt, W("В поле ввода введите Ваше имя:"));
+    EXPECT_EQ(mask, kNameMask);
+    EXPECT_EQ(display, QStringLiteral("Ab________________"));
+    EXPECT_EQ(text, "Ab" + std::string(16, ' '));
+}
+
+// Editing keys on the name mask, from an empty edit.
+struct EditCase {
+    const char* name;
+    std::function<void(TMaskEdit&)> steps;
+    const char* expected; // Text(), trailing blanks trimmed for readability
+};
+
+TEST_F(InputDialogTest, MaskedEditKeys) {
+    const EditCase cases[] = {
+        {"backspace", [](TMaskEdit& e) { QTest::keyClicks(&e, "abc"); QTest::keyClick(&e, Qt::Key_Backspace); }, "Ab"},
+        {"delete at start", [](TMaskEdit& e) {
+             QTest::keyClicks(&e, "abc");
+             QTest::keyClick(&e, Qt::Key_Home);
+             QTest::keyClick(&e, Qt::Key_Delete);
+         }, " bc"},
+        {"overwrite after left", [](TMaskEdit& e) {
+             QTest::keyClicks(&e, "ab");
+             QTest::keyClick(&e, Qt::Key_Left);
+             QTest::keyClicks(&e, "x");
+         }, "Ax"},
+        {"selection replaced", [](TMaskEdit& e) {
+             QTest::keyClicks(&e, "abcd");
+             QTest::keyClick(&e, Qt::Key_Home);
+             QTest::keyClick(&e, Qt::Key_Right, Qt::ShiftModifier);
+             QTest::keyClick(&e, Qt::Key_Right, Qt::ShiftModifier);
+             QTest::keyClicks(&e, "z");
+         }, "Z cd"},
+        {"select all, type", [](TMaskEdit& e) {
+             QTest::keyClicks(&e, "abcd");
+             e.selectAll();
+             QTest::keyClicks(&e, "q");
+         }, "Q"},
+        {"paste drops line breaks", [](TMaskEdit& e) {
+             QApplication::clipboard()->setText(QString::fromUtf8("иван\nпетров иванович"));
+             QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+         }, "Иванпетров иванови"},
+        {"cut clears", [](TMaskEdit& e) {
+             QTest::keyClicks(&e, "abcd");
+             e.setSelection(1, 2);
+             QTest::keyClick(&e, Qt::Key_X, Qt::ControlModifier);
+         }, "A  d"},
+        {"backspace at start", [](TMaskEdit& e) { QTest::keyClick(&e, Qt::Key_Backspace); }, ""},
+    };
+    for (const auto& c : cases) {
+        TMaskEdit edit;
+        edit.SetEditMask(kNameMask);
+        c.steps(edit);
+        const std::string text = edit.Text();
+        EXPECT_EQ(text.size(), 18u) << c.name;
+        EXPECT_EQ(Utf8FromCp1251(text.substr(0, text.find_last_not_of(' ') + 1)), c.expected) << c.name;
+        EXPECT_EQ(edit.displayText().size(), 18) << c.name;
+    }
+}
+
+TEST_F(InputDialogTest, MaskFormatsDefaultTextAndLiterals) {
+    TMaskEdit edit;
+    edit.SetEditMask(kNameMask);
+    edit.SetText(W("иВАН"));
+    EXPECT_EQ(edit.Text(), W("Иван") + std::string(14, ' '));
+
+    TMaskEdit date; // literals, digits only, and a mask that leaves literals out
+    date.SetEditMask("99.99;0;*");
+    QTest::keyClicks(&date, "1a2345");
+    EXPECT_EQ(date.displayText(), QStringLiteral("12.34"));
+    EXPECT_EQ(date.Text(), "1234");
+    QTest::keyClick(&date, Qt::Key_Backspace);
+    QTest::keyClick(&date, Qt::Key_Backspace);
+    EXPECT_EQ(date.displayText(), QStringLiteral("12.**"));
+
+    TMaskEdit plain; // no mask: an ordinary edit
+    QTest::keyClicks(&plain, "  a_b ");
+    EXPECT_EQ(plain.Text(), "  a_b ");
+}
+
+struct FieldsCase {
+    const char* name;
+    std::vector<std::string> masks;
+    std::vector<QString> typed;
+    std::vector<std::string> expected;
+};
+
+TEST_F(InputDialogTest, AcceptedTextsAreTrimmed) {
+    const FieldsCase cases[] = {
+        {"no prompts", {}, {"x"}, {"x"}},
+        {"only the second filled", {"", ""}, {"", "  b  "}, {"", "b"}},
+        {"only spaces is accepted", {"", ""}, {"   ", " "}, {"", ""}},
+        {"three fields, first masked", {kNameMask, "", ""}, {"pq", "r", "s"}, {"Pq", "r", "s"}},
+    };
+    for (const auto& c : cases) {
+        TLineList result;
+        result.Add("stale");
+        TypeAndAccept(c.typed);
+        std::vector<std::string> prompts(c.masks.size(), "p");
+        InputFields("", prompts, {}, c.masks, {}, result);
+        EXPECT_EQ(result.Lines, c.expected) << c.name;
+    }
+}
+
+TEST_F(InputDialogTest, LayoutOfNarrowPrompts) {
+    QRect ok, cancel, edit1, label1;
+    QSize client;
+    int edit0Bottom = 0, lastEditBottom = 0;
+    std::vector<QWidget*> order;
+    Soon([&] {
+        client = InputForm->size();
+        ok = Geometry(Button("InputOk"));
+        cancel = Geometry(Button("InputCancel"));
+        edit1 = Geometry(InputEdits[1]);
+        label1 = Geometry(Label(1));
+        edit0Bottom = Bottom(InputEdits[0]);
+        lastEditBottom = Bottom(InputEdits.back());
+        for (QWidget* w = InputEdits[0]; order.size() < 5; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus) order.push_back(w);
+        order.push_back(Button("InputOk"));
+        order.push_back(Button("InputCancel"));
+        InputCancelClick();
+    });
+    TLineList result;
+    InputFields("", {"a", "b", "c"}, {"x"}, {}, {}, result);
+    EXPECT_EQ(result.Count(), 0);
+    EXPECT_EQ(client.width(), 216);
+    EXPECT_EQ(ok, QRect(29, lastEditBottom + 8, 75, 25));
+    EXPECT_EQ(cancel, QRect(112, ok.y(), 75, 25));
+    EXPECT_EQ(client.height(), ok.y() + 25 + 8);
+    EXPECT_EQ(label1.topLeft(), QPoint(8, edit0Bottom + 8));
+    EXPECT_EQ(edit1.topLeft(), QPoint(8, label1.bottom() + 1 + 8));
+    EXPECT_EQ(edit1.width(), 200);
+    // Edits first, then "OK" and "Отмена".
+    EXPECT_EQ(order[3], order[5]) << "after the three edits comes OK";
+    EXPECT_EQ(order[4], order[6]);
+}
+
+TEST_F(InputDialogTest, LongPromptWrapsAndWidens) {
+    std::string longPrompt;
+    for (int i = 0; i < 40; ++i) longPrompt += W("слово длинное ");
+    int labelWidth = 0, labelHeight = 0, lineHeight = 0, editWidth = 0, clientWidth = 0;
+    int label1Top = 0, edit0Bottom = 0;
+    Soon([&] {
+        labelWidth = Label(0)->width();
+        labelHeight = Label(0)->height();
+        lineHeight = Label(1)->height();
+        editWidth = InputEdits[0]->width();
+        clientWidth = InputForm->width();
+        label1Top = Label(1)->y();
+        edit0Bottom = Bottom(InputEdits[0]);
+        InputCancelClick();
+    });
+    TLineList result;
+    InputFields("", {longPrompt, "b"}, {}, {}, {}, result);
+    EXPECT_GT(labelWidth, 600);
+    EXPECT_LE(labelWidth, 700);
+    EXPECT_GE(labelHeight, 3 * lineHeight);
+    EXPECT_EQ(editWidth, labelWidth);
+    EXPECT_EQ(clientWidth, labelWidth + 16);
+    EXPECT_EQ(label1Top, edit0Bottom + 8);
+}
+
+TEST_F(InputDialogTest, ExtraButtonsBesideTheFirstFields) {
+    std::vector<QPushButton*> clicked;
+    std::vector<TButtonHandler> handlers(5, [&](QPushButton* b) { clicked.push_back(b); });
+    std::vector<QRect> buttons;
+    std::vector<QString> captions;
+    std::vector<QRect> edits;
+    int clientWidth = 0;
+    QWidget* afterLastEdit = nullptr;
+    QPushButton* first = nullptr;
+    Soon([&] {
+        for (int k = 0;; ++k) {
+            auto* b = Button(QStringLiteral("InputButton%1").arg(k).toLatin1().constData());
+            if (!b) break;
+            buttons.push_back(b->geometry());
+            captions.push_back(b->text());
+        }
+        for (auto* e : InputEdits) edits.push_back(e->geometry());
+        clientWidth = InputForm->width();
+        afterLastEdit = InputEdits.back()->nextInFocusChain();
+        first = Button("InputButton0");
+        QTest::mouseClick(first, Qt::LeftButton);
+        InputCancelClick();
+    });
+    TLineList result;
+    InputFields("", {"a", "b"}, {}, {}, {}, {}, handlers, result);
+    ASSERT_EQ(edits.size(), 2u);
+    ASSERT_EQ(buttons.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(buttons[k], QRect(216, edits[k].y() - 4, 75, 25));
+        EXPECT_EQ(captions[k], QString());
+        EXPECT_EQ(edits[k].width(), 200);
+    }
+    EXPECT_EQ(clientWidth, 200 + 99);
+    EXPECT_EQ(afterLastEdit, first);
+    ASSERT_EQ(clicked.size(), 1u);
+    EXPECT_EQ(clicked[0], first);
+}
+
+TEST_F(InputDialogTest, SecondDialogIsRefused) {
+    std::string nested = "unset";
+    TLineList kept;
+    kept.Add("kept");
+    int dialogs = 0;
+    Soon([&] {
+        nested = AskPlayerName();
+        InputFields("", {"a"}, {}, {}, {}, kept);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(w) && w->isVisible()) ++dialogs;
+        InputCancelClick();
+    });
+    EXPECT_EQ(AskPlayerName(), "");
+    EXPECT_EQ(nested, "");
+    EXPECT_EQ(kept.Lines, std::vector<std::string>{"kept"});
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(InputDialogTest, EmptyFieldsKeepTheDialogOpen) {
+    test::TBoxRecorder boxes;
+    bool openAfterBox = false, openAfterEsc = false;
+    Soon([&] {
+        QTest::keyClick(InputEdits[0], Qt::Key_Return); // Enter presses OK
+        openAfterBox = InputForm && InputForm->isVisible();
+        QTest::keyClick(InputEdits[0], Qt::Key_Escape);
+        openAfterEsc = InputForm && InputForm->isVisible();
+        InputForm->close(); // the close box
+    });
+    EXPECT_EQ(InputText("", "", "", "", 0), "");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, W("Зоркубик"));
+    EXPECT_EQ(boxes.boxes[0].text, W("Пожалуйста, введите требуемые данные!"));
+    EXPECT_EQ(boxes.boxes[0].icon, TBoxIcon::None);
+    EXPECT_TRUE(openAfterBox);
+    EXPECT_TRUE(openAfterEsc);
+}
+
+TEST_F(InputDialogTest, PasswordCharacterHidesTheText) {
+    QString shown;
+    Soon([&] {
+        QTest::keyClicks(InputEdits[0], "secret");
+        shown = InputEdits[0]->displayText();
+        QTest::mouseClick(Button("InputOk"), Qt::LeftButton);
+    });
+    EXPECT_EQ(InputText(W("Пароль"), "", "", "", '*'), "secret");
+    EXPECT_EQ(shown, QStringLiteral("******"));
+}
+
+} // namespace
+} // namespace zk
