@@ -1,6 +1,50 @@
-#include <cstdio>
+// The program entry: the common library's start-up, the title, the four
+// windows in their order, then the event loop with the splash on the screen.
 
-int main() {
-    std::puts("Зоркубик: the game window is being built; this build has the round engine only.");
-    return 0;
+#include <QTimer>
+#include <memory>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/ui/AuthorWindow.h"
+#include "common/ui/LibraryInit.h"
+#include "game/ui/Unit2.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/QtText.h"
+#include "settings/ui/Unit3.h"
+#include "shell/ui/Unit1.h"
+#include "shell/ui/Unit4.h"
+
+int main(int argc, char** argv) {
+    using namespace zk;
+    // Qt needs its application object before any timer or window, so it comes
+    // first; the common library's start-up follows at once.
+    TApplication app(argc, argv);
+    // The program ends when the fade is over, not when the game window, the
+    // last window on the screen at that moment, closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    static tFotoAutor* const watcher = InitCommonLibrary(); // kept until the end
+    (void)watcher;
+
+    SetApplicationTitle(W("Зоркубик"));
+    // Only the application name: a display name would be appended to every
+    // window caption by the window system integration.
+    QCoreApplication::setApplicationName(ToQ(ApplicationTitle()));
+
+    // Each form's creation handler shows its own errors in the error box and
+    // start-up goes on.
+    auto form1 = std::make_unique<TForm1>();
+    auto form2 = std::make_unique<TForm2>();
+    form1->SetGameWindow(form2.get());
+    form1->Timer1->start();
+    auto form3 = std::make_unique<TForm3>();
+    Form3 = form3.get();
+    auto form4 = std::make_unique<TForm4>();
+    Form4 = form4.get();
+
+    form1->show();
+    const int result = app.exec();
+    Form4 = nullptr;
+    Form3 = nullptr;
+    return result;
 }

@@ -1,20 +1,19 @@
 #include "common/ui/AuthorWindow.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include "common/Clock.h"
 #include "common/Cp1251.h"
 #include "common/ui/Pictures.h"
 #include "platform/qt/KeyState.h"
+#include "platform/qt/Pointer.h"
 #include "platform/qt/QtText.h"
 
 namespace zk {
@@ -166,10 +165,7 @@ std::unique_ptr<tFotoAutor> tFotoAutor::BuildAuthorWindow() {
 }
 
 void tFotoAutor::ShowAuthorWindow() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        AuthorForm->move(area.center() - QPoint(AuthorForm->width() / 2, AuthorForm->height() / 2));
-    }
+    CentreOnScreen(AuthorForm);
     AuthorForm->exec();
     delete NewForm;
     NewForm = nullptr;

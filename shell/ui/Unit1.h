@@ -1,0 +1,48 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QTimer;
+
+namespace zk {
+
+class TForm2;
+
+// The splash window, the application's main window: the title picture for
+// three seconds at start, then the game window modally, then the picture
+// again fading out in 255 steps of 5 ms while "Программа закрывается..."
+// blinks on it; the program ends when it is fully transparent.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Timer1 at 3000 ms, GameShown false.
+    void FormCreate();
+    void Timer1Timer();
+    void Timer2Timer();
+
+    // The game window that the first tick shows modally.
+    void SetGameWindow(TForm2* game);
+    // Tests put their own game window and end of the program in place.
+    std::function<bool()> GameVisible;
+    std::function<void()> ShowGameModal;
+    std::function<void()> Terminate; // by default the application's quit()
+
+    // The window's alpha blend value, 255 (opaque) down to 0.
+    int AlphaBlendValue() const { return alphaBlendValue_; }
+    void SetAlphaBlendValue(int value);
+
+    QLabel* Image1;
+    QLabel* Label1;
+    QTimer* Timer1;
+    QTimer* Timer2;
+    // False until the game window has been shown and closed.
+    bool GameShown = false;
+
+private:
+    int alphaBlendValue_ = 255;
+};
+
+} // namespace zk
