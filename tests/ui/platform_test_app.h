@@ -44,6 +44,13 @@ private:
 // Runs an action once the event loop (a modal window's one included) runs.
 inline void Soon(std::function<void()> action) { QTimer::singleShot(0, &App(), std::move(action)); }
 
+// Makes a shown window the active one, so that focus and default buttons
+// behave as for a player.
+inline bool Activate(QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window, 2000);
+}
+
 // Types a text key by key, letters outside ASCII included (QTest's own
 // keyClicks takes ASCII only).
 inline void Type(QWidget* widget, const QString& text) {

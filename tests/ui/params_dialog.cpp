@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/TextFiles.h"
+#include "common/TextHelpers.h"
+#include "platform/qt/QtText.h"
+#include "platform_test_app.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "settings/ui/Unit3.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::App;
+using test::Soon;
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ParamsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        SetApplicationTitle(W("Зоркубик"));
+        char tmpl[] = "/tmp/zk_params_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        SetProgramDirForTests(dir_.string());
+        RewriteSettingsFile();
+        ReadSettings();
+        form_ = std::make_unique<TForm3>();
+        form_->FormShow();
+    }
+    void TearDown() override {
+        form_.reset();
+        SetProgramDirForTests("");
+        fs::remove_all(dir_);
+    }
+    std::string Settings() const { return ReadBytes(dir_ / Utf8FromCp1251(W("Программа.ini"))); }
+    std::string History() const { return ReadBytes(dir_ / Utf8FromCp1251(W("История.txt"))); }
+    QLineEdit* Edit(int i) const {
+        QLineEdit* edits[] = {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4, form_->Edit5};
+        return edits[i - 1];
+    }
+
+    fs::path dir_;
+    std::unique_ptr<TForm3> form_;
+};
+
+std::string ParamsLine(int x, int y, int d, int z, int c) {
+    return W("   Параметры: dlinax = ") + std::to_string(x) + "; dlinay = " + std::to_string(y) +
+           "; delta = " + std::to_string(d) + "; zazor = " + std::to_string(z) +
+           "; count = " + std::to_string(c) + "\r\n";
+}
+
+struct ApplyCase {
+    const char* name;
+    std::vector<std::pair<int, const char*>> typed; // edit number, text
+    TGameSettings expected;
+};
+
+TEST_F(ParamsDialogTest, ApplyLimitsSavesAndRecords) {
+    const ApplyCase cases[] = {
+        {"defaults unchanged", {}, {50, 45, 10, 1, 4}},
+        {"wide field", {{1, "500"}}, {100, 45, 10, 1, 4}},
+        {"zazor bound from delta", {{3, "7"}, {4, "9"}}, {50, 45, 7, 2, 4}},
+        {"small delta", {{3, "3"}, {4, "9"}}, {50, 45, 5, 1, 4}},
+        {"large delta", {{3, "100"}, {4, "14"}}, {50, 45, 30, 14, 4}},
+        {"lower bounds", {{1, ""}, {2, "abc"}, {4, "-4"}, {5, "0"}}, {10, 10, 10, 0, 1}},
+        {"count above", {{5, "11"}}, {50, 45, 10, 1, 10}},
+        {"filtered digits", {{1, "1a2b"}, {2, "1-5"}, {3, "a-5"}}, {12, 15, 5, 1, 4}},
+        {"low 32 bits", {{5, "4294967306"}, {1, "2147483648"}}, {10, 45, 10, 1, 10}},
+    };
+    for (const auto& c : cases) {
+        GameSettings() = {50, 45, 10, 1, 4};
+        form_->FormShow();
+        for (auto [i, text] : c.typed) Edit(i)->setText(QString::fromUtf8(text));
+        const std::string before = History();
+        form_->Button3Click();
+        const TGameSettings& s = GameSettings();
+        const auto& e = c.expected;
+        EXPECT_EQ((std::vector{s.dlinax, s.dlinay, s.delta, s.zazor, s.count}),
+                  (std::vector{e.dlinax, e.dlinay, e.delta, e.zazor, e.count}))
+            << c.name;
+        EXPECT_EQ(History(), before + ParamsLine(e.dlinax, e.dlinay, e.delta, e.zazor, e.count))
+            << c.name;
+        EXPECT_NE(Settings().find("\r\ndlinax=" + std::to_string(e.dlinax) + "\r\n"),
+                  std::string::npos)
+            << c.name;
+        EXPECT_NE(Settings().find("\r\ncount=" + std::to_string(e.count) + "\r\n"),
+                  std::string::npos)
+            << c.name;
+        // The edits keep what was typed.
+        for (auto [i, text] : c.typed) EXPECT_EQ(Edit(i)->text(), QString::fromUtf8(text)) << c.name;
+    }
+}
+
+TEST_F(ParamsDialogTest, ConversionErrorStopsTheApplyStep) {
+    GameSettings() = {50, 45, 10, 1, 4};
+    const std::string settings = Settings(), history = History();
+    test::TBoxRecorder boxes;
+    bool openAfterOk = false;
+    Soon([&] {
+        form_->Edit1->setText("60");
+        form_->Edit2->setText("5");
+        form_->Edit3->setText(QString(20, QLatin1Char('9')));
+        form_->Edit5->setText("7");
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        openAfterOk = form_->isVisible();
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    });
+    form_->exec();
+    EXPECT_TRUE(openAfterOk);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "'99999999999999999999' is not a valid integer value.");
+    EXPECT_EQ(boxes.boxes[0].caption, W("Зоркубик"));
+    EXPECT_EQ(boxes.boxes[0].icon, TBoxIcon::Error);
+    const TGameSettings& s = GameSettings();
+    EXPECT_EQ((std::vector{s.dlinax, s.dlinay, s.delta, s.zazor, s.count}),
+              (std::vector{60, 5, 10, 1, 4}));
+    EXPECT_EQ(Settings(), settings);
+    EXPECT_EQ(History(), history);
+    // The handler itself lets the error go to its caller.
+    EXPECT_THROW(form_->Button3Click(), EConvertError);
+}
+
+TEST_F(ParamsDialogTest, KeysAndCloseBox) {
+    GameSettings() = {50, 45, 10, 1, 4};
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool closes;
+        bool applies;
+    };
+    const Step steps[] = {
+        {"Esc does nothing", [&] { QTest::keyClick(form_->Edit1, Qt::Key_Escape); }, false, false},
+        {"Enter in an edit is OK", [&] {
+             form_->Edit1->setFocus();
+             QTest::keyClick(form_->Edit1, Qt::Key_Return);
+         }, true, true},
+        {"Enter on Отмена is Отмена", [&] {
+             form_->Button2->setFocus();
+             QTest::keyClick(form_->Button2, Qt::Key_Return);
+         }, true, false},
+        {"close box is Отмена", [&] { form_->close(); }, true, false},
+        {"Применить stays open", [&] { QTest::mouseClick(form_->Button3, Qt::LeftButton); }, false, true},
+    };
+    for (const auto& step : steps) {
+        const std::string history = History();
+        bool open = false;
+        Soon([&] {
+            ASSERT_TRUE(test::Activate(form_.get()));
+            step.act();
+            open = form_->isVisible();
+            if (open) form_->Button2Click();
+        });
+        form_->exec();
+        EXPECT_EQ(!open, step.closes) << step.name;
+        EXPECT_EQ(History() != history, step.applies) << step.name;
+    }
+}
+
+TEST_F(ParamsDialogTest, WindowLayout) {
+    GameSettings() = {-7, 45, 10, 1, 4};
+    QWidget* focused = nullptr;
+    bool okIsDefault = false;
+    Soon([&] {
+        EXPECT_TRUE(test::Activate(form_.get()));
+        focused = QApplication::focusWidget();
+        okIsDefault = form_->Button1->isDefault();
+        form_->Button2Click();
+    });
+    form_->exec();
+    EXPECT_EQ(form_->Edit1->text(), "-7"); // shown afresh at every opening
+    EXPECT_EQ(form_->size(), QSize(342, 148));
+    EXPECT_EQ(FromQ(form_->windowTitle()), W("Параметры игры (настройки игры)"));
+    EXPECT_EQ(focused, form_->Button1);
+    EXPECT_TRUE(okIsDefault);
+    const QRect edits[] = {{72, 24, 33, 21}, {72, 48, 33, 21}, {232, 24, 33, 21},
+                           {248, 48, 33, 21}, {264, 72, 33, 21}};
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(Edit(i)->geometry(), edits[i - 1]) << i;
+    EXPECT_EQ(form_->Button3->geometry(), QRect(216, 96, 75, 25));
+    EXPECT_EQ(FromQ(form_->Edit3->toolTip()), W("Размер появляющихся кубиков на поле"));
+    // Tab order: the three buttons, then the five edits.
+    QWidget* order[] = {form_->Button1, form_->Button2, form_->Button3, Edit(1),
+                        Edit(2),        Edit(3),        Edit(4),        Edit(5)};
+    for (size_t i = 1; i < std::size(order); ++i) {
+        QWidget* next = order[i - 1]->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+        EXPECT_EQ(next, order[i]) << i;
+    }
+    // Each edit lies on its label's run of blanks, clear of the words.
+    const std::pair<QLineEdit*, QLabel*> runs[] = {{Edit(1), form_->Label2}, {Edit(2), form_->Label3},
+                                                   {Edit(3), form_->Label5}, {Edit(4), form_->Label6}};
+    for (auto [edit, label] : runs) {
+        const QString text = label->text();
+        const QFontMetrics fm(label->font());
+        const int wordEnd = label->x() + fm.horizontalAdvance(text.left(text.indexOf(QLatin1Char(' '))));
+        const int nextWord = label->x() + fm.horizontalAdvance(text.left(text.lastIndexOf(QLatin1Char(' ')) + 1));
+        EXPECT_LE(wordEnd, edit->x()) << label->objectName().toStdString();
+        EXPECT_GE(nextWord, edit->x() + edit->width()) << label->objectName().toStdString();
+    }
+}
+
+} // namespace
+} // namespace zk
