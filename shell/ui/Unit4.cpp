@@ -8,6 +8,7 @@
 
 #include "common/App.h"
 #include "common/Cp1251.h"
+#include "common/ui/Pictures.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MessageBoxes.h"
 #include "platform/qt/Pointer.h"
@@ -79,6 +80,7 @@ TForm4::TForm4(QWidget* parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->move(8, 8);
+    InitPictures();
     const QPixmap picture(QStringLiteral(":/help.bmp"));
     if (!picture.isNull()) {
         Image1->setPixmap(picture);
@@ -104,9 +106,9 @@ TForm4::TForm4(QWidget* parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(8, 368, 81, 25);
     Button1->setToolTip(ToQ(W("То же самое, что и кнопка \"OK\"")));
-    // Enter presses the button only while it has the focus.
-    Button1->setDefault(false);
-    Button1->setAutoDefault(true);
+    // Not the window's default button: an auto-default button would become
+    // one once it had been focused, and Enter on the memo would press it.
+    Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { Button1Click(); }); });
 
     setTabOrder(Memo1, Button1);
@@ -136,12 +138,21 @@ void TForm4::showEvent(QShowEvent* event) {
 }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
-    // Neither button of the window answers Esc.
-    if (event->key() == Qt::Key_Escape) {
+    // Esc closes nothing; Enter presses the button only while it has the focus.
+    switch (event->key()) {
+    case Qt::Key_Escape:
         event->accept();
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)
+            if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+                button->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
     }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zk

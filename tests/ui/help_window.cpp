@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/LineList.h"
+#include "platform/qt/QtText.h"
+#include "platform_test_app.h"
+#include "shell/ui/Unit4.h"
+
+namespace zk {
+namespace {
+
+using test::App;
+using test::Soon;
+
+class HelpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        SetApplicationTitle(W("Зоркубик"));
+        form_ = std::make_unique<TForm4>();
+    }
+    std::unique_ptr<TForm4> form_;
+};
+
+TEST_F(HelpWindowTest, CaptionAndTwelveLines) {
+    EXPECT_EQ(Utf8FromCp1251(FromQ(form_->windowTitle())), "Справка по программе \"Зоркубик\"");
+    const std::string text = form_->MemoText();
+    EXPECT_EQ(text.substr(text.size() - 2), W("13"));
+    TLineList lines;
+    lines.SetText(text);
+    ASSERT_EQ(lines.Count(), 12);
+    EXPECT_EQ(Utf8FromCp1251(lines.Lines[0]), "Игра \"Зоркубик\"");
+    EXPECT_EQ(Utf8FromCp1251(lines.Lines[11]), "Дата изменения: 17.04.2013");
+    for (int i : {1, 4, 8}) EXPECT_EQ(lines.Lines[i], "") << i;
+    for (int i : {0, 2, 3, 5, 6, 7, 9, 10, 11}) EXPECT_NE(lines.Lines[i], "") << i;
+    // The stored text is the format with the title, its CRs made CR LF.
+    std::string expected = HelpTextFormat();
+    expected.replace(expected.find("%s"), 2, W("Зоркубик"));
+    EXPECT_EQ(text, WithCrLf(expected));
+    const std::string format = HelpTextFormat();
+    EXPECT_EQ(std::count(format.begin(), format.end(), '\r'), 11);
+    EXPECT_EQ(format.find('\n'), std::string::npos);
+}
+
+TEST_F(HelpWindowTest, LineBreaksBecomeCrLf) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\rb", "a\r\nb"},   {"a\nb", "a\r\nb"},       {"a\r\nb", "a\r\nb"},
+        {"a\r\rb", "a\r\n\r\nb"}, {"a\r", "a\r\n"},      {"", ""},
+        {"\n\r", "\r\n\r\n"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(WithCrLf(in), out);
+}
+
+TEST_F(HelpWindowTest, WindowParts) {
+    EXPECT_EQ(form_->size(), QSize(500, 399));
+    EXPECT_EQ(form_->Memo1->geometry(), QRect(96, 0, 404, 399));
+    EXPECT_TRUE(form_->Memo1->isReadOnly());
+    EXPECT_EQ(form_->Memo1->font().pixelSize(), 16);
+    EXPECT_TRUE(form_->Memo1->font().bold());
+    EXPECT_EQ(form_->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(form_->Button1->geometry(), QRect(8, 368, 81, 25));
+    EXPECT_EQ(Utf8FromCp1251(FromQ(form_->Button1->text())), "Понятно!");
+    EXPECT_EQ(Utf8FromCp1251(FromQ(form_->Button1->toolTip())), "То же самое, что и кнопка \"OK\"");
+    EXPECT_FALSE(form_->Button1->isDefault());
+    EXPECT_EQ(form_->Image1->geometry(), QRect(8, 8, 80, 90));
+    EXPECT_FALSE(form_->Image1->pixmap().isNull());
+}
+
+TEST_F(HelpWindowTest, KeysAndFocus) {
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool closes;
+    };
+    const Step steps[] = {
+        {"Esc on the memo", [&] { QTest::keyClick(form_->Memo1, Qt::Key_Escape); }, false},
+        {"Enter on the memo", [&] { QTest::keyClick(form_->Memo1, Qt::Key_Return); }, false},
+        {"space on the memo", [&] { QTest::keyClick(form_->Memo1, Qt::Key_Space); }, false},
+        {"Esc on the button", [&] {
+             form_->Button1->setFocus();
+             QTest::keyClick(form_->Button1, Qt::Key_Escape);
+         }, false},
+        {"Enter on the button", [&] {
+             form_->Button1->setFocus();
+             QTest::keyClick(form_->Button1, Qt::Key_Return);
+         }, true},
+        {"space on the button", [&] {
+             form_->Button1->setFocus();
+             QTest::keyClick(form_->Button1, Qt::Key_Space);
+         }, true},
+        {"click", [&] { QTest::mouseClick(form_->Button1, Qt::LeftButton); }, true},
+        {"close box", [&] { form_->close(); }, true},
+    };
+    const QString text = form_->Memo1->toPlainText();
+    const QString title = form_->windowTitle();
+    for (const auto& step : steps) {
+        bool open = false;
+        QWidget* first = nullptr;
+        QWidget* afterTab = nullptr;
+        Soon([&] {
+            ASSERT_TRUE(test::Activate(form_.get()));
+            first = QApplication::focusWidget();
+            QTest::keyClicks(form_->Memo1, "typed");
+            QTest::keyClick(form_->Memo1, Qt::Key_Tab);
+            afterTab = QApplication::focusWidget();
+            form_->Memo1->setFocus();
+            step.act();
+            open = form_->isVisible();
+            if (open) form_->Button1Click();
+        });
+        form_->exec();
+        EXPECT_EQ(!open, step.closes) << step.name;
+        EXPECT_EQ(first, form_->Memo1) << step.name;
+        EXPECT_EQ(afterTab, form_->Button1) << step.name;
+        EXPECT_EQ(form_->Memo1->toPlainText(), text) << step.name;
+        EXPECT_EQ(form_->windowTitle(), title) << step.name;
+    }
+}
+
+} // namespace
+} // namespace zk
