@@ -195,16 +195,28 @@ void TForm2::N2Click() {
 
 void TForm2::N5Click() {
     Handle([this] { session_->GoIdle(); });
-    if (parametersDialog_ != nullptr) parametersDialog_->exec();
+    RunModal(parametersDialog_);
     const TGameSettings& s = GameSettings();
     LayoutField(s.delta, s.dlinax, s.dlinay);
 }
 
 void TForm2::N14Click() { close(); }
 
+void TForm2::RunModal(QDialog* dialog) {
+    if (dialog == nullptr) return;
+    dialog->exec();
+    TakeFocusBack();
+}
+
+void TForm2::TakeFocusBack() {
+    // The window that opened a modal one is active again when it closes,
+    // whatever the window system does with the focus.
+    if (isVisible()) activateWindow();
+}
+
 void TForm2::N16Click() {
     Handle([this] { session_->GoIdle(); });
-    if (helpWindow_ != nullptr) helpWindow_->exec();
+    RunModal(helpWindow_);
 }
 
 void TForm2::LayoutField(int32_t delta, int32_t dlinax, int32_t dlinay) {
@@ -228,7 +240,11 @@ void TForm2::SetClientSize(int width, int height) {
 bool TForm2::IsShown() { return isVisible(); }
 void TForm2::StopTicks() { Timer1->stop(); }
 void TForm2::StartTicks() { Timer1->start(); }
-std::string TForm2::AskName() { return AskPlayerName(); }
+std::string TForm2::AskName() {
+    std::string name = AskPlayerName();
+    TakeFocusBack();
+    return name;
+}
 void TForm2::AppendHistory(const std::string& line) { AppendLine(HistoryPath, line); }
 std::string TForm2::TimeStamp() { return NowStamp(); }
 TDateTime TForm2::CurrentTime() { return now_ ? now_() : MonotonicNow(); }

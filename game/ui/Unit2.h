@@ -104,6 +104,8 @@ protected:
 private:
     void BuildMenu();
     void SetClientSize(int width, int height);
+    void RunModal(QDialog* dialog);
+    void TakeFocusBack();
     // Runs one handler and then shows what it painted on the field.
     void Handle(const std::function<void()>& handler);
 

@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "common/App.h"
+#include "common/Clock.h"
+#include "common/Cp1251.h"
+#include "common/TextFiles.h"
+#include "common/ui/InputDialog.h"
+#include "game/Session.h"
+#include "game/ui/FieldWidget.h"
+#include "game/ui/Unit2.h"
+#include "platform/qt/QtText.h"
+#include "platform_test_app.h"
+#include "settings/Settings.h"
+#include "settings/ui/Unit3.h"
+#include "shell/ui/Unit4.h"
+
+namespace zk {
+namespace {
+
+// The application lives until the process ends: destroying it at exit,
+// after QTest's pointer devices, crashes in Qt 6.4.
+TApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_game_window";
+    static char* argv[] = {name, nullptr};
+    static TApplication* app = new TApplication(argc, argv);
+    return *app;
+}
+
+// Runs an action once the event loop (a modal window's one included) runs.
+void Soon(std::function<void()> action) { QTimer::singleShot(0, &App(), std::move(action)); }
+
+// The program's directory for one test: a temporary one, with the settings
+// file the test asks for.
+class GameWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override {
+        App();
+        ASSERT_TRUE(dir.isValid());
+        SetApplicationTitle(W("Зоркубик"));
+        SetProgramDirForTests(dir.path().toStdString());
+        GameSettings() = TGameSettings{};
+    }
+    void TearDown() override { SetProgramDirForTests(""); }
+
+    std::string FilePath(const char* utf8Name) const {
+        return dir.path().toStdString() + "/" + utf8Name;
+    }
+    void WriteSettings(const std::string& cp1251Text) const {
+        std::ofstream(FilePath("Программа.ini"), std::ios::binary) << cp1251Text;
+    }
+    bool Exists(const char* utf8Name) const { return std::filesystem::is_regular_file(FilePath(utf8Name)); }
+    std::string History() const {
+        std::ifstream in(FilePath("История.txt"), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+QSize ClientSize(const TForm2& form) { return form.ClientArea()->size(); }
+TColor PixelAt(const TForm2& form, int x, int y) {
+    return form.Label1->Picture().pixel(x, y) & 0xFFFFFFu;
+}
+int Count(const QImage& img, const QRect& r, TColor c) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += (img.pixel(x, y) & 0xFFFFFFu) == c;
+    return n;
+}
+void Show(TForm2& form) {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+TEST_F(GameWindowTest, DefaultStartLaysTheWindowOutAndPreparesTheFiles) {
+    TForm2 form;
+    EXPECT_EQ(FromQ(form.windowTitle()), W("Зоркубик"));
+    EXPECT_EQ(ClientSize(form), QSize(800, 450));
+    EXPECT_EQ(form.Label1->geometry(), QRect(0, 0, 500, 450));
+    EXPECT_EQ(form.Label2->pos(), QPoint(504, 8));
+    EXPECT_EQ(form.Label3->pos(), QPoint(504, 64));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()); // not resizable
+    EXPECT_EQ(form.size(), QSize(800, 450 + form.MainMenu1->height()));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(FromQ(form.Label2->text()), W("Нет имени игрока!"));
+    EXPECT_TRUE(form.Label3->text().isEmpty());
+    EXPECT_EQ(form.Timer1->interval(), 100);
+    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_FALSE(form.IsShown());
+    EXPECT_EQ(form.Session().State, StateIdle());
+    EXPECT_TRUE(form.Session().PlayerName.empty());
+    // The settings file is rewritten, the history file exists and is empty.
+    EXPECT_TRUE(Exists("Программа.ini"));
+    EXPECT_TRUE(Exists("История.txt"));
+    EXPECT_EQ(History(), "");
+    EXPECT_EQ(GameSettings().count, 4);
+    // Nothing is drawn during creation.
+    EXPECT_EQ(Count(form.Label1->Picture(), QRect(0, 0, 500, 450), clWhite), 500 * 450);
+}
+
+TEST_F(GameWindowTest, MenuItemsAndShortcuts) {
+    TForm2 form;
+    struct Item {
+        QAction* action;
+        const char* text;
+        QKeySequence keys;
+    };
+    const Item items[] = {
+        {form.N2, "Новая игра", QKeySequence(Qt::Key_F2)},
+        {form.N5, "Параметры...", QKeySequence(Qt::Key_F5)},
+        {form.N14, "Выход", QKeySequence(Qt::ALT | Qt::Key_F4)},
+        {form.N16, "Вызов справки...", QKeySequence(Qt::Key_F1)},
+    };
+    for (const Item& item : items) {
+        EXPECT_EQ(FromQ(item.action->text()), W(item.text));
+        EXPECT_EQ(item.action->shortcut(), item.keys) << item.text;
+    }
+    const QList<QAction*> game = form.N1->actions();
+    ASSERT_EQ(game.size(), 5);
+    EXPECT_EQ(game, (QList<QAction*>{form.N2, form.N4, form.N5, form.N6, form.N14}));
+    EXPECT_TRUE(form.N4->isSeparator());
+    EXPECT_TRUE(form.N6->isSeparator());
+    const QList<QAction*> bar = form.MainMenu1->actions();
+    ASSERT_EQ(bar.size(), 2);
+    EXPECT_EQ(FromQ(bar[0]->text()), W("Игра"));
+    EXPECT_EQ(FromQ(bar[1]->text()), W("Справка"));
+    EXPECT_EQ(form.N15->actions(), QList<QAction*>{form.N16});
+}
+
+TEST_F(GameWindowTest, LayoutFollowsTheSettingsWithinBounds) {
+    TForm2 form;
+    form.move(120, 70);
+    struct Case {
+        int32_t delta, dlinax, dlinay;
+        QSize field;
+        int lines;
+        QSize client;
+    };
+    const Case cases[] = {
+        {10, 50, 45, {500, 450}, 504, {800, 450}},
+        {5, 10, 10, {50, 50}, 54, {550, 120}},
+        {30, 100, 100, {3000, 3000}, 3004, {3300, 3000}},
+        {-3, 50, 45, {0, 0}, 4, {550, 120}},            // hand-edited: no field
+        {30, 1000, 1000, {4096, 4096}, 4100, {4396, 4096}}, // bounded
+    };
+    for (const Case& c : cases) {
+        form.LayoutField(c.delta, c.dlinax, c.dlinay);
+        EXPECT_EQ(form.Label1->geometry(), QRect(QPoint(0, 0), c.field)) << c.dlinax;
+        EXPECT_EQ(form.Label1->View().FieldWidth(), c.field.width());
+        EXPECT_EQ(form.Label2->x(), c.lines);
+        EXPECT_EQ(form.Label3->x(), c.lines);
+        EXPECT_EQ(ClientSize(form), c.client) << c.dlinax;
+        EXPECT_EQ(form.pos(), QPoint(120, 70)); // the top-left corner stays
+    }
+}
+
+TEST_F(GameWindowTest, ConversionErrorLeavesTheDesignLayout) {
+    WriteSettings(W("dlinax=60\r\ndlinay=5\r\ndelta=99999999999999999999\r\n"));
+    test::TBoxRecorder boxes;
+    TForm2 form;
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "'99999999999999999999' is not a valid integer value.");
+    EXPECT_EQ(boxes.boxes[0].caption, W("Зоркубик"));
+    EXPECT_EQ(boxes.boxes[0].icon, TBoxIcon::Error);
+    EXPECT_EQ(ClientSize(form), QSize(862, 577));
+    EXPECT_EQ(form.Label1->geometry(), QRect(0, 0, 593, 505));
+    EXPECT_EQ(form.Label2->pos(), QPoint(600, 8));
+    EXPECT_EQ(form.Label3->pos(), QPoint(600, 64));
+    const TGameSettings& s = GameSettings();
+    EXPECT_EQ(std::vector<int32_t>({s.dlinax, s.dlinay, s.delta, s.zazor, s.count}),
+              std::vector<int32_t>({60, 5, 0, 0, 0}));
+    // The steps before the settings ran all the same.
+    EXPECT_EQ(FromQ(form.windowTitle()), W("Зоркубик"));
+    EXPECT_EQ(FromQ(form.Label2->text()), W("Нет имени игрока!"));
+    EXPECT_TRUE(Exists("История.txt"));
+}
+
+TEST_F(GameWindowTest, FieldShowsCubesAndOpaqueText) {
+    TForm2 form;
+    Show(form);
+    TPixelField& view = form.Label1->View();
+    view.DrawCube(49, 44, clRed, true, 0);
+    view.DrawCube(3, 4, clBlue, true, -200); // clipped to the field
+    view.DrawCube(100, 200, clFuchsia, false, 1);
+    view.WriteText(20, 300, W("Добро пожаловать"), clBlue, clLime, 18);
+    view.WriteText(450, 400, W("Край поля"), clBlack, clRed, 18);
+    form.Label1->Flush();
+    const QImage& img = form.Label1->Picture();
+
+    EXPECT_EQ(Count(img, QRect(490, 440, 10, 10), clRed), 100);
+    EXPECT_EQ(Count(img, QRect(100, 200, 8, 8), clFuchsia), 64);
+    EXPECT_EQ(PixelAt(form, 108, 200), clBlue);
+    EXPECT_EQ(Count(img, QRect(0, 0, 240, 250), clBlue) + Count(img, QRect(100, 200, 8, 8), clFuchsia),
+              240 * 250);
+    EXPECT_EQ(PixelAt(form, 240, 100), clWhite);
+    EXPECT_EQ(PixelAt(form, 100, 250), clWhite);
+
+    // A lime band of one line of 24-pixel letters, the letters in blue, and
+    // nothing painted around it.
+    const QRect band(20, 300, 60, 24);
+    const int lime = Count(img, band, clLime), blue = Count(img, band, clBlue);
+    EXPECT_GT(lime, band.width() * band.height() / 2);
+    EXPECT_GT(blue, 50);
+    EXPECT_EQ(lime + blue, band.width() * band.height()); // two colours only
+    EXPECT_EQ(PixelAt(form, 19, 310), clWhite);
+    EXPECT_EQ(Count(img, QRect(20, 340, 200, 5), clWhite), 200 * 5);
+    // Text that reaches past the edge is cut off there.
+    EXPECT_GT(Count(img, QRect(450, 400, 50, 20), clRed), 0);
+
+    // The screen shows the picture.
+    EXPECT_EQ(form.Label1->grab().toImage().convertToFormat(QImage::Format_RGB32), img);
+}
+
+TEST_F(GameWindowTest, WhiteTextOnTheWhiteFieldShowsOnlyTheLetters) {
+    TForm2 form;
+    TPixelField& view = form.Label1->View();
+    view.WriteText(10, 10, W("Зоркубик"), clRed, clWhite, 40);
+    form.Label1->Flush();
+    const QImage& img = form.Label1->Picture();
+    const QRect box(10, 10, 150, 50);
+    EXPECT_GT(Count(img, box, clRed), 100);
+    EXPECT_EQ(Count(img, box, clRed) + Count(img, box, clWhite), box.width() * box.height());
+}
+
+// A scripted generator: the cells in order for any n above 2, alternating
+// noise otherwise, and a clock that the test moves on.
+struct TScript {
+    std::deque<int32_t> cells;
+    int32_t noise = 0;
+    TDateTime now = 500.0;
+
+    void Install(TForm2& form) {
+        form.SetRandom([this](int32_t n) {
+            if (n <= 2) return (noise++) % 2;
+            const int32_t v = cells.empty() ? 0 : cells.front();
+            if (!cells.empty()) cells.pop_front();
+            return v;
+        });
+        form.SetClock([this] { return now; });
+    }
+    void Wait(double seconds) { now += seconds * OneSecond; }
+};
+
+// Plays from "Новая игра" to the search: four cubes, one per second, then
+// the six noise frames.
+void PlayToSearch(TForm2& form, TScript& script) {
+    QTest::keyClick(&form, Qt::Key_F2);
+    ASSERT_EQ(form.Session().State, StatePlay());
+    for (int cube = 2; cube <= 5; ++cube) { // the fifth second brings the first frame
+        script.Wait(1.01);
+        form.Timer1Timer();
+    }
+    for (int frame = 2; frame <= 6; ++frame) {
+        script.Wait(0.1);
+        form.Timer1Timer();
+    }
+    ASSERT_EQ(form.Session().State, StateSearch());
+}
+
+int AnimateToResult(TForm2& form) {
+    int ticks = 0;
+    while (form.Session().State == StateAnswer() && ticks < 100) {
+        form.Timer1Timer();
+        ++ticks;
+    }
+    return ticks;
+}
+
+TEST_F(GameWindowTest, RoundsWonAndLostWithThePointer) {
+    TForm2 form;
+    TScript script;
+    script.Install(form);
+    Show(form);
+
+    // The first tick asks for the name; a cancelled prompt gives "Игрок".
+    Soon([] {
+        ASSERT_NE(InputForm, nullptr);
+        InputCancelClick();
+    });
+    form.Timer1Timer();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form)); // back from the prompt
+    EXPECT_EQ(form.Session().PlayerName, W("Игрок"));
+    EXPECT_EQ(FromQ(form.Label3->text()), W("F2 - новая игра\nF5 - параметры игры"));
+    EXPECT_EQ(FromQ(form.Label2->text()), W("Игрок!\nВыберите действие!"));
+    form.Timer1->stop(); // the test ticks by hand from here on
+
+    // Won: the last cube at cell (7, 3); the player's cube at its corner.
+    script.cells = {3, 4, 10, 10, 20, 5, 7, 3};
+    PlayToSearch(form, script);
+    EXPECT_EQ(form.Label1->cursor().shape(), Qt::BlankCursor);
+    EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor); // over the lines: an arrow
+    EXPECT_EQ(QCursor::pos(), form.frameGeometry().topLeft());
+    EXPECT_EQ(Count(form.Label1->Picture(), QRect(0, 0, 500, 450), clWhite), 500 * 450);
+
+    QTest::mouseMove(form.Label1, QPoint(200, 100));
+    EXPECT_EQ(Count(form.Label1->Picture(), QRect(200, 100, 8, 8), clFuchsia), 64);
+    QTest::mouseMove(form.Label1, QPoint(71, 31));
+    EXPECT_EQ(PixelAt(form, 205, 105), clWhite);
+    EXPECT_EQ(Count(form.Label1->Picture(), QRect(71, 31, 8, 8), clFuchsia), 64);
+    QTest::mouseClick(form.Label1, Qt::LeftButton, {}, QPoint(71, 31));
+    EXPECT_EQ(form.Session().State, StateAnswer());
+    EXPECT_EQ(form.Label1->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(AnimateToResult(form), 33);
+    EXPECT_EQ(form.Session().State, StateWon());
+    EXPECT_EQ(FromQ(form.Label2->text()), W("Игрок!\nУгадали положение кубика! УРА!"));
+    // The banner at (5, 60): blue letters on lime.
+    EXPECT_GT(Count(form.Label1->Picture(), QRect(5, 60, 100, 20), clLime), 500);
+
+    // Lost: one pixel off the cell (7, 3), pressed with the right button.
+    script.cells = {1, 1, 2, 2, 3, 3, 7, 3};
+    PlayToSearch(form, script);
+    QTest::mouseMove(form.Label1, QPoint(73, 31));
+    QTest::mouseClick(form.Label1, Qt::RightButton, {}, QPoint(73, 31));
+    EXPECT_EQ(AnimateToResult(form), 33);
+    EXPECT_EQ(form.Session().State, StateLost());
+    EXPECT_EQ(FromQ(form.Label2->text()), W("Игрок!\nВы проиграли!"));
+
+    const std::string history = History();
+    const std::string tail = W("   Победа!\r\n   Поражение!\r\n");
+    ASSERT_GT(history.size(), tail.size());
+    EXPECT_EQ(history.substr(history.size() - tail.size()), tail);
+    const std::string arrival = history.substr(0, history.size() - tail.size());
+    EXPECT_TRUE(std::regex_match(arrival, std::regex(W("Игрок :> \\d\\d\\.\\d\\d\\.\\d{4} "
+                                                       "\\d\\d:\\d\\d:\\d\\d\r\n"))))
+        << arrival;
+
+    // Alt+F4 in the middle of a round closes the window and writes nothing.
+    script.cells = {1, 1};
+    QTest::keyClick(&form, Qt::Key_F2);
+    QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.IsShown());
+    EXPECT_EQ(History(), history);
+}
+
+TEST_F(GameWindowTest, RepeatedNewGameRestartsTheRound) {
+    TForm2 form;
+    TScript script;
+    script.Install(form);
+    Show(form);
+    form.Session().PlayerName = W("Анна");
+    form.Timer1->stop();
+
+    script.cells = {2, 3};
+    QTest::keyClick(&form, Qt::Key_F2);
+    EXPECT_EQ(form.Session().State, StatePlay());
+    EXPECT_EQ(Count(form.Label1->Picture(), QRect(20, 30, 10, 10), clRed), 100);
+    script.Wait(1.01);
+    form.Timer1Timer();
+    script.cells = {40, 40};
+    QTest::keyClick(&form, Qt::Key_F2);
+    EXPECT_EQ(form.Session().State, StatePlay());
+    EXPECT_EQ(form.Session().Counter, 1);
+    EXPECT_EQ(Count(form.Label1->Picture(), QRect(0, 0, 500, 450), clRed), 100);
+    EXPECT_EQ(Count(form.Label1->Picture(), QRect(400, 400, 10, 10), clRed), 100);
+}
+
+TEST_F(GameWindowTest, ParametersDuringARoundAbandonItAndRelayTheWindow) {
+    TForm2 form;
+    TForm3 dialog;
+    form.SetParametersDialog(&dialog);
+    TScript script;
+    script.Install(form);
+    Show(form);
+    form.Session().PlayerName = W("Анна");
+    form.move(200, 100);
+    const QPoint corner = form.pos();
+
+    script.cells = {2, 3};
+    QTest::keyClick(&form, Qt::Key_F2);
+    ASSERT_EQ(form.Session().State, StatePlay());
+    bool ran = false;
+    Soon([&] {
+        ran = true;
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(form.Session().State, StateIdle());
+        // The ticks go on behind the dialog: the welcome screen, title on lime.
+        form.Timer1Timer();
+        EXPECT_GT(Count(form.Label1->Picture(), QRect(115, 195, 50, 20), clLime), 100);
+        dialog.Edit1->setText(QStringLiteral("20"));
+        dialog.Edit2->setText(QStringLiteral("12"));
+        dialog.Edit3->setText(QStringLiteral("30"));
+        dialog.Button1Click();
+    });
+    QTest::keyClick(&form, Qt::Key_F5);
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(form.Label1->geometry(), QRect(0, 0, 600, 360));
+    EXPECT_EQ(form.Label2->x(), 604);
+    EXPECT_EQ(ClientSize(form), QSize(900, 360));
+    EXPECT_EQ(form.pos(), corner);
+    EXPECT_EQ(History(), W("   Параметры: dlinax = 20; dlinay = 12; delta = 30; zazor = 1; "
+                           "count = 4\r\n"));
+}
+
+TEST_F(GameWindowTest, HelpGoesBackToTheWelcomeScreen) {
+    TForm2 form;
+    TForm4 help;
+    form.SetHelpWindow(&help);
+    Show(form);
+    form.Session().PlayerName = W("Анна");
+    QTest::keyClick(&form, Qt::Key_F2);
+    ASSERT_EQ(form.Session().State, StatePlay());
+    bool ran = false;
+    Soon([&] {
+        ran = true;
+        EXPECT_TRUE(help.isVisible());
+        EXPECT_EQ(form.Session().State, StateIdle());
+        help.Button1Click();
+    });
+    QTest::keyClick(&form, Qt::Key_F1);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(form.Session().State, StateIdle());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F2);
+    EXPECT_EQ(form.Session().State, StatePlay());
+}
+
+TEST_F(GameWindowTest, ShowModalReturnsWhenTheWindowCloses) {
+    TForm2 form;
+    Soon([&] {
+        EXPECT_TRUE(form.IsShown());
+        form.showMinimized();
+        EXPECT_TRUE(form.IsShown()); // minimised counts as shown
+        form.N14->trigger();
+    });
+    form.ShowModal();
+    EXPECT_FALSE(form.IsShown());
+}
+
+} // namespace
+} // namespace zk
