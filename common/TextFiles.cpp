@@ -1,0 +1,199 @@
+#include "common/TextFiles.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "common/FileSystem.h"
+#include "common/Random.h"
+#include "common/TextHelpers.h"
+
+namespace zk {
+
+namespace {
+
+constexpr int kAttempts = 300;
+constexpr int kLongestWaitMs = 9;
+constexpr size_t kPiece = 61440;
+
+// The attribute words that count as an existing file.
+constexpr std::array<uint32_t, 38> kAccepted = {
+    1,    2,    3,    4,    5,    6,    7,    32,   33,   34,   35,   36,   37,
+    38,   39,   128,  288,  289,  290,  2048, 2080, 2081, 2082, 2083, 2084, 2085,
+    2086, 8198, 8224, 8225, 8226, 8227, 8228, 8229, 8230, 10272, 10273, 10274,
+};
+
+std::string& ProgramDirOverride() {
+    static std::string dir;
+    return dir;
+}
+
+bool Accepted(uint32_t attr) {
+    return std::find(kAccepted.begin(), kAccepted.end(), attr) != kAccepted.end();
+}
+
+// Makes the path's directory current and looks for an entry of the path's
+// name, letter case aside, whose attribute word passes the test.
+template <class Test>
+bool FindEntry(std::string_view path, Test test) {
+    TFileSystem& fs = FileSystem();
+    if (!fs.SetCurrentDir(ExtractDir(path) + PathDelim())) return false;
+    const std::string name = LowerCaseRu(ExtractFileNameExt(path, true));
+    if (name.empty()) return false;
+    for (const TDirEntry& entry : fs.FindEntries(name))
+        if (test(entry.Attr) && LowerCaseRu(entry.Name) == name) return true;
+    return false;
+}
+
+// Tries the open up to 300 times, with a wait of 0 to 9 ms after every
+// failure, the last one included.
+template <class Open>
+TFileSystem::THandle OpenWithRetry(Open open) {
+    TFileSystem& fs = FileSystem();
+    for (int failures = 0; failures < kAttempts;) {
+        const TFileSystem::THandle h = open(fs);
+        if (h != TFileSystem::kNoHandle) return h;
+        ++failures;
+        fs.Sleep(ProgramRandom().Below(kLongestWaitMs + 1));
+    }
+    return TFileSystem::kNoHandle;
+}
+
+// Everything the handle delivers, in pieces; false when a read fails.
+bool ReadAll(TFileSystem& fs, TFileSystem::THandle h, std::string& text) {
+    std::vector<char> piece(kPiece);
+    const int64_t size = fs.Size(h);
+    if (size > 0) text.reserve(static_cast<size_t>(size));
+    for (;;) {
+        const int64_t n = fs.Read(h, piece.data(), piece.size());
+        if (n < 0) return false;
+        if (n == 0) return true;
+        text.append(piece.data(), static_cast<size_t>(n));
+    }
+}
+
+// Writes the text in pieces and puts it in place.
+bool WritePieces(TFileSystem& fs, TFileSystem::THandle h, std::string_view text) {
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+        if (!fs.Write(h, text.data() + at, std::min(kPiece, text.size() - at))) {
+            fs.Close(h);
+            return false;
+        }
+    }
+    return fs.Commit(h);
+}
+
+// A text that splitting and joining again would give back unchanged: no NUL,
+// every break a CR LF, the last line ended.
+bool InLineListForm(std::string_view text) {
+    if (text.empty()) return true;
+    if (text.back() != '\n') return false;
+    if (std::memchr(text.data(), '\0', text.size())) return false;
+    for (size_t at = text.find_first_of("\r\n"); at != std::string_view::npos;
+         at = text.find_first_of("\r\n", at + 1)) {
+        if (text[at] == '\n' || at + 1 >= text.size() || text[at + 1] != '\n') return false;
+        ++at;
+    }
+    return true;
+}
+
+// The file's content with the line added last. Lone CR and LF breaks become
+// CR LF. A file holding a NUL byte keeps every byte, the line going after
+// the whole content, since the line list would end at the NUL.
+std::string WithLineAdded(std::string content, std::string_view line) {
+    const std::string_view added = line.substr(0, std::min(line.find('\0'), line.size()));
+    if (InLineListForm(content)) {
+        content.append(added);
+        content.append("\r\n");
+        return content;
+    }
+    if (content.find('\0') == std::string::npos) {
+        TLineList list;
+        list.SetText(content);
+        list.Add(std::string(added));
+        return list.Text();
+    }
+    if (content.back() != '\n' && content.back() != '\r') content.append("\r\n");
+    content.append(added);
+    content.append("\r\n");
+    return content;
+}
+
+} // namespace
+
+char PathDelim() {
+#ifdef _WIN32
+    return '\\';
+#else
+    return '/';
+#endif
+}
+
+std::string ProgramPath() { return FileSystem().ExePath(); }
+
+std::string ProgramDir() {
+    const std::string& dir = ProgramDirOverride();
+    return dir.empty() ? ExtractDir(ProgramPath()) : dir;
+}
+
+std::string ProgramFile(std::string_view name) {
+    std::string path = ProgramDir();
+    path += PathDelim();
+    path += name;
+    return path;
+}
+
+void SetProgramDirForTests(std::string dir) { ProgramDirOverride() = std::move(dir); }
+
+bool FileExistsExact(std::string_view path) { return FindEntry(path, Accepted); }
+
+bool NameTaken(std::string_view path) {
+    return FindEntry(path, [](uint32_t) { return true; });
+}
+
+bool LoadLines(TLineList& list, std::string_view path) {
+    if (!FileExistsExact(path)) {
+        list.Clear();
+        return false;
+    }
+    const TFileSystem::THandle h = OpenWithRetry([&](TFileSystem& fs) { return fs.OpenRead(path); });
+    if (h == TFileSystem::kNoHandle) return false;
+    TFileSystem& fs = FileSystem();
+    std::string text;
+    ReadAll(fs, h, text); // a read that fails part-way keeps what came before
+    fs.Close(h);
+    list.SetText(text);
+    return true;
+}
+
+bool SaveLines(const TLineList& list, std::string_view path) {
+    const TFileSystem::THandle h = OpenWithRetry([&](TFileSystem& fs) { return fs.Create(path); });
+    if (h == TFileSystem::kNoHandle) return false;
+    // The writing ends at the first NUL byte of the text.
+    const std::string text = list.Text();
+    return WritePieces(FileSystem(), h, std::string_view(text).substr(0, std::min(text.find('\0'), text.size())));
+}
+
+// The file is read and rewritten under one exclusive hold, so that no other
+// writer's line can slip in between. When the file cannot be held or read
+// whole, the line is dropped and the file stays as it was.
+void AppendLine(std::string_view path, std::string_view line) {
+    if (!FileExistsExact(path)) CreateFileIfMissing(path);
+    const TFileSystem::THandle h = OpenWithRetry([&](TFileSystem& fs) { return fs.Create(path); });
+    if (h == TFileSystem::kNoHandle) return;
+    TFileSystem& fs = FileSystem();
+    std::string content;
+    if (!ReadAll(fs, h, content)) {
+        fs.Close(h);
+        return;
+    }
+    // The whole text is written: a NUL kept from the old content stays.
+    WritePieces(fs, h, WithLineAdded(std::move(content), line));
+}
+
+void CreateFileIfMissing(std::string_view path) {
+    if (!NameTaken(path)) FileSystem().CreateNew(path);
+}
+
+} // namespace zk
