@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     Form3 = form3.get();
     auto form4 = std::make_unique<TForm4>();
     Form4 = form4.get();
+    form2->SetParametersDialog(form3.get());
+    form2->SetHelpWindow(form4.get());
 
     form1->show();
     const int result = app.exec();

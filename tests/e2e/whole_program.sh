@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# The whole program in a real X server: copies the executable into a fresh
+# directory (whose path has spaces and Cyrillic letters), starts it under its
+# own Xvfb, plays it with xdotool and checks byte for byte the two files it
+# writes beside itself.
+#
+#   whole_program.sh EXECUTABLE
+set -euo pipefail
+
+exe=$(realpath "$1")
+work=$(mktemp -d "${TMPDIR:-/tmp}/zk-e2e.XXXXXX")
+dir="$work/папка игры"
+mkdir -p "$dir"
+cp "$exe" "$dir/zorkubik"
+log="$work/program.log"
+xvfb_pid=""
+prog_pid=""
+
+cleanup() {
+    local rc=$?
+    [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ $rc -ne 0 ]; then
+        echo "--- program output:" >&2
+        cat "$log" >&2 2>/dev/null || true
+        [ -n "${DISPLAY:-}" ] && import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null &&
+            echo "screen at the failure kept in $work/failure.png" >&2 && return
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+now_ms() { date +%s%3N; }
+
+# wait_for SECONDS DESCRIPTION COMMAND...: polls the command every 50 ms.
+wait_for() {
+    local limit=$1 what=$2
+    shift 2
+    local end=$(($(now_ms) + limit * 1000))
+    until "$@"; do
+        [ "$(now_ms)" -lt "$end" ] || fail "timed out waiting for $what"
+        sleep 0.05
+    done
+}
+
+u2w() { iconv -f UTF-8 -t CP1251; }
+
+# --- the X server, on a display number of its own --------------------------
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+wait_for 10 "Xvfb" test -s "$work/display"
+export DISPLAY=":$(head -n1 "$work/display")"
+wait_for 10 "the X display" xdpyinfo >/dev/null 2>&1
+
+# Visible top-level windows as "id x y width height name" lines.
+windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+        local geo name
+        name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+        [ -n "$name" ] || continue
+        geo=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+            /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}') || continue
+        echo "$id $geo $name"
+    done
+}
+window_named() { windows | awk -v n="$1" '{ id=$1; $1=$2=$3=$4=$5=""; sub(/^ +/, ""); if ($0 == n) print id }' | head -n1; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+geometry_of() { windows | awk -v id="$1" '$1 == id { print $2, $3, $4, $5 }'; }
+splash_shown() { windows | awk '$4 == 400 && $5 == 300 { found=1 } END { exit !found }'; }
+
+title="Зоркубик"
+# --- start: the splash alone, then the game window with the name prompt ----
+start_s=$(date +%s)
+(cd / && exec "$dir/zorkubik") >"$log" 2>&1 &
+prog_pid=$!
+
+wait_for 10 "the splash" splash_shown
+splash_ms=$(now_ms)
+[ "$(windows | wc -l)" -eq 1 ] || fail "more than the splash on the screen at first: $(windows)"
+read -r sx sy _ < <(windows | awk '{print $2, $3}')
+[ "$sx $sy" = "600 450" ] || fail "the splash is not centred: $sx $sy"
+
+wait_for 15 "the name prompt" has_window "Ввод имени"
+waited=$(($(now_ms) - splash_ms))
+[ "$waited" -ge 2500 ] || fail "the game came after $waited ms, before the splash's three seconds"
+splash_shown && fail "the splash is still shown beside the game"
+game=$(window_named "$title")
+[ -n "$game" ] || fail "no game window"
+read -r gx gy gw gh <<<"$(geometry_of "$game")"
+[ "$gw" -eq 800 ] || fail "the game window is $gw wide with the default settings"
+menu_h=$((gh - 450))
+# Without a window manager nobody gives the focus back to the game window
+# when a dialog over it closes; a player would click it, this does the same.
+game_key() {
+    xdotool windowfocus --sync "$game"
+    xdotool key "$@"
+}
+
+name="Igrok 7"
+xdotool type --delay 40 "$name"
+xdotool key Return
+wait_for 5 "the name prompt to close" no_window "Ввод имени"
+lines() { [ -f "$dir/История.txt" ] && tr -cd '\n' <"$dir/История.txt" | wc -c || echo 0; }
+history_has() { [ "$(lines)" -ge "$1" ]; }
+wait_for 5 "the arrival line" history_has 1
+
+# --- the parameters: a 10 x 10 field of 30-pixel cells, one cube a round ----
+game_key F5
+params="Параметры игры (настройки игры)"
+wait_for 5 "the parameters dialog" has_window "$params"
+read -r px py _ <<<"$(geometry_of "$(window_named "$params")")"
+# Edit1..Edit5 at their places in the dialog, and the values typed into them.
+for entry in "72 24 10" "72 48 10" "232 24 30" "248 48 1" "264 72 1"; do
+    read -r ex ey value <<<"$entry"
+    xdotool mousemove $((px + ex + 16)) $((py + ey + 10)) click 1
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$value"
+done
+xdotool key Return # the default button, "OK"
+wait_for 5 "the dialog to close" no_window "$params"
+wait_for 5 "the parameters line" history_has 2
+laid_out() { read -r _ _ w _ <<<"$(geometry_of "$game")"; [ "$w" != 800 ]; }
+wait_for 5 "the new layout" laid_out
+read -r gx gy gw gh <<<"$(geometry_of "$game")"
+fx=$gx
+fy=$((gy + menu_h))
+
+# The field sampled one pixel a cell: "col row" of the red cell, if any.
+sample() { import -window root -crop "300x300+$fx+$fy" +repage png:- | convert - -scale '10x10!' txt:-; }
+red_cell() { sample | awk -F'[,: ]+' '/#FF0000/ { print $1, $2; exit }'; }
+
+# Plays one round: waits for the cube, then for the search phase, and presses
+# the button at the cell given by the function in $1 of the cube's cell.
+play_round() {
+    local pick=$1 cube="" saw_noise=0 s
+    game_key F2
+    local end=$(($(now_ms) + 3000))
+    while [ -z "$cube" ]; do
+        [ "$(now_ms)" -lt "$end" ] || fail "no cube seen"
+        cube=$(red_cell)
+    done
+    end=$(($(now_ms) + 6000))
+    # The search begins with a white field after the noise.
+    while :; do
+        [ "$(now_ms)" -lt "$end" ] || fail "the search phase did not come"
+        s=$(sample | tail -n +2)
+        if grep -q '#0000FF' <<<"$s"; then
+            saw_noise=1
+        elif [ $saw_noise -eq 1 ] && ! grep -qv '#FFFFFF' <<<"$s"; then
+            break
+        fi
+    done
+    read -r cx cy <<<"$cube"
+    read -r tx ty <<<"$($pick "$cx" "$cy")"
+    xdotool mousemove $((fx + tx * 30 + 1)) $((fy + ty * 30 + 1))
+    sleep 0.1
+    xdotool click 1
+}
+same_cell() { echo "$1 $2"; }
+other_cell() { echo "$((($1 + 5) % 10)) $2"; }
+
+play_round same_cell
+wait_for 10 "the first result" history_has 3
+play_round other_cell
+wait_for 10 "the second result" history_has 4
+
+# --- leaving: the splash comes back, fades, and the program ends -----------
+game_key alt+F4
+closed_ms=$(now_ms)
+wait_for 5 "the splash back" splash_shown
+ended() { ! kill -0 "$prog_pid" 2>/dev/null; }
+wait_for 15 "the program to end" ended
+fade_ms=$(($(now_ms) - closed_ms))
+wait "$prog_pid" || fail "the program exited with $?"
+prog_pid=""
+end_s=$(date +%s)
+[ "$fade_ms" -ge 1200 ] || fail "the fade took only $fade_ms ms"
+
+# --- the files, byte for byte ------------------------------------------------
+expected_ini=$(printf '%s\r\n' "[Программа: $title]" "" "[Настройки пользователя программы]" \
+    dlinax=10 dlinay=10 delta=30 zazor=1 count=1 | u2w | od -An -tx1)
+actual_ini=$(od -An -tx1 <"$dir/Программа.ini")
+[ "$actual_ini" = "$expected_ini" ] || fail "Программа.ini: $(iconv -f CP1251 -t UTF-8 <"$dir/Программа.ini" | od -c | head)"
+
+history="$dir/История.txt"
+[ "$(lines)" -eq 4 ] || fail "История.txt has $(lines) lines"
+arrival=$(head -n1 "$history" | iconv -f CP1251 -t UTF-8)
+stamp_re='^(.*) :> ([0-9]{2})\.([0-9]{2})\.([0-9]{4}) ([0-9]{2}:[0-9]{2}:[0-9]{2})'$'\r''$'
+[[ "$arrival" =~ $stamp_re ]] || fail "arrival line: $(head -n1 "$history" | od -c)"
+[ "${BASH_REMATCH[1]}" = "$name" ] || fail "arrival name: ${BASH_REMATCH[1]}"
+stamp_s=$(date -d "${BASH_REMATCH[4]}-${BASH_REMATCH[3]}-${BASH_REMATCH[2]} ${BASH_REMATCH[5]}" +%s)
+[ "$stamp_s" -ge $((start_s - 1)) ] && [ "$stamp_s" -le $((end_s + 1)) ] || fail "time stamp out of the run"
+expected_rest=$(printf '%s\r\n' "   Параметры: dlinax = 10; dlinay = 10; delta = 30; zazor = 1; count = 1" \
+    "   Победа!" "   Поражение!" | u2w | od -An -tx1)
+actual_rest=$(tail -n +2 "$history" | od -An -tx1)
+[ "$actual_rest" = "$expected_rest" ] || fail "История.txt: $(tail -n +2 "$history" | iconv -f CP1251 -t UTF-8 | od -c)"
+[ "$(ls "$dir" | LC_ALL=C sort | tr '\n' ' ')" = "zorkubik История.txt Программа.ini " ] || fail "other files: $(ls -A "$dir")"
+echo "whole program: passed (fade $fade_ms ms)"
