@@ -1,0 +1,102 @@
+// Replacing a file while the writer is killed at random moments, and several
+// processes appending to one file at once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <set>
+
+#include "common/Random.h"
+#include "common/TextFiles.h"
+#include "tests/platform/file_test_support.h"
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+TLineList BigList(char fill, int lines) {
+    TLineList list;
+    for (int i = 0; i < lines; ++i) list.Add(std::to_string(i) + std::string(60, fill));
+    return list;
+}
+
+template <class Body>
+pid_t Child(Body body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    return pid;
+}
+
+} // namespace
+
+TEST(CrashSafety, AWriterKilledInTheMiddleLeavesTheOldOrTheNewFile) {
+    TTempDir dir;
+    const std::string path = dir.Path("big.txt");
+    const TLineList a = BigList('a', 30000), b = BigList('b', 25000); // about 2 MB each
+    const std::string textA = a.Text(), textB = b.Text();
+    ASSERT_TRUE(SaveLines(a, path));
+    std::mt19937 gen(std::random_device{}());
+    int torn = 0;
+    for (int round = 0; round < 60; ++round) {
+        const pid_t pid = Child([&] {
+            for (;;) {
+                SaveLines(b, path);
+                SaveLines(a, path);
+            }
+        });
+        usleep(static_cast<useconds_t>(10000 + gen() % 80001));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const auto bytes = ReadBytes(dir.Sys("big.txt"));
+        if (bytes != textA && bytes != textB) ++torn;
+    }
+    EXPECT_EQ(torn, 0);
+    TLineList back;
+    EXPECT_TRUE(LoadLines(back, path));
+}
+
+TEST(CrashSafety, AnAppenderKilledInTheMiddleLosesNoLine) {
+    TTempDir dir;
+    const std::string path = dir.Path("h.txt");
+    ASSERT_TRUE(SaveLines(BigList('h', 15000), path));
+    std::mt19937 gen(std::random_device{}());
+    int next = 0;
+    for (int round = 0; round < 30; ++round) {
+        const pid_t pid = Child([&] {
+            for (int i = next;; ++i) AppendLine(path, "line " + std::to_string(i));
+        });
+        usleep(static_cast<useconds_t>(10000 + gen() % 80001));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        TLineList list;
+        ASSERT_TRUE(LoadLines(list, path));
+        ASSERT_GE(list.Count(), 15000 + next);
+        for (int i = 0; i < 15000; ++i) ASSERT_EQ(list.Lines[i], std::to_string(i) + std::string(60, 'h'));
+        for (int i = 15000; i < list.Count(); ++i) ASSERT_EQ(list.Lines[i], "line " + std::to_string(i - 15000));
+        next = list.Count() - 15000;
+    }
+}
+
+TEST(Sharing, ProcessesAppendingAtOnceLoseNoLine) {
+    TTempDir dir;
+    const std::string path = dir.Path("h.txt");
+    constexpr int kWriters = 4, kLines = 100;
+    std::vector<pid_t> pids;
+    for (int w = 0; w < kWriters; ++w)
+        pids.push_back(Child([&, w] {
+            ProgramRandom().Seed(static_cast<uint64_t>(getpid()));
+            for (int i = 0; i < kLines; ++i) AppendLine(path, std::to_string(w) + ":" + std::to_string(i));
+        }));
+    for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+    TLineList list;
+    ASSERT_TRUE(LoadLines(list, path));
+    const std::set<std::string> lines(list.Lines.begin(), list.Lines.end());
+    EXPECT_EQ(list.Count(), kWriters * kLines);
+    EXPECT_EQ(lines.size(), static_cast<size_t>(kWriters * kLines));
+}
