@@ -4,10 +4,16 @@
 # own Xvfb, plays it with xdotool and checks byte for byte the two files it
 # writes beside itself.
 #
-#   whole_program.sh EXECUTABLE
+#   whole_program.sh EXECUTABLE [play|bad-settings]
+#
+# play: the name, the parameters, a won and a lost round, Alt+F4 and the fade.
+# bad-settings: a settings value beyond 64 bits; the error box comes up while
+# the game window is created, and start-up goes on to the splash and the game
+# in its design layout.
 set -euo pipefail
 
 exe=$(realpath "$1")
+mode=${2:-play}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zk-e2e.XXXXXX")
 dir="$work/папка игры"
 mkdir -p "$dir"
@@ -76,10 +82,20 @@ geometry_of() { windows | awk -v id="$1" '$1 == id { print $2, $3, $4, $5 }'; }
 splash_shown() { windows | awk '$4 == 400 && $5 == 300 { found=1 } END { exit !found }'; }
 
 title="Зоркубик"
+long_value=99999999999999999999
+[ "$mode" = bad-settings ] && printf 'dlinax=%s\r\n' "$long_value" >"$dir/Программа.ini"
+
 # --- start: the splash alone, then the game window with the name prompt ----
 start_s=$(date +%s)
 (cd / && exec "$dir/zorkubik") >"$log" 2>&1 &
 prog_pid=$!
+
+if [ "$mode" = bad-settings ]; then
+    wait_for 10 "the error box" has_window "$title"
+    splash_shown && fail "the splash came before the error box"
+    xdotool windowfocus --sync "$(window_named "$title")"
+    xdotool key Return
+fi
 
 wait_for 10 "the splash" splash_shown
 splash_ms=$(now_ms)
@@ -94,8 +110,10 @@ splash_shown && fail "the splash is still shown beside the game"
 game=$(window_named "$title")
 [ -n "$game" ] || fail "no game window"
 read -r gx gy gw gh <<<"$(geometry_of "$game")"
-[ "$gw" -eq 800 ] || fail "the game window is $gw wide with the default settings"
-menu_h=$((gh - 450))
+# The default layout, or the design layout when the settings failed to read.
+if [ "$mode" = bad-settings ]; then client_w=862 client_h=577; else client_w=800 client_h=450; fi
+[ "$gw" -eq "$client_w" ] || fail "the game window is $gw wide, not $client_w"
+menu_h=$((gh - client_h))
 # Without a window manager nobody gives the focus back to the game window
 # when a dialog over it closes; a player would click it, this does the same.
 game_key() {
@@ -110,6 +128,52 @@ wait_for 5 "the name prompt to close" no_window "Ввод имени"
 lines() { [ -f "$dir/История.txt" ] && tr -cd '\n' <"$dir/История.txt" | wc -c || echo 0; }
 history_has() { [ "$(lines)" -ge "$1" ]; }
 wait_for 5 "the arrival line" history_has 1
+
+# Leaving: the splash comes back, fades, and the program ends.
+leave() {
+    game_key alt+F4
+    closed_ms=$(now_ms)
+    wait_for 5 "the splash back" splash_shown
+    ended() { ! kill -0 "$prog_pid" 2>/dev/null; }
+    wait_for 15 "the program to end" ended
+    fade_ms=$(($(now_ms) - closed_ms))
+    wait "$prog_pid" || fail "the program exited with $?"
+    prog_pid=""
+    end_s=$(date +%s)
+    [ "$fade_ms" -ge 1200 ] || fail "the fade took only $fade_ms ms"
+}
+
+history="$dir/История.txt"
+check_arrival() {
+    arrival=$(head -n1 "$history" | iconv -f CP1251 -t UTF-8)
+    stamp_re='^(.*) :> ([0-9]{2})\.([0-9]{2})\.([0-9]{4}) ([0-9]{2}:[0-9]{2}:[0-9]{2})'$'\r''$'
+    [[ "$arrival" =~ $stamp_re ]] || fail "arrival line: $(head -n1 "$history" | od -c)"
+    [ "${BASH_REMATCH[1]}" = "$name" ] || fail "arrival name: ${BASH_REMATCH[1]}"
+    stamp_s=$(date -d "${BASH_REMATCH[4]}-${BASH_REMATCH[3]}-${BASH_REMATCH[2]} ${BASH_REMATCH[5]}" +%s)
+    [ "$stamp_s" -ge $((start_s - 1)) ] && [ "$stamp_s" -le $((end_s + 1)) ] || fail "time stamp out of the run"
+}
+# check_ini VALUE...: the settings file with these five value texts.
+check_ini() {
+    local expected actual
+    expected=$(printf '%s\r\n' "[Программа: $title]" "" "[Настройки пользователя программы]" \
+        "dlinax=$1" "dlinay=$2" "delta=$3" "zazor=$4" "count=$5" | u2w | od -An -tx1)
+    actual=$(od -An -tx1 <"$dir/Программа.ini")
+    [ "$actual" = "$expected" ] || fail "Программа.ini: $(iconv -f CP1251 -t UTF-8 <"$dir/Программа.ini" | od -c | head)"
+}
+check_files_left() {
+    [ "$(ls "$dir" | LC_ALL=C sort | tr '\n' ' ')" = "zorkubik История.txt Программа.ini " ] ||
+        fail "other files: $(ls -A "$dir")"
+}
+
+if [ "$mode" = bad-settings ]; then
+    leave
+    check_ini "$long_value" 45 10 1 4
+    [ "$(lines)" -eq 1 ] || fail "История.txt has $(lines) lines"
+    check_arrival
+    check_files_left
+    echo "whole program with a bad settings file: passed (fade $fade_ms ms)"
+    exit 0
+fi
 
 # --- the parameters: a 10 x 10 field of 30-pixel cells, one cube a round ----
 game_key F5
@@ -171,35 +235,13 @@ wait_for 10 "the first result" history_has 3
 play_round other_cell
 wait_for 10 "the second result" history_has 4
 
-# --- leaving: the splash comes back, fades, and the program ends -----------
-game_key alt+F4
-closed_ms=$(now_ms)
-wait_for 5 "the splash back" splash_shown
-ended() { ! kill -0 "$prog_pid" 2>/dev/null; }
-wait_for 15 "the program to end" ended
-fade_ms=$(($(now_ms) - closed_ms))
-wait "$prog_pid" || fail "the program exited with $?"
-prog_pid=""
-end_s=$(date +%s)
-[ "$fade_ms" -ge 1200 ] || fail "the fade took only $fade_ms ms"
-
-# --- the files, byte for byte ------------------------------------------------
-expected_ini=$(printf '%s\r\n' "[Программа: $title]" "" "[Настройки пользователя программы]" \
-    dlinax=10 dlinay=10 delta=30 zazor=1 count=1 | u2w | od -An -tx1)
-actual_ini=$(od -An -tx1 <"$dir/Программа.ini")
-[ "$actual_ini" = "$expected_ini" ] || fail "Программа.ini: $(iconv -f CP1251 -t UTF-8 <"$dir/Программа.ini" | od -c | head)"
-
-history="$dir/История.txt"
+leave
+check_ini 10 10 30 1 1
 [ "$(lines)" -eq 4 ] || fail "История.txt has $(lines) lines"
-arrival=$(head -n1 "$history" | iconv -f CP1251 -t UTF-8)
-stamp_re='^(.*) :> ([0-9]{2})\.([0-9]{2})\.([0-9]{4}) ([0-9]{2}:[0-9]{2}:[0-9]{2})'$'\r''$'
-[[ "$arrival" =~ $stamp_re ]] || fail "arrival line: $(head -n1 "$history" | od -c)"
-[ "${BASH_REMATCH[1]}" = "$name" ] || fail "arrival name: ${BASH_REMATCH[1]}"
-stamp_s=$(date -d "${BASH_REMATCH[4]}-${BASH_REMATCH[3]}-${BASH_REMATCH[2]} ${BASH_REMATCH[5]}" +%s)
-[ "$stamp_s" -ge $((start_s - 1)) ] && [ "$stamp_s" -le $((end_s + 1)) ] || fail "time stamp out of the run"
+check_arrival
 expected_rest=$(printf '%s\r\n' "   Параметры: dlinax = 10; dlinay = 10; delta = 30; zazor = 1; count = 1" \
     "   Победа!" "   Поражение!" | u2w | od -An -tx1)
 actual_rest=$(tail -n +2 "$history" | od -An -tx1)
 [ "$actual_rest" = "$expected_rest" ] || fail "История.txt: $(tail -n +2 "$history" | iconv -f CP1251 -t UTF-8 | od -c)"
-[ "$(ls "$dir" | LC_ALL=C sort | tr '\n' ' ')" = "zorkubik История.txt Программа.ini " ] || fail "other files: $(ls -A "$dir")"
+check_files_left
 echo "whole program: passed (fade $fade_ms ms)"
