@@ -16,8 +16,10 @@ inline TApplication& App() {
     static int argc = 1;
     static char name[] = "zk_ui_test";
     static char* argv[] = {name, nullptr};
-    static TApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own globals are gone by the time static
+    // objects are, and a QApplication must not outlive them.
+    static TApplication* app = new TApplication(argc, argv);
+    return *app;
 }
 
 // Records every message box instead of showing it; the box counts as closed
