@@ -1,0 +1,32 @@
+// Writing where the space runs out: a file system of 16 KB of its own, or a
+// file size limit. The directory comes from ZK_SMALL_DIR; without it the
+// tests skip.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "common/TextFiles.h"
+#include "tests/platform/file_test_support.h"
+
+using namespace zk;
+using namespace zk::test;
+
+TEST(SmallDisk, AFailedWriteKeepsTheOldFileAndReportsIt) {
+    const char* base = std::getenv("ZK_SMALL_DIR");
+    if (!base) GTEST_SKIP() << "no small file system here: mounting needs unshare -m and root";
+    TTempDir dir(base);
+    const std::string path = dir.Path("h.txt");
+    TLineList small, big;
+    small.Add("kept");
+    for (int i = 0; i < 2000; ++i) big.Add("a line of forty bytes or so, number " + std::to_string(i));
+    ASSERT_TRUE(SaveLines(small, path));
+
+    EXPECT_FALSE(SaveLines(big, path));
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\n");
+    AppendLine(path, std::string(40000, 'x'));
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Sys(".h.txt.tmp")));
+
+    AppendLine(path, "more");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\nmore\r\n");
+}
