@@ -1,0 +1,280 @@
+#include "settings/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/FileSystem.h"
+#include "common/TextFiles.h"
+#include "common/TextHelpers.h"
+#include "settings/Settings.h"
+
+using namespace zk;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The platform's file system, with the waits between retries skipped and
+// every attempt to write a file counted.
+class TCountingFileSystem : public TFileSystem {
+public:
+    TFileSystem& base = PlatformFileSystem();
+    int creates = 0;
+    int sleeps = 0;
+
+    std::string ExePath() override { return base.ExePath(); }
+    bool SetCurrentDir(std::string_view dir) override { return base.SetCurrentDir(dir); }
+    std::vector<TDirEntry> FindEntries(std::string_view name) override { return base.FindEntries(name); }
+    THandle OpenRead(std::string_view path) override { return base.OpenRead(path); }
+    THandle Create(std::string_view path) override {
+        ++creates;
+        return base.Create(path);
+    }
+    bool CreateNew(std::string_view path) override {
+        ++creates;
+        return base.CreateNew(path);
+    }
+    int64_t Read(THandle h, char* buffer, size_t size) override { return base.Read(h, buffer, size); }
+    int64_t Size(THandle h) override { return base.Size(h); }
+    bool Write(THandle h, const char* data, size_t size) override { return base.Write(h, data, size); }
+    bool Commit(THandle h) override { return base.Commit(h); }
+    void Close(THandle h) override { base.Close(h); }
+    void Sleep(int) override { ++sleeps; }
+};
+
+// The eight lines of the settings file with these value texts (UTF-8 here).
+std::string Layout(const char* x, const char* y, const char* delta, const char* zazor, const char* count,
+                   const char* title = "Зоркубик") {
+    std::ostringstream s;
+    s << "[Программа: " << title << "]\r\n\r\n[Настройки пользователя программы]\r\n"
+      << "dlinax=" << x << "\r\ndlinay=" << y << "\r\ndelta=" << delta << "\r\nzazor=" << zazor
+      << "\r\ncount=" << count << "\r\n";
+    return W(s.str());
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    fs::path file;
+    TCountingFileSystem counting;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/zk-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        // A program directory with a space and Cyrillic letters in its name.
+        dir = fs::path(tmpl) / "Моя игра";
+        fs::create_directory(dir);
+        file = dir / "Программа.ini";
+        SetProgramDirForTests(W(dir.string()));
+        SetApplicationTitle(W("Зоркубик"));
+        SetFileSystem(&counting);
+        GameSettings() = TGameSettings{};
+        SettingsList().Clear();
+    }
+    void TearDown() override {
+        SetFileSystem(nullptr);
+        SetProgramDirForTests("");
+        fs::remove_all(dir.parent_path());
+    }
+
+    void WriteRaw(const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    std::optional<std::string> ReadRaw() {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::vector<int32_t> Values() {
+        const TGameSettings& s = GameSettings();
+        return {s.dlinax, s.dlinay, s.delta, s.zazor, s.count};
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsFileTest, PathsLieInTheProgramDirectory) {
+    RewriteSettingsFile();
+    EXPECT_EQ(SettingsPath(), W(file.string()));
+    EXPECT_EQ(HistoryPath(), W((dir / "История.txt").string()));
+}
+
+// Old file bytes (UTF-8 in the table, Windows-1251 on disk) give the
+// rewritten file and the five settings read from it.
+TEST_F(SettingsFileTest, RewriteThenRead) {
+    struct Row {
+        std::optional<std::string> old;
+        std::string rewritten;
+        std::vector<int32_t> values;
+    } rows[] = {
+        {std::nullopt, Layout("50", "45", "10", "1", "4"), {50, 45, 10, 1, 4}},
+        {"", Layout("50", "45", "10", "1", "4"), {50, 45, 10, 1, 4}},
+        {"; комментарий\r\ncount=7\r\nspeed=3\r\ndlinax=60\r\n", Layout("60", "45", "10", "1", "7"),
+         {60, 45, 10, 1, 7}},
+        {"dlinax=20\r\ndlinax=30\r\n", Layout("30", "45", "10", "1", "4"), {30, 45, 10, 1, 4}},
+        {"dlinax= 60 cells\r\n", Layout(" 60 cells", "45", "10", "1", "4"), {60, 45, 10, 1, 4}},
+        {"dlinax=60 клеток \r\n", Layout("60 клеток ", "45", "10", "1", "4"), {60, 45, 10, 1, 4}},
+        {"delta=1-5\r\n", Layout("50", "45", "1-5", "1", "4"), {50, 45, 15, 1, 4}},
+        {"zazor=\r\n", Layout("50", "45", "10", "", "4"), {50, 45, 10, 0, 4}},
+        {"zazor=abc\r\n", Layout("50", "45", "10", "abc", "4"), {50, 45, 10, 0, 4}},
+        {"dlinax=500\r\ncount=0\r\ndelta=-3\r\n", Layout("500", "45", "-3", "1", "0"), {500, 45, -3, 1, 0}},
+        {"DLINAX=60\r\n", Layout("50", "45", "10", "1", "4"), {50, 45, 10, 1, 4}},
+        {"my dlinax=70\r\n", Layout("70", "45", "10", "1", "4"), {70, 45, 10, 1, 4}},
+        {"dlinax=007\r\n", Layout("007", "45", "10", "1", "4"), {7, 45, 10, 1, 4}},
+        {"dlinax=5count=7", Layout("5count=7", "45", "10", "1", "7"), {57, 45, 10, 1, 7}},
+        {"[Программа: Старая игра]\r\n\r\n[Настройки пользователя программы]\r\ndlinax=40\r\n",
+         Layout("40", "45", "10", "1", "4"), {40, 45, 10, 1, 4}},
+        {"dlinax=4294967306\r\n", Layout("4294967306", "45", "10", "1", "4"), {10, 45, 10, 1, 4}},
+        {"dlinax=2147483648\r\ndlinay=-2147483649\r\n", Layout("2147483648", "-2147483649", "10", "1", "4"),
+         {INT32_MIN, INT32_MAX, 10, 1, 4}},
+        {"dlinax=-9223372036854775808\r\n", Layout("-9223372036854775808", "45", "10", "1", "4"),
+         {0, 45, 10, 1, 4}},
+        // Lone CR and LF break lines; a NUL byte ends what is read.
+        {"dlinax=1\rdlinay=2\ndelta=3", Layout("1", "2", "3", "1", "4"), {1, 2, 3, 1, 4}},
+        {"dlinax=1\r\n\0count=9\r\n"s, Layout("1", "45", "10", "1", "4"), {1, 45, 10, 1, 4}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.old ? *r.old : "(no file)");
+        fs::remove(file);
+        if (r.old) WriteRaw(W(*r.old));
+        GameSettings() = TGameSettings{};
+        RewriteSettingsFile();
+        EXPECT_EQ(ReadRaw(), r.rewritten);
+        TLineList expected;
+        expected.SetText(r.rewritten);
+        EXPECT_EQ(SettingsList().Lines, expected.Lines);
+        ReadSettings();
+        EXPECT_EQ(Values(), r.values);
+        // A file in the layout comes through a second start unchanged.
+        RewriteSettingsFile();
+        EXPECT_EQ(ReadRaw(), r.rewritten);
+    }
+}
+
+TEST_F(SettingsFileTest, ValueBeyond64BitsStopsReadingAfterTheFileIsRewritten) {
+    WriteRaw("dlinay=99999999999999999999 px\r\ndlinax=12\r\n");
+    GameSettings() = TGameSettings{-7, -7, -7, -7, -7};
+    RewriteSettingsFile();
+    const std::string rewritten = Layout("12", "99999999999999999999 px", "10", "1", "4");
+    EXPECT_EQ(ReadRaw(), rewritten);
+    try {
+        ReadSettings();
+        ADD_FAILURE() << "no conversion error";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'99999999999999999999' is not a valid integer value");
+    }
+    EXPECT_EQ(Values(), (std::vector<int32_t>{12, -7, -7, -7, -7}));
+    // The next start meets the same value again.
+    RewriteSettingsFile();
+    EXPECT_EQ(ReadRaw(), rewritten);
+    EXPECT_THROW(ReadSettings(), EConvertError);
+}
+
+TEST_F(SettingsFileTest, SaveWritesCleanDecimalsAndKeepsTheHeader) {
+    WriteRaw("dlinax= 60 cells\r\nzazor=\r\n");
+    RewriteSettingsFile();
+    SetApplicationTitle(W("Другое название"));
+    GameSettings() = TGameSettings{-5, INT32_MAX, INT32_MIN, 0, 7};
+    SaveSettings();
+    const std::string saved = Layout("-5", "2147483647", "-2147483648", "0", "7");
+    EXPECT_EQ(ReadRaw(), saved);
+    EXPECT_EQ(SettingsList().Count(), 8);
+    GameSettings() = TGameSettings{};
+    ReadSettings();
+    EXPECT_EQ(Values(), (std::vector<int32_t>{-5, INT32_MAX, INT32_MIN, 0, 7}));
+    // Saving again over the file changes nothing more.
+    SaveSettings();
+    EXPECT_EQ(ReadRaw(), saved);
+}
+
+TEST_F(SettingsFileTest, SaveReplacesAFileChangedDuringTheRun) {
+    RewriteSettingsFile();
+    ReadSettings();
+    WriteRaw("dlinax=99\r\n");
+    GameSettings().count = 9;
+    SaveSettings();
+    EXPECT_EQ(ReadRaw(), Layout("50", "45", "10", "1", "9"));
+}
+
+// A settings entry that exists but cannot be read keeps what it holds: the
+// game starts with the defaults and nothing tries to write over the entry.
+TEST_F(SettingsFileTest, UnreadableEntryIsLeftAlone) {
+    const std::string defaults = Layout("50", "45", "10", "1", "4");
+    struct Row {
+        const char* what;
+        void (*make)(const fs::path&);
+        bool (*intact)(const fs::path&);
+    } rows[] = {
+        {"directory", [](const fs::path& p) { fs::create_directory(p); },
+         [](const fs::path& p) { return fs::is_directory(p); }},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         [](const fs::path& p) { return fs::is_fifo(p); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(file);
+        r.make(file);
+        counting.creates = 0;
+        GameSettings() = TGameSettings{};
+        RewriteSettingsFile();
+        EXPECT_EQ(counting.creates, 0);
+        EXPECT_TRUE(r.intact(file));
+        TLineList expected;
+        expected.SetText(defaults);
+        EXPECT_EQ(SettingsList().Lines, expected.Lines);
+        ReadSettings();
+        EXPECT_EQ(Values(), (std::vector<int32_t>{50, 45, 10, 1, 4}));
+    }
+}
+
+TEST_F(SettingsFileTest, FileLockedThroughEveryRetryKeepsItsBytes) {
+    const std::string stored = W("; мои настройки\r\ndlinax=77\r\ncount=9\r\n");
+    WriteRaw(stored);
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Holds the file exclusively until the parent closes its end of the pipe.
+        const int fd = open(file.c_str(), O_RDONLY);
+        const char ok = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+        (void)!write(ready[1], &ok, 1);
+        char c;
+        close(release[1]);
+        (void)!read(release[0], &c, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+
+    counting.sleeps = 0;
+    counting.creates = 0;
+    RewriteSettingsFile();
+    ReadSettings();
+    EXPECT_EQ(counting.sleeps, 300);
+    EXPECT_EQ(counting.creates, 0);
+    EXPECT_EQ(Values(), (std::vector<int32_t>{50, 45, 10, 1, 4}));
+
+    close(release[1]);
+    close(ready[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(ReadRaw(), stored);
+}
