@@ -1,5 +1,7 @@
 #include "platform/qt/MessageBoxes.h"
 
+#include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
 #include <exception>
 
@@ -20,6 +22,8 @@ void RunRealBox(const TBoxContent& box) {
     QMessageBox mb(box.icon == TBoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                    ToQ(box.caption), ToQ(box.text), QMessageBox::Ok);
     mb.setTextFormat(Qt::PlainText);
+    // The system's box has a plain "OK" button, without the style's picture.
+    if (QAbstractButton* ok = mb.button(QMessageBox::Ok)) ok->setIcon(QIcon());
     mb.exec();
 }
 
