@@ -109,8 +109,15 @@ TForm2::~TForm2() = default;
 
 void TForm2::BuildMenu() {
     MainMenu1 = new QMenuBar(this);
-    // The menu keeps the system's menu font, as menus do beside a form's own.
-    MainMenu1->setFont(QApplication::font(MainMenu1));
+    // The menu keeps the system's menu font, as menus do beside a form's own
+    // (every property set, so that the window's font is not inherited).
+    QFont menuFont = QApplication::font(MainMenu1);
+    menuFont.setFamilies(menuFont.families().isEmpty() ? QStringList{menuFont.family()}
+                                                       : menuFont.families());
+    menuFont.setPointSizeF(menuFont.pointSizeF());
+    menuFont.setWeight(menuFont.weight());
+    menuFont.setStyle(menuFont.style());
+    MainMenu1->setFont(menuFont);
     N1 = MainMenu1->addMenu(ToQ(W("Игра")));
     N2 = N1->addAction(ToQ(W("Новая игра")));
     N2->setShortcut(QKeySequence(Qt::Key_F2));
