@@ -336,19 +336,22 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The menu's editing commands go through the positions; the others
     // (copy, select all) are the line edit's own.
+    // The line edit names its actions only by their (translated) texts.
+    auto is = [](const QAction* action, const char* text) {
+        return action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr(text);
+    };
     for (QAction* action : menu->actions()) {
-        const QString name = action->objectName();
         auto reroute = [&](auto handler) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, handler);
         };
-        if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
+        if (is(action, "&Undo") || is(action, "&Redo")) {
             action->setEnabled(false);
-        } else if (name == QLatin1String("edit-cut")) {
+        } else if (is(action, "Cu&t")) {
             reroute([this] { CutSelection(); });
-        } else if (name == QLatin1String("edit-paste")) {
+        } else if (is(action, "&Paste")) {
             reroute([this] { PasteText(QApplication::clipboard()->text()); });
-        } else if (name == QLatin1String("edit-delete")) {
+        } else if (is(action, "Delete")) {
             reroute([this] { EraseForward(); });
         }
     }

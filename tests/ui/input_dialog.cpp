@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -137,6 +139,16 @@ TEST_F(InputDialogTest, MaskedEditKeys) {
              e.setSelection(1, 2);
              QTest::keyClick(&e, Qt::Key_X, Qt::ControlModifier);
          }, "A  d"},
+        {"paste from the menu", [](TMaskEdit& e) {
+             QApplication::clipboard()->setText(QString::fromUtf8("петр"));
+             QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(1, 1), e.mapToGlobal(QPoint(1, 1)));
+             QCoreApplication::sendEvent(&e, &menuEvent);
+             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+             ASSERT_NE(menu, nullptr);
+             for (QAction* a : menu->actions())
+                 if (a->text().startsWith(QLatin1String("&Paste"))) a->trigger();
+             menu->close();
+         }, "Петр"},
         {"backspace at start", [](TMaskEdit& e) { QTest::keyClick(&e, Qt::Key_Backspace); }, ""},
     };
     for (const auto& c : cases) {
