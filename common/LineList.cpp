@@ -35,8 +35,11 @@ void TLineList::SetText(std::string_view text) {
     if (nul != std::string_view::npos) text = text.substr(0, nul);
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
+        // A plain loop: find_first_of tests each byte against the set with a
+        // call of its own, several times slower on a large file.
+        size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        if (end == text.size()) {
             Lines.emplace_back(text.substr(start));
             break;
         }
