@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
 
 #include "common/FileSystem.h"
 #include "common/Random.h"
@@ -60,17 +59,28 @@ TFileSystem::THandle OpenWithRetry(Open open) {
     return TFileSystem::kNoHandle;
 }
 
-// Everything the handle delivers, in pieces; false when a read fails.
+// Everything the handle delivers, read in pieces straight into the text;
+// false when a read fails (the text then holds what came before).
 bool ReadAll(TFileSystem& fs, TFileSystem::THandle h, std::string& text) {
-    std::vector<char> piece(kPiece);
     const int64_t size = fs.Size(h);
-    if (size > 0) text.reserve(static_cast<size_t>(size));
+    if (size > 0) text.reserve(static_cast<size_t>(size) + kPiece);
+    size_t have = 0;
     for (;;) {
-        const int64_t n = fs.Read(h, piece.data(), piece.size());
-        if (n < 0) return false;
-        if (n == 0) return true;
-        text.append(piece.data(), static_cast<size_t>(n));
+        if (text.size() < have + kPiece) text.resize(have + kPiece);
+        const int64_t n = fs.Read(h, text.data() + have, kPiece);
+        if (n <= 0) {
+            text.resize(have);
+            return n == 0;
+        }
+        have += static_cast<size_t>(n);
     }
+}
+
+size_t CountOf(std::string_view text, char c) {
+    size_t count = 0;
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, c, end - p))); ++p) ++count;
+    return count;
 }
 
 // Writes the text in pieces and puts it in place.
@@ -88,14 +98,15 @@ bool WritePieces(TFileSystem& fs, TFileSystem::THandle h, std::string_view text)
 // every break a CR LF, the last line ended.
 bool InLineListForm(std::string_view text) {
     if (text.empty()) return true;
-    if (text.back() != '\n') return false;
-    if (std::memchr(text.data(), '\0', text.size())) return false;
-    for (size_t at = text.find_first_of("\r\n"); at != std::string_view::npos;
-         at = text.find_first_of("\r\n", at + 1)) {
-        if (text[at] == '\n' || at + 1 >= text.size() || text[at + 1] != '\n') return false;
-        ++at;
+    if (text.back() != '\n' || std::memchr(text.data(), '\0', text.size())) return false;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    size_t lineFeeds = 0;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) {
+        if (p == begin || p[-1] != '\r') return false;
+        ++lineFeeds;
     }
-    return true;
+    return CountOf(text, '\r') == lineFeeds;
 }
 
 // The file's content with the line added last. Lone CR and LF breaks become
@@ -163,6 +174,10 @@ bool LoadLines(TLineList& list, std::string_view path) {
     std::string text;
     ReadAll(fs, h, text); // a read that fails part-way keeps what came before
     fs.Close(h);
+    // Room for the lines of a file with CR LF breaks, so that the list does
+    // not grow step by step through a large file.
+    list.Clear();
+    list.Lines.reserve(CountOf(text, '\n') + 1);
     list.SetText(text);
     return true;
 }
