@@ -11,21 +11,15 @@
 #include <QTimer>
 
 #include "common/Cp1251.h"
+#include "tests/ui/platform_test_app.h"
 #include "platform/qt/KeyState.h"
 #include "platform/qt/QtText.h"
 
 using namespace zk;
 
-namespace {
+using zk::test::App;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_author_window";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    TKeyState::Instance();
-    return *app;
-}
+namespace {
 
 QImage Shown(const tFotoAutor& w) { return w.Photo->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
 QImage Resource(const char* name) { return QImage(QLatin1String(name)).convertToFormat(QImage::Format_RGB32); }
@@ -57,6 +51,7 @@ void ShowAnd(tFotoAutor& w, std::function<void()> during) {
 
 TEST(AuthorWindow, LayoutWithTheTwoHundredFiveByTwoFiftySixPictures) {
     App();
+    TKeyState::Instance();
     auto w = tFotoAutor::BuildAuthorWindow();
     EXPECT_EQ(w->AuthorForm->size(), QSize(457, 300));
     EXPECT_EQ(w->AuthorForm->windowTitle(), ToQ(AuthorName()));
@@ -78,6 +73,7 @@ TEST(AuthorWindow, LayoutWithTheTwoHundredFiveByTwoFiftySixPictures) {
 
 TEST(AuthorWindow, ClicksCycleThePhotosSevenOneSix) {
     App();
+    TKeyState::Instance();
     auto w = tFotoAutor::BuildAuthorWindow();
     const struct {
         int number;
@@ -98,6 +94,7 @@ TEST(AuthorWindow, ClicksCycleThePhotosSevenOneSix) {
 
 TEST(AuthorWindow, EscAloneDoesNothingShiftEscClosesAndTheHolderGoes) {
     App();
+    TKeyState::Instance();
     auto w = tFotoAutor::BuildAuthorWindow();
     bool focusInMemo = false, stillOpenAfterEsc = false, tabToButton = false;
     ShowAnd(*w, [&] {
@@ -124,6 +121,7 @@ TEST(AuthorWindow, EscAloneDoesNothingShiftEscClosesAndTheHolderGoes) {
 
 TEST(AuthorWindow, TheButtonAndTheCloseBoxClose) {
     App();
+    TKeyState::Instance();
     const std::function<void(tFotoAutor&)> ways[] = {
         [](tFotoAutor& w) { QTest::mouseClick(w.CloseButton, Qt::LeftButton); },
         [](tFotoAutor& w) {
@@ -144,7 +142,8 @@ TEST(AuthorWindow, TheButtonAndTheCloseBoxClose) {
 }
 
 TEST(AuthorWindow, TheTypedSequenceOpensTheWindowOnceAndTheWatcherPausesMeanwhile) {
-    QApplication& app = App();
+    auto& app = App();
+    TKeyState::Instance();
     QWidget target;
     target.show();
     tFotoAutor* watcher = tFotoAutor::CreateWatcher();
@@ -213,6 +212,7 @@ TEST(KeyState, PhysicalKeysByVirtualKeyCode) {
 
 TEST(KeyState, PressReleaseAutoRepeatAndDeactivation) {
     App();
+    TKeyState::Instance();
     QWidget target;
     TKeyState& keys = TKeyState::Instance();
     keys.Clear();

@@ -8,19 +8,14 @@
 #include <QTimer>
 
 #include "common/Cp1251.h"
+#include "tests/ui/platform_test_app.h"
 #include "platform/qt/QtText.h"
 
 using namespace zk;
 
-namespace {
+using zk::test::App;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_splash";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+namespace {
 
 // A splash whose game window and end of the program are recorded.
 struct Splash {
