@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -343,9 +344,14 @@ TEST_F(GameWindowTest, RoundsWonAndLostWithThePointer) {
                                                        "\\d\\d:\\d\\d:\\d\\d\r\n"))))
         << arrival;
 
-    // Alt+F4 in the middle of a round closes the window and writes nothing.
-    script.cells = {1, 1};
+    // A command during the search leaves the pointer hidden over the field.
+    script.cells = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+    PlayToSearch(form, script);
     QTest::keyClick(&form, Qt::Key_F2);
+    EXPECT_EQ(form.Session().State, StatePlay());
+    EXPECT_EQ(form.Label1->cursor().shape(), Qt::BlankCursor);
+
+    // Alt+F4 in the middle of a round closes the window and writes nothing.
     QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.IsShown());
@@ -439,6 +445,9 @@ TEST_F(GameWindowTest, ShowModalReturnsWhenTheWindowCloses) {
     TForm2 form;
     Soon([&] {
         EXPECT_TRUE(form.IsShown());
+        // Centred on the screen when first shown.
+        const QPoint offset = form.frameGeometry().center() - form.screen()->geometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2);
         form.showMinimized();
         EXPECT_TRUE(form.IsShown()); // minimised counts as shown
         form.N14->trigger();
