@@ -8,6 +8,9 @@
 #include <QTimer>
 
 #include "common/Cp1251.h"
+#include "common/ui/AuthorWindow.h"
+#include "common/ui/LibraryInit.h"
+#include "platform/qt/KeyState.h"
 #include "tests/ui/platform_test_app.h"
 #include "platform/qt/QtText.h"
 
@@ -134,4 +137,20 @@ TEST(Splash, TheRealTimersRunTheWholeFadeAfterAGameClosedAtOnce) {
     EXPECT_EQ(s.gameShown, 1);
     EXPECT_EQ(s.terminated, 1);
     EXPECT_EQ(blendAtEnd, 0);
+}
+
+TEST(StartUp, CommonLibraryInitialisationEndsWithTheRunningWatcher) {
+    App();
+    tFotoAutor* watcher = InitCommonLibrary();
+    EXPECT_EQ(HintHidePause(), 1000000);
+    ASSERT_NE(watcher, nullptr);
+    EXPECT_TRUE(watcher->WatchTimer->isActive());
+    EXPECT_EQ(watcher->WatchTimer->interval(), 10);
+    // The key state records from now on: a key pressed anywhere counts.
+    QWidget target;
+    QTest::keyPress(&target, Qt::Key_Q);
+    EXPECT_TRUE(KeyIsDown('Q'));
+    QTest::keyRelease(&target, Qt::Key_Q);
+    EXPECT_FALSE(KeyIsDown('Q'));
+    delete watcher;
 }
