@@ -13,6 +13,7 @@
 #include "common/TextHelpers.h"
 #include "common/ui/MaskEdit.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Forms.h"
 #include "platform/qt/MessageBoxes.h"
 #include "platform/qt/Pointer.h"
 #include "platform/qt/QtText.h"
@@ -35,9 +36,7 @@ constexpr int kGap = 8;
 class TInputDialog : public QDialog {
 public:
     TInputDialog()
-        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                               Qt::MSWindowsFixedSizeDialogHint) {}
+        : QDialog(nullptr, kDialogBorder) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {

@@ -11,6 +11,7 @@
 #include "common/TextFiles.h"
 #include "common/TextHelpers.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Forms.h"
 #include "platform/qt/MessageBoxes.h"
 #include "platform/qt/Pointer.h"
 #include "platform/qt/QtText.h"
@@ -64,9 +65,7 @@ int32_t Limited(int32_t value, int32_t low, int32_t high) {
 } // namespace
 
 TForm3::TForm3(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, kDialogBorder) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(ToQ(W("Параметры игры (настройки игры)")));
     setFont(SansSerifFont(PointsToPixels(8)));

@@ -10,6 +10,7 @@
 #include "common/Cp1251.h"
 #include "common/ui/Pictures.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Forms.h"
 #include "platform/qt/MessageBoxes.h"
 #include "platform/qt/Pointer.h"
 #include "platform/qt/QtText.h"
@@ -70,9 +71,7 @@ std::string WithCrLf(const std::string& text) {
 }
 
 TForm4::TForm4(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, kDialogBorder) {
     setObjectName(QStringLiteral("Form4"));
     setFont(SansSerifFont(PointsToPixels(8)));
     setFixedSize(500, 399);
