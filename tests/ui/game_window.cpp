@@ -380,6 +380,21 @@ TEST_F(GameWindowTest, RepeatedNewGameRestartsTheRound) {
     EXPECT_EQ(Count(form.Label1->Picture(), QRect(400, 400, 10, 10), clRed), 100);
 }
 
+// Presses the key of a command that opens a modal window and runs `inside`
+// while it is open, over the welcome state that the command went back to.
+void PressWhileOpen(TForm2& form, Qt::Key key, QDialog& modal, std::function<void()> inside) {
+    bool ran = false;
+    Soon([&] {
+        ran = true;
+        EXPECT_TRUE(modal.isVisible());
+        EXPECT_EQ(form.Session().State, StateIdle());
+        inside();
+        if (modal.isVisible()) modal.reject(); // never hang the test
+    });
+    QTest::keyClick(&form, key);
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(GameWindowTest, ParametersDuringARoundAbandonItAndRelayTheWindow) {
     TForm2 form;
     TForm3 dialog;
@@ -394,11 +409,7 @@ TEST_F(GameWindowTest, ParametersDuringARoundAbandonItAndRelayTheWindow) {
     script.cells = {2, 3};
     QTest::keyClick(&form, Qt::Key_F2);
     ASSERT_EQ(form.Session().State, StatePlay());
-    bool ran = false;
-    Soon([&] {
-        ran = true;
-        EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(form.Session().State, StateIdle());
+    PressWhileOpen(form, Qt::Key_F5, dialog, [&] {
         // The ticks go on behind the dialog: the welcome screen, title on lime.
         form.Timer1Timer();
         EXPECT_GT(Count(form.Label1->Picture(), QRect(115, 195, 50, 20), clLime), 100);
@@ -407,8 +418,6 @@ TEST_F(GameWindowTest, ParametersDuringARoundAbandonItAndRelayTheWindow) {
         dialog.Edit3->setText(QStringLiteral("30"));
         dialog.Button1Click();
     });
-    QTest::keyClick(&form, Qt::Key_F5);
-    ASSERT_TRUE(ran);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(form.Label1->geometry(), QRect(0, 0, 600, 360));
     EXPECT_EQ(form.Label2->x(), 604);
@@ -426,15 +435,7 @@ TEST_F(GameWindowTest, HelpGoesBackToTheWelcomeScreen) {
     form.Session().PlayerName = W("Анна");
     QTest::keyClick(&form, Qt::Key_F2);
     ASSERT_EQ(form.Session().State, StatePlay());
-    bool ran = false;
-    Soon([&] {
-        ran = true;
-        EXPECT_TRUE(help.isVisible());
-        EXPECT_EQ(form.Session().State, StateIdle());
-        help.Button1Click();
-    });
-    QTest::keyClick(&form, Qt::Key_F1);
-    ASSERT_TRUE(ran);
+    PressWhileOpen(form, Qt::Key_F1, help, [&] { help.Button1Click(); });
     EXPECT_EQ(form.Session().State, StateIdle());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_F2);
