@@ -285,7 +285,7 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
     } else if (event->key() == Qt::Key_Delete || event->matches(QKeySequence::DeleteEndOfWord)) {
         EraseForward();
     } else if (!event->text().isEmpty() && Printable(event->text().front()) &&
-               !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+               !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier))) {
         TypeText(event->text());
     } else {
         // Navigation, selection, copying, Enter and the like.

@@ -263,6 +263,19 @@ TEST_F(InputDialogTest, LongPromptWrapsAndWidens) {
     EXPECT_EQ(editWidth, labelWidth);
     EXPECT_EQ(clientWidth, labelWidth + 16);
     EXPECT_EQ(label1Top, edit0Bottom + 8);
+
+    // A single word wider than 700 pixels widens the label and the dialog.
+    const std::string word(150, 'W');
+    Soon([&] {
+        labelWidth = Label(0)->width();
+        labelHeight = Label(0)->height();
+        editWidth = InputEdits[0]->width();
+        InputCancelClick();
+    });
+    InputFields("", {word}, {}, {}, {}, result);
+    EXPECT_GT(labelWidth, 700);
+    EXPECT_EQ(labelHeight, lineHeight);
+    EXPECT_EQ(editWidth, labelWidth);
 }
 
 TEST_F(InputDialogTest, ExtraButtonsBesideTheFirstFields) {
