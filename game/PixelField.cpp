@@ -1,10 +1,13 @@
 #include "game/PixelField.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "game/Layout.h"
-#include "settings/Settings.h"
 
 namespace zk {
 
@@ -12,6 +15,70 @@ namespace {
 constexpr uint32_t PixelOf(TColor c) { return 0xFF000000u | (c & 0xFFFFFFu); }
 // Palette indices are bytes, 0 meaning "nothing recorded".
 constexpr size_t MaxPalette = 255;
+// A slot of the colour cache: a multiplicative hash that gives each of the
+// game's colours (white, red, blue, green, fuchsia, lime, black) a slot of
+// its own.
+constexpr unsigned ColourSlot(uint32_t px) { return (px * 0x9E3779B1u) >> 28; }
+static_assert(ColourSlot(0xFFFFFFFFu) != ColourSlot(0xFF0000FFu), "white and blue share a slot");
+// Pixels of each palette colour ready to be copied: one cell's width, for
+// cells up to this size.
+constexpr int32_t PatternLength = 64;
+
+// n pixels of one value. A pixel of four equal bytes (white) is a memset;
+// any other value is a few stores and then doubling copies, which run at the
+// C library's speed whatever the optimiser makes of a plain loop.
+void FillPixels(uint32_t* dst, size_t n, uint32_t px) {
+    const unsigned char byte = static_cast<unsigned char>(px);
+    if (px == byte * 0x01010101u) {
+        std::memset(dst, byte, n * sizeof(uint32_t));
+        return;
+    }
+    const size_t head = std::min<size_t>(n, 16);
+    for (size_t i = 0; i < head; ++i) dst[i] = px;
+    for (size_t done = head; done < n;) {
+        const size_t chunk = std::min(done, n - done);
+        std::memcpy(dst + done, dst, chunk * sizeof(uint32_t));
+        done += chunk;
+    }
+}
+
+// On a picture much larger than the caches, rows are copied with
+// non-temporal stores: they skip reading each line before writing it, which
+// halves the memory traffic. Smaller pictures stay in the caches and use
+// ordinary copies.
+constexpr size_t StreamingBytes = size_t{8} << 20;
+
+void CopyRow(uint32_t* dst, const uint32_t* src, size_t n, bool stream) {
+#if defined(__SSE2__) || defined(_M_X64)
+    if (stream) {
+        size_t i = 0;
+        for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15u) != 0; ++i) dst[i] = src[i];
+        for (; i + 4 <= n; i += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+        for (; i < n; ++i) dst[i] = src[i];
+        return;
+    }
+#else
+    (void)stream;
+#endif
+    std::memcpy(dst, src, n * sizeof(uint32_t));
+}
+
+// The n pixels at first copied into each of the next `rows` rows.
+void CopyDown(uint32_t* first, size_t stride, int32_t rows, size_t n, bool stream) {
+    for (int32_t row = 1; row <= rows; ++row) CopyRow(first + static_cast<size_t>(row) * stride, first, n, stream);
+}
+
+// Orders the non-temporal stores before whatever the program does next.
+void FinishStreaming(bool stream) {
+#if defined(__SSE2__) || defined(_M_X64)
+    if (stream) _mm_sfence();
+#else
+    (void)stream;
+#endif
+}
+
 } // namespace
 
 void TFieldRect::Unite(const TFieldRect& other) {
@@ -32,11 +99,13 @@ void TPixelField::Resize(int32_t width, int32_t height) {
     const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     // Give memory back when a large field becomes a small one.
     if (pixels_.capacity() > 2 * count) std::vector<uint32_t>().swap(pixels_);
-    pixels_.assign(count, PixelOf(clWhite));
+    pixels_.resize(count);
+    FillPixels(pixels_.data(), count, PixelOf(clWhite));
     DropRecorded();
-    cellSize_ = 0; // the grid no longer matches the field
-    grid_.clear();
-    grid_.shrink_to_fit();
+    // The grid no longer matches the field; the next cell builds it anew.
+    cellSize_ = gridCols_ = gridRows_ = 0;
+    std::vector<uint8_t>().swap(grid_);
+    std::vector<uint8_t>().swap(rowUsed_);
     dirty_ = {0, 0, width_, height_};
 }
 
@@ -58,9 +127,51 @@ TFieldRect TPixelField::TakeDirty() {
     return r;
 }
 
+// A cell square with inset 0 covers exactly one cell, and cells share no
+// pixel, so recording the last colour of each cell and painting all of them
+// later gives the same picture as painting each at once, as long as nothing
+// else is painted in between (every other paint flushes first).
+void TPixelField::RecordCell(int32_t x, int32_t y, TColor colour, int32_t delta) {
+    if (delta != cellSize_) {
+        if (delta <= 0) return; // a cell of no pixels
+        SetCellSize(delta);
+    }
+    // Wholly outside the field (a negative column or row included).
+    if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(gridCols_) ||
+        static_cast<uint32_t>(y) >= static_cast<uint32_t>(gridRows_))
+        return;
+    const uint32_t px = PixelOf(colour);
+    const unsigned slot = ColourSlot(px);
+    uint8_t index = cacheIndex_[slot];
+    if (cachePixel_[slot] != px) index = AddColour(px);
+    grid_[static_cast<size_t>(y) * static_cast<size_t>(gridCols_) + static_cast<size_t>(x)] = index;
+    rowUsed_[static_cast<size_t>(y)] = 1;
+    anyRecorded_ = true;
+}
+
 void TPixelField::DrawCube(int32_t x, int32_t y, TColor colour, bool inCells, int32_t inset) {
-    const int32_t delta = GameSettings().delta;
-    if (inCells && inset == 0 && RecordCell(x, y, colour, delta)) return;
+    const int32_t delta = settings_.delta;
+    // The common case kept short: a cell of the current grid in a colour
+    // already in use.
+    if (inCells && inset == 0 && delta == cellSize_ && static_cast<uint32_t>(x) < static_cast<uint32_t>(gridCols_) &&
+        static_cast<uint32_t>(y) < static_cast<uint32_t>(gridRows_)) {
+        const uint32_t px = PixelOf(colour);
+        const unsigned slot = ColourSlot(px);
+        if (cachePixel_[slot] == px) {
+            grid_[static_cast<size_t>(y) * static_cast<size_t>(gridCols_) + static_cast<size_t>(x)] =
+                cacheIndex_[slot];
+            rowUsed_[static_cast<size_t>(y)] = 1;
+            return;
+        }
+    }
+    DrawCubeSlow(x, y, colour, inCells, inset, delta);
+}
+
+void TPixelField::DrawCubeSlow(int32_t x, int32_t y, TColor colour, bool inCells, int32_t inset, int32_t delta) {
+    if (inCells && inset == 0) {
+        RecordCell(x, y, colour, delta);
+        return;
+    }
     Flush();
     // 64 bits hold every corner: |x * d + inset| < 2^62 + 2^31.
     const int64_t d = delta;
@@ -76,101 +187,139 @@ void TPixelField::FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColo
     const int32_t right = static_cast<int32_t>(std::clamp<int64_t>(x2, 0, width_));
     const int32_t bottom = static_cast<int32_t>(std::clamp<int64_t>(y2, 0, height_));
     if (right <= left || bottom <= top) return;
-    const uint32_t px = PixelOf(colour);
-    for (int32_t row = top; row < bottom; ++row)
-        std::fill_n(pixels_.data() + static_cast<size_t>(row) * static_cast<size_t>(width_) + left,
-                    right - left, px);
+    const size_t stride = static_cast<size_t>(width_);
+    uint32_t* const first = pixels_.data() + static_cast<size_t>(top) * stride + left;
+    const size_t n = static_cast<size_t>(right - left);
+    FillPixels(first, n, PixelOf(colour));
+    const bool stream = pixels_.size() * sizeof(uint32_t) >= StreamingBytes;
+    CopyDown(first, stride, bottom - top - 1, n, stream);
+    FinishStreaming(stream);
     dirty_.Unite({left, top, right, bottom});
 }
 
-// A cell square with inset 0 covers exactly one cell, and cells share no
-// pixel, so recording the last colour of each cell and painting all of them
-// later gives the same picture as painting each at once, as long as nothing
-// else is painted in between (every other paint flushes first).
-bool TPixelField::RecordCell(int32_t x, int32_t y, TColor colour, int32_t delta) {
-    // A cell of no pixels, or one wholly left of or above the field.
-    if (delta <= 0 || x < 0 || y < 0) return true;
-    if (delta != cellSize_) {
-        Flush();
-        cellSize_ = delta;
-        gridCols_ = static_cast<int32_t>((static_cast<int64_t>(width_) + delta - 1) / delta);
-        gridRows_ = static_cast<int32_t>((static_cast<int64_t>(height_) + delta - 1) / delta);
-        grid_.assign(static_cast<size_t>(gridCols_) * static_cast<size_t>(gridRows_), 0);
-    }
-    // Wholly right of or below the field.
-    if (x >= gridCols_ || y >= gridRows_) return true;
+void TPixelField::SetCellSize(int32_t delta) {
+    Flush();
+    cellSize_ = delta;
+    gridCols_ = static_cast<int32_t>((static_cast<int64_t>(width_) + delta - 1) / delta);
+    gridRows_ = static_cast<int32_t>((static_cast<int64_t>(height_) + delta - 1) / delta);
+    grid_.assign(static_cast<size_t>(gridCols_) * static_cast<size_t>(gridRows_), 0);
+    rowUsed_.assign(static_cast<size_t>(gridRows_), 0);
+}
 
-    const uint32_t px = PixelOf(colour);
-    size_t index = 0;
-    while (index < palette_.size() && palette_[index] != px) ++index;
-    if (index == palette_.size()) {
+uint8_t TPixelField::AddColour(uint32_t px) {
+    size_t i = 0;
+    while (i < palette_.size() && palette_[i] != px) ++i;
+    if (i == palette_.size()) {
         if (palette_.size() == MaxPalette) {
             Flush();
-            index = 0;
+            i = 0;
         }
         palette_.push_back(px);
     }
-    grid_[static_cast<size_t>(y) * static_cast<size_t>(gridCols_) + static_cast<size_t>(x)] =
-        static_cast<uint8_t>(index + 1);
-    if (maxRow_ < 0) {
-        minCol_ = maxCol_ = x;
-        minRow_ = maxRow_ = y;
-    } else {
-        minCol_ = std::min(minCol_, x);
-        maxCol_ = std::max(maxCol_, x);
-        minRow_ = std::min(minRow_, y);
-        maxRow_ = std::max(maxRow_, y);
-    }
-    return true;
+    const auto index = static_cast<uint8_t>(i + 1);
+    const unsigned slot = ColourSlot(px);
+    cachePixel_[slot] = px;
+    cacheIndex_[slot] = index;
+    return index;
 }
 
 // Paints the recorded cells row by row: each run of recorded cells in a row
-// of cells is filled on its first pixel row and copied down the cell.
-void TPixelField::Flush() {
-    if (maxRow_ < 0) return;
+// of cells is painted on its first pixel row and copied down the cell. A cell
+// followed by another of the run is painted with a copy of Wide pixels
+// (d <= Wide <= 2 d), which the next cell paints over; a fixed-size copy is
+// a couple of stores where an exact one is a loop.
+template <int Wide>
+TFieldRect TPixelField::PaintRecorded() {
+    // Members copied into locals: the pixel stores could alias them.
     const int32_t d = cellSize_;
-    const size_t stride = static_cast<size_t>(width_);
+    const int32_t cols = gridCols_;
+    const int32_t width = width_;
+    const int32_t height = height_;
+    uint8_t* const rowUsed = rowUsed_.data();
+    const size_t stride = static_cast<size_t>(width);
     uint32_t* const pixels = pixels_.data();
-    for (int32_t r = minRow_; r <= maxRow_; ++r) {
-        uint8_t* const cells = grid_.data() + static_cast<size_t>(r) * static_cast<size_t>(gridCols_);
+    uint8_t* const grid = grid_.data();
+    const uint32_t* const patterns = patterns_.data();
+    const uint32_t* const palette = palette_.data();
+    const bool stream = pixels_.size() * sizeof(uint32_t) >= StreamingBytes;
+    int32_t left = INT32_MAX, right = 0, top = INT32_MAX, bottom = 0;
+    for (int32_t r = 0; r < gridRows_; ++r) {
+        if (rowUsed[r] == 0) continue;
+        rowUsed[r] = 0;
+        uint8_t* const cells = grid + static_cast<size_t>(r) * static_cast<size_t>(cols);
         const int32_t y0 = r * d;
-        const int32_t y1 = std::min<int64_t>(static_cast<int64_t>(y0) + d, height_);
+        const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(y0) + d, height));
         uint32_t* const first = pixels + static_cast<size_t>(y0) * stride;
-        int32_t c = minCol_;
-        while (c <= maxCol_) {
+        int32_t c = 0;
+        while (c < cols) {
             if (cells[c] == 0) {
                 ++c;
                 continue;
             }
             const int32_t runStart = c * d;
-            for (; c <= maxCol_ && cells[c] != 0; ++c) {
+            for (; c < cols && cells[c] != 0; ++c) {
                 const int32_t x0 = c * d;
-                const int32_t x1 = std::min<int64_t>(static_cast<int64_t>(x0) + d, width_);
-                std::fill_n(first + x0, x1 - x0, palette_[cells[c] - 1u]);
+                const uint32_t* const pattern = patterns + (cells[c] - 1u) * PatternLength;
+                uint32_t* const dst = first + x0;
+                if constexpr (Wide > 0) {
+                    if (c + 1 < cols && cells[c + 1] != 0 && x0 + Wide <= width) {
+                        std::memcpy(dst, pattern, Wide * sizeof(uint32_t));
+                        cells[c] = 0;
+                        continue;
+                    }
+                }
+                const int32_t n = std::min(d, width - x0);
+                if (n <= PatternLength)
+                    std::memcpy(dst, pattern, static_cast<size_t>(n) * sizeof(uint32_t));
+                else
+                    FillPixels(dst, static_cast<size_t>(n), palette[cells[c] - 1u]);
                 cells[c] = 0;
             }
-            const int32_t runEnd = std::min<int64_t>(static_cast<int64_t>(c) * d, width_);
-            const size_t bytes = static_cast<size_t>(runEnd - runStart) * sizeof(uint32_t);
-            for (int32_t y = y0 + 1; y < y1; ++y)
-                std::memcpy(pixels + static_cast<size_t>(y) * stride + runStart, first + runStart, bytes);
+            const int32_t runEnd = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(c) * d, width));
+            CopyDown(first + runStart, stride, y1 - y0 - 1, static_cast<size_t>(runEnd - runStart), stream);
+            left = std::min(left, runStart);
+            right = std::max(right, runEnd);
         }
+        top = std::min(top, y0);
+        bottom = y1;
     }
-    dirty_.Unite({minCol_ * d, minRow_ * d,
-                  static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(maxCol_ + 1) * d, width_)),
-                  static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(maxRow_ + 1) * d, height_))});
-    minCol_ = minRow_ = 0;
-    maxCol_ = maxRow_ = -1;
-    palette_.clear();
+    FinishStreaming(stream);
+    return {left, top, right, bottom};
+}
+
+void TPixelField::Flush() {
+    if (!anyRecorded_) return;
+    patterns_.resize(palette_.size() * PatternLength);
+    for (size_t i = 0; i < palette_.size(); ++i)
+        std::fill_n(patterns_.data() + i * PatternLength, PatternLength, palette_[i]);
+    const int32_t d = cellSize_;
+    TFieldRect painted;
+    if (d < 4 || d > 64)
+        painted = PaintRecorded<0>();
+    else if (d <= 8)
+        painted = PaintRecorded<8>();
+    else if (d <= 16)
+        painted = PaintRecorded<16>();
+    else if (d <= 32)
+        painted = PaintRecorded<32>();
+    else
+        painted = PaintRecorded<64>();
+    dirty_.Unite(painted);
+    DropRecorded();
 }
 
 void TPixelField::DropRecorded() {
-    for (int32_t r = minRow_; r <= maxRow_; ++r) {
-        uint8_t* const cells = grid_.data() + static_cast<size_t>(r) * static_cast<size_t>(gridCols_);
-        std::fill(cells + minCol_, cells + maxCol_ + 1, uint8_t{0});
+    if (anyRecorded_) {
+        for (int32_t r = 0; r < gridRows_; ++r) {
+            if (rowUsed_[static_cast<size_t>(r)] == 0) continue;
+            rowUsed_[static_cast<size_t>(r)] = 0;
+            const auto row = grid_.begin() + static_cast<std::ptrdiff_t>(r) * gridCols_;
+            std::fill(row, row + gridCols_, uint8_t{0});
+        }
     }
-    minCol_ = minRow_ = 0;
-    maxCol_ = maxRow_ = -1;
+    anyRecorded_ = false;
     palette_.clear();
+    std::fill(std::begin(cachePixel_), std::end(cachePixel_), 0u);
 }
 
 void TPixelField::WriteText(int32_t x, int32_t y, const std::string& text, TColor fontColour,
@@ -187,7 +336,7 @@ void TPixelField::WriteText(int32_t x, int32_t y, const std::string& text, TColo
 
 void TPixelField::ClearField() {
     DropRecorded(); // painted over at once anyway
-    std::fill(pixels_.begin(), pixels_.end(), PixelOf(clWhite));
+    FillPixels(pixels_.data(), pixels_.size(), PixelOf(clWhite));
     dirty_ = {0, 0, width_, height_};
 }
 

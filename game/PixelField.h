@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/FieldView.h"
+#include "settings/Settings.h"
 
 namespace zk {
 
@@ -81,9 +82,15 @@ public:
 
 private:
     void FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColor colour);
-    bool RecordCell(int32_t x, int32_t y, TColor colour, int32_t delta);
+    void DrawCubeSlow(int32_t x, int32_t y, TColor colour, bool inCells, int32_t inset, int32_t delta);
+    void RecordCell(int32_t x, int32_t y, TColor colour, int32_t delta);
+    void SetCellSize(int32_t delta);
+    uint8_t AddColour(uint32_t pixel);
+    template <int Wide>
+    TFieldRect PaintRecorded();
     void DropRecorded();
 
+    const TGameSettings& settings_ = GameSettings();
     TFieldTextRenderer* renderer_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
@@ -92,13 +99,19 @@ private:
 
     // Recorded cell squares: one palette index per cell of the grid that
     // covers the field at cell size cellSize_ (0 = nothing recorded), and the
-    // bounding box of the recorded cells.
+    // rows of cells that hold any.
     int32_t cellSize_ = 0;
     int32_t gridCols_ = 0;
     int32_t gridRows_ = 0;
     std::vector<uint8_t> grid_;
     std::vector<uint32_t> palette_; // pixel values; index i + 1 in the grid
-    int32_t minCol_ = 0, maxCol_ = -1, minRow_ = 0, maxRow_ = -1;
+    // Palette indices of recently used colours by a hash of the pixel, so
+    // that a random mix of colours costs no mispredicted branch (0 = unused).
+    uint32_t cachePixel_[16] = {};
+    uint8_t cacheIndex_[16] = {};
+    std::vector<uint32_t> patterns_;  // a run of pixels of each palette colour
+    std::vector<uint8_t> rowUsed_;
+    bool anyRecorded_ = false;
 };
 
 } // namespace zk

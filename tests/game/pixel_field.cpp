@@ -88,8 +88,11 @@ TEST_F(PixelFieldTest, ResizeBoundsTheFieldAndClearsIt) {
                   std::make_tuple(c.wantW, c.wantH, c.wantW, c.wantH));
         EXPECT_EQ(f.BytesPerLine(), 4 * c.wantW);
         EXPECT_EQ(f.TakeDirty(), (TFieldRect{0, 0, c.wantW, c.wantH}));
-        f.DrawCube(0, 0, clRed, true, -3);
-        f.DrawCube(0, 0, clRed, true, 0);
+        for (int32_t delta : {0, 10, 3}) {
+            GameSettings().delta = delta;
+            f.DrawCube(0, 0, clRed, true, -3);
+            f.DrawCube(1, 1, clRed, true, 0);
+        }
         f.WriteText(0, 0, "x", clRed, clLime, 10);
         f.ClearField();
         if (c.wantW * c.wantH == 0) {
