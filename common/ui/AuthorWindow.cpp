@@ -12,6 +12,7 @@
 #include "common/Clock.h"
 #include "common/Cp1251.h"
 #include "common/ui/Pictures.h"
+#include "platform/qt/Forms.h"
 #include "platform/qt/KeyState.h"
 #include "platform/qt/Pointer.h"
 #include "platform/qt/QtText.h"
@@ -44,17 +45,16 @@ QLabel* HolderImage(QWidget* parent, const char* name, const char* resource) {
 
 } // namespace
 
-TNewForm::TNewForm(QWidget* parent) : QWidget(parent, Qt::Dialog) {
+TNewForm::TNewForm(QWidget* parent) : QWidget(parent) {
     InitPictures();
     setObjectName(QStringLiteral("NewForm"));
+    setWindowFlags(kDialogBorder);
     Image1 = HolderImage(this, "Image1", ":/photo1.bmp");
     Image6 = HolderImage(this, "Image6", ":/photo6.bmp");
     Image7 = HolderImage(this, "Image7", ":/photo7.bmp");
 }
 
-TAuthorForm::TAuthorForm()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+TAuthorForm::TAuthorForm() : QDialog(nullptr, kDialogBorder) {
     setObjectName(QStringLiteral("AuthorForm"));
 }
 
