@@ -344,3 +344,54 @@ TEST(TextFilesPaths, AProgramDirectoryOutsideTheCodePageWorks) {
     EXPECT_EQ(list.Count(), 2);
     SetProgramDirForTests("");
 }
+
+namespace {
+
+// A directory that holds one entry, "f.txt", with a chosen attribute word.
+class TOneEntry final : public TFileSystem {
+public:
+    uint32_t attr = 0;
+    std::string ExePath() override { return "/p/zk"; }
+    bool SetCurrentDir(std::string_view) override { return true; }
+    std::vector<TDirEntry> FindEntries(std::string_view name) override {
+        if (name != "f.txt") return {};
+        return {{"F.txt", attr}};
+    }
+    THandle OpenRead(std::string_view) override { return kNoHandle; }
+    THandle Create(std::string_view) override { return kNoHandle; }
+    bool CreateNew(std::string_view) override { return false; }
+    int64_t Read(THandle, char*, size_t) override { return -1; }
+    int64_t Size(THandle) override { return -1; }
+    bool Write(THandle, const char*, size_t) override { return false; }
+    bool Commit(THandle) override { return false; }
+    void Close(THandle) override {}
+    void Sleep(int) override {}
+};
+
+} // namespace
+
+TEST(TextFilesAttributes, Exactly38AttributeWordsCountAsAFile) {
+    // Read-only 1, hidden 2, system 4, archive 32, temporary 256,
+    // compressed 2048, not content indexed 8192.
+    const auto counts = [](uint32_t a) {
+        const uint32_t rhs = a & 7, rest = a & ~7u;
+        return (rest == 0 && rhs != 0) || rest == 32 || a == 128 || (rest == 288 && rhs <= 2) ||
+               a == 2048 || (rest == 2080 && rhs != 7) || a == 8198 || (rest == 8224 && rhs != 7) ||
+               (rest == 10272 && rhs <= 2);
+    };
+    TOneEntry fs;
+    SetFileSystem(&fs);
+    int accepted = 0;
+    for (uint32_t a = 0; a < 65536; ++a) {
+        fs.attr = a;
+        const bool found = FileExistsExact("/d/f.TXT");
+        ASSERT_EQ(found, counts(a)) << a;
+        accepted += found;
+    }
+    EXPECT_EQ(accepted, 38);
+    EXPECT_FALSE(NameTaken("/d/g.txt"));
+    fs.attr = 16;
+    EXPECT_TRUE(NameTaken("/d/f.txt"));
+    EXPECT_EQ(ProgramDir(), "/p");
+    SetFileSystem(nullptr);
+}
