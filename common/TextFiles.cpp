@@ -76,6 +76,9 @@ bool ReadAll(TFileSystem& fs, TFileSystem::THandle h, std::string& text) {
     }
 }
 
+// The text before its first NUL byte.
+std::string_view UpToNul(std::string_view text) { return text.substr(0, std::min(text.find('\0'), text.size())); }
+
 size_t CountOf(std::string_view text, char c) {
     size_t count = 0;
     const char* const end = text.data() + text.size();
@@ -113,7 +116,7 @@ bool InLineListForm(std::string_view text) {
 // CR LF. A file holding a NUL byte keeps every byte, the line going after
 // the whole content, since the line list would end at the NUL.
 std::string WithLineAdded(std::string content, std::string_view line) {
-    const std::string_view added = line.substr(0, std::min(line.find('\0'), line.size()));
+    const std::string_view added = UpToNul(line);
     if (InLineListForm(content)) {
         content.append(added);
         content.append("\r\n");
@@ -187,7 +190,7 @@ bool SaveLines(const TLineList& list, std::string_view path) {
     if (h == TFileSystem::kNoHandle) return false;
     // The writing ends at the first NUL byte of the text.
     const std::string text = list.Text();
-    return WritePieces(FileSystem(), h, std::string_view(text).substr(0, std::min(text.find('\0'), text.size())));
+    return WritePieces(FileSystem(), h, UpToNul(text));
 }
 
 // The file is read and rewritten under one exclusive hold, so that no other
