@@ -71,6 +71,18 @@ void BM_NoiseFrameInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_NoiseFrameInMemory)->Unit(benchmark::kMillisecond);
 
+// Creating the game window with the default settings, its files included.
+void BM_WindowCreation(benchmark::State& state) {
+    QTemporaryDir dir;
+    zk::SetProgramDirForTests(dir.path().toStdString());
+    for (auto _ : state) {
+        zk::TForm2 form;
+        benchmark::DoNotOptimize(form.Label1);
+    }
+    zk::SetProgramDirForTests("");
+}
+BENCHMARK(BM_WindowCreation)->Unit(benchmark::kMillisecond);
+
 // The floor: every byte of a 3000 x 3000 picture of 32-bit pixels, once.
 void BM_MemsetFloor(benchmark::State& state) {
     std::vector<uint32_t> pixels(static_cast<size_t>(kSide) * kSide);

@@ -32,18 +32,8 @@
 namespace zk {
 namespace {
 
-// The application lives until the process ends: destroying it at exit,
-// after QTest's pointer devices, crashes in Qt 6.4.
-TApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_game_window";
-    static char* argv[] = {name, nullptr};
-    static TApplication* app = new TApplication(argc, argv);
-    return *app;
-}
-
-// Runs an action once the event loop (a modal window's one included) runs.
-void Soon(std::function<void()> action) { QTimer::singleShot(0, &App(), std::move(action)); }
+using test::App;
+using test::Soon;
 
 // The program's directory for one test: a temporary one, with the settings
 // file the test asks for.
