@@ -114,7 +114,10 @@ void TForm2::BuildMenu() {
     QFont menuFont = QApplication::font(MainMenu1);
     menuFont.setFamilies(menuFont.families().isEmpty() ? QStringList{menuFont.family()}
                                                        : menuFont.families());
-    menuFont.setPointSizeF(menuFont.pointSizeF());
+    if (menuFont.pointSizeF() > 0)
+        menuFont.setPointSizeF(menuFont.pointSizeF());
+    else
+        menuFont.setPixelSize(menuFont.pixelSize());
     menuFont.setWeight(menuFont.weight());
     menuFont.setStyle(menuFont.style());
     MainMenu1->setFont(menuFont);
