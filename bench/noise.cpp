@@ -18,6 +18,7 @@ using namespace zk;
 // numbers come from the program's generator, and every tick is due.
 class TBenchHost : public TSessionHost {
 public:
+    TRandom& random = ProgramRandom();
     std::string status, keys;
     bool IsShown() override { return true; }
     void StopTicks() override {}
@@ -26,7 +27,7 @@ public:
     void AppendHistory(const std::string&) override {}
     std::string TimeStamp() override { return {}; }
     TDateTime CurrentTime() override { return 1000.0; }
-    int32_t RandomBelow(int32_t n) override { return ProgramRandom().Below(n); }
+    int32_t RandomBelow(int32_t n) override { return random.Below(n); }
     void SetStatus(const std::string& text) override { status = text; }
     void SetKeys(const std::string& text) override { keys = text; }
     void HidePointer() override {}

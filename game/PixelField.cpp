@@ -167,6 +167,12 @@ void TPixelField::DrawCube(int32_t x, int32_t y, TColor colour, bool inCells, in
     DrawCubeSlow(x, y, colour, inCells, inset, delta);
 }
 
+// Kept out of DrawCube so that its common case stays a short function.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#elif defined(_MSC_VER)
+__declspec(noinline)
+#endif
 void TPixelField::DrawCubeSlow(int32_t x, int32_t y, TColor colour, bool inCells, int32_t inset, int32_t delta) {
     if (inCells && inset == 0) {
         RecordCell(x, y, colour, delta);
@@ -256,25 +262,29 @@ TFieldRect TPixelField::PaintRecorded() {
                 ++c;
                 continue;
             }
-            const int32_t runStart = c * d;
-            for (; c < cols && cells[c] != 0; ++c) {
-                const int32_t x0 = c * d;
-                const uint32_t* const pattern = patterns + (cells[c] - 1u) * PatternLength;
-                uint32_t* const dst = first + x0;
-                if constexpr (Wide > 0) {
-                    if (c + 1 < cols && cells[c + 1] != 0 && x0 + Wide <= width) {
-                        std::memcpy(dst, pattern, Wide * sizeof(uint32_t));
-                        cells[c] = 0;
-                        continue;
-                    }
-                }
+            const int32_t start = c;
+            const void* const gap = std::memchr(cells + c, 0, static_cast<size_t>(cols - c));
+            c = gap ? static_cast<int32_t>(static_cast<const uint8_t*>(gap) - cells) : cols;
+            const int32_t runStart = start * d;
+            // Cells before fastEnd have a neighbour in the run and room for
+            // the wide copy inside the field.
+            int32_t k = start;
+            if constexpr (Wide > 0) {
+                const int32_t roomy = width >= Wide ? (width - Wide) / d + 1 : 0;
+                const int32_t fastEnd = std::min(c - 1, roomy);
+                for (; k < fastEnd; ++k)
+                    std::memcpy(first + k * d, patterns + (cells[k] - 1u) * PatternLength, Wide * sizeof(uint32_t));
+            }
+            for (; k < c; ++k) {
+                const int32_t x0 = k * d;
                 const int32_t n = std::min(d, width - x0);
                 if (n <= PatternLength)
-                    std::memcpy(dst, pattern, static_cast<size_t>(n) * sizeof(uint32_t));
+                    std::memcpy(first + x0, patterns + (cells[k] - 1u) * PatternLength,
+                                static_cast<size_t>(n) * sizeof(uint32_t));
                 else
-                    FillPixels(dst, static_cast<size_t>(n), palette[cells[c] - 1u]);
-                cells[c] = 0;
+                    FillPixels(first + x0, static_cast<size_t>(n), palette[cells[k] - 1u]);
             }
+            std::memset(cells + start, 0, static_cast<size_t>(c - start));
             const int32_t runEnd = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(c) * d, width));
             CopyDown(first + runStart, stride, y1 - y0 - 1, static_cast<size_t>(runEnd - runStart), stream);
             left = std::min(left, runStart);

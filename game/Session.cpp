@@ -128,10 +128,11 @@ void TGameSession::DrawNoiseFrame() {
     };
     const int32_t columns = reach(GameSettings().dlinax, field_.FieldWidth());
     const int32_t rows = reach(GameSettings().dlinay, field_.FieldHeight());
-    const TColor white = field_.FieldColour();
+    TFieldView& field = field_;
+    TSessionHost& host = host_;
+    const TColor white = field.FieldColour();
     for (int32_t i = 0; i < columns; ++i)
-        for (int32_t j = 0; j < rows; ++j)
-            field_.DrawCube(i, j, host_.RandomBelow(2) == 0 ? clBlue : white, true, 0);
+        for (int32_t j = 0; j < rows; ++j) field.DrawCube(i, j, host.RandomBelow(2) == 0 ? clBlue : white, true, 0);
 }
 
 void TGameSession::Judge() {
