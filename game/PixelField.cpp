@@ -28,6 +28,7 @@ constexpr int32_t PatternLength = 64;
 // any other value is a few stores and then doubling copies, which run at the
 // C library's speed whatever the optimiser makes of a plain loop.
 void FillPixels(uint32_t* dst, size_t n, uint32_t px) {
+    if (n == 0) return; // an empty field has no buffer at all
     const unsigned char byte = static_cast<unsigned char>(px);
     if (px == byte * 0x01010101u) {
         std::memset(dst, byte, n * sizeof(uint32_t));
@@ -274,6 +275,9 @@ TFieldRect TPixelField::PaintRecorded() {
                 const int32_t fastEnd = std::min(c - 1, roomy);
                 for (; k < fastEnd; ++k)
                     std::memcpy(first + k * d, patterns + (cells[k] - 1u) * PatternLength, Wide * sizeof(uint32_t));
+            }
+            if (d == 1) { // one pixel a cell, as on the largest fields of one-pixel cells
+                for (; k < c; ++k) first[k] = palette[cells[k] - 1u];
             }
             for (; k < c; ++k) {
                 const int32_t x0 = k * d;
