@@ -68,6 +68,18 @@ void CopyRow(uint32_t* dst, const uint32_t* src, size_t n, bool stream) {
 
 // The n pixels at first copied into each of the next `rows` rows.
 void CopyDown(uint32_t* first, size_t stride, int32_t rows, size_t n, bool stream) {
+    if (n == stride && !stream) {
+        // Whole rows lie end to end: copy the rows done so far in one go,
+        // doubling each time, for fewer and longer copies.
+        size_t done = 1;
+        const size_t total = static_cast<size_t>(rows) + 1;
+        while (done < total) {
+            const size_t chunk = std::min(done, total - done);
+            std::memcpy(first + done * stride, first, chunk * stride * sizeof(uint32_t));
+            done += chunk;
+        }
+        return;
+    }
     for (int32_t row = 1; row <= rows; ++row) CopyRow(first + static_cast<size_t>(row) * stride, first, n, stream);
 }
 
