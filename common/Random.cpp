@@ -32,18 +32,7 @@ uint64_t TRandom::Next64() {
     return result;
 }
 
-int32_t TRandom::Below(int32_t n) {
-    if (n <= 1) return 0;
-    if (n == 2) {
-        if (bitCount_ == 0) {
-            bits_ = Next64();
-            bitCount_ = 64;
-        }
-        const int32_t bit = static_cast<int32_t>(bits_ & 1u);
-        bits_ >>= 1;
-        --bitCount_;
-        return bit;
-    }
+int32_t TRandom::BelowLarge(int32_t n) {
     // Lemire's multiply-and-reject: unbiased for every n.
     const uint64_t range = static_cast<uint64_t>(n);
     uint64_t m = (Next64() >> 32) * range;
@@ -56,11 +45,6 @@ int32_t TRandom::Below(int32_t n) {
         }
     }
     return static_cast<int32_t>(m >> 32);
-}
-
-TRandom& ProgramRandom() {
-    static TRandom generator;
-    return generator;
 }
 
 } // namespace zk

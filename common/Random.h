@@ -13,14 +13,32 @@ public:
     uint64_t Next64();
     // Uniform integer in 0..n-1; 0 for n <= 1. Draws for n == 2 take one bit
     // of a 64-bit draw at a time, which keeps the noise frames cheap.
-    int32_t Below(int32_t n);
+    int32_t Below(int32_t n) {
+        if (n == 2) return Bit();
+        return n <= 1 ? 0 : BelowLarge(n);
+    }
 
 private:
+    int32_t Bit() {
+        if (bitCount_ == 0) {
+            bits_ = Next64();
+            bitCount_ = 64;
+        }
+        const int32_t bit = static_cast<int32_t>(bits_ & 1u);
+        bits_ >>= 1;
+        --bitCount_;
+        return bit;
+    }
+    int32_t BelowLarge(int32_t n);
+
     uint64_t s_[4];
     uint64_t bits_ = 0;
     int bitCount_ = 0;
 };
 
-TRandom& ProgramRandom();
+inline TRandom& ProgramRandom() {
+    static TRandom generator;
+    return generator;
+}
 
 } // namespace zk
