@@ -130,9 +130,11 @@ void TGameSession::DrawNoiseFrame() {
     const int32_t rows = reach(GameSettings().dlinay, field_.FieldHeight());
     TFieldView& field = field_;
     TSessionHost& host = host_;
-    const TColor white = field.FieldColour();
+    // The colour is picked from a table by the draw: a branch on a random
+    // bit would be mispredicted every other cell.
+    const TColor colours[2] = {clBlue, field.FieldColour()};
     for (int32_t i = 0; i < columns; ++i)
-        for (int32_t j = 0; j < rows; ++j) field.DrawCube(i, j, host.RandomBelow(2) == 0 ? clBlue : white, true, 0);
+        for (int32_t j = 0; j < rows; ++j) field.DrawCube(i, j, colours[host.RandomBelow(2) != 0], true, 0);
 }
 
 void TGameSession::Judge() {
