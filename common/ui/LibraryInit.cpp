@@ -3,6 +3,7 @@
 #include "common/Random.h"
 #include "common/ui/AuthorWindow.h"
 #include "platform/posix/ClockSeed.h"
+#include "platform/posix/ErrorMode.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/KeyState.h"
 
@@ -13,9 +14,9 @@ tFotoAutor* InitCommonLibrary() {
     // widget's tool tip for this long.
     SetHintHidePause(ProgramHintHidePause);
     ProgramRandom().Seed(ClockSeed());
-    // Critical errors (a drive without a medium, say): POSIX has no system
-    // error box to suppress, such failures already reach the program as
-    // failed calls, so there is nothing to switch here.
+    // Critical errors reach the program as failed calls, not as a system box
+    // or the end of the process: a write beyond the file-size limit fails.
+    FailCriticalErrors();
     TKeyState::Instance(); // records the keys from now on
     return tFotoAutor::CreateWatcher();
 }

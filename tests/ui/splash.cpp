@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 
 #include "common/Cp1251.h"
 #include "common/ui/AuthorWindow.h"
@@ -141,8 +142,12 @@ TEST(Splash, TheRealTimersRunTheWholeFadeAfterAGameClosedAtOnce) {
 
 TEST(StartUp, CommonLibraryInitialisationEndsWithTheRunningWatcher) {
     App();
+    signal(SIGXFSZ, SIG_DFL);
     tFotoAutor* watcher = InitCommonLibrary();
     EXPECT_EQ(HintHidePause(), 1000000);
+    struct sigaction fileSizeLimit {};
+    sigaction(SIGXFSZ, nullptr, &fileSizeLimit);
+    EXPECT_EQ(fileSizeLimit.sa_handler, SIG_IGN) << "a write beyond the file-size limit must fail, not end the program";
     ASSERT_NE(watcher, nullptr);
     EXPECT_TRUE(watcher->WatchTimer->isActive());
     EXPECT_EQ(watcher->WatchTimer->interval(), 10);
