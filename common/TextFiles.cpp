@@ -114,23 +114,21 @@ bool InLineListForm(std::string_view text) {
 
 // The file's content with the line added last. Lone CR and LF breaks become
 // CR LF. A file holding a NUL byte keeps every byte, the line going after
-// the whole content, since the line list would end at the NUL.
+// the whole content, since the line list would end at the NUL. A NUL in the
+// line ends the writing there, before the line's CR LF.
 std::string WithLineAdded(std::string content, std::string_view line) {
+    if (!InLineListForm(content)) {
+        if (content.find('\0') == std::string::npos) {
+            TLineList list;
+            list.SetText(content);
+            content = list.Text();
+        } else if (content.back() != '\n' && content.back() != '\r') {
+            content.append("\r\n");
+        }
+    }
     const std::string_view added = UpToNul(line);
-    if (InLineListForm(content)) {
-        content.append(added);
-        content.append("\r\n");
-        return content;
-    }
-    if (content.find('\0') == std::string::npos) {
-        TLineList list;
-        list.SetText(content);
-        list.Add(std::string(added));
-        return list.Text();
-    }
-    if (content.back() != '\n' && content.back() != '\r') content.append("\r\n");
     content.append(added);
-    content.append("\r\n");
+    if (added.size() == line.size()) content.append("\r\n");
     return content;
 }
 

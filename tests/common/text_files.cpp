@@ -136,6 +136,7 @@ TEST_F(TextFiles, AppendLineAddsTheLineAndKeepsEverythingTheFileHeld) {
     struct Row {
         std::optional<std::string> before;
         std::string after;
+        std::string line = "new";
     } rows[] = {
         {std::nullopt, "new\r\n"},
         {"", "new\r\n"},
@@ -146,11 +147,14 @@ TEST_F(TextFiles, AppendLineAddsTheLineAndKeepsEverythingTheFileHeld) {
         // A NUL would end the line list there: the whole content stays.
         {"ab\0cd\r\nef"s, "ab\0cd\r\nef\r\nnew\r\n"s},
         {"ab\0\r\n"s, "ab\0\r\nnew\r\n"s},
+        // A NUL in the line ends the writing, before the line's CR LF.
+        {"x\r\n", "x\r\nab", "ab\0cd"s},
+        {"a\rb", "a\r\nb\r\n", "\0"s},
     };
     for (const auto& r : rows) {
         std::filesystem::remove(dir.Sys("h.txt"));
         if (r.before) WriteBytes(dir.Sys("h.txt"), *r.before);
-        AppendLine(File("h.txt"), "new");
+        AppendLine(File("h.txt"), r.line);
         EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), r.after) << r.before.value_or("<none>");
     }
 }
