@@ -24,6 +24,10 @@ void RunRealBox(const TBoxContent& box) {
     mb.setTextFormat(Qt::PlainText);
     // The system's box has a plain "OK" button, without the style's picture.
     if (QAbstractButton* ok = mb.button(QMessageBox::Ok)) ok->setIcon(QIcon());
+    // Modal to the application: a box without an owner that left the window
+    // behind it usable would itself take no input while a modal dialog (the
+    // input dialog, the parameters dialog) is open, since such a dialog blocks
+    // every window that is not its own.
     mb.exec();
 }
 
