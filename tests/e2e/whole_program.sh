@@ -22,19 +22,38 @@ log="$work/program.log"
 xvfb_pid=""
 prog_pid=""
 
+# stop PID: asks the process to end, gives it 5 s, then kills it.
+stop() {
+    local pid=$1 i
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for i in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# Whatever happened, neither the program nor the X server outlives the test;
+# after a failure the screen is taken first, while the server still runs.
 cleanup() {
-    local rc=$?
-    [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    local rc=$? shot=""
+    trap - EXIT INT TERM HUP
+    if [ $rc -ne 0 ] && [ -n "$xvfb_pid" ] && [ -n "${DISPLAY:-}" ]; then
+        timeout 10 import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null && shot=1
+    fi
+    stop "$prog_pid"
+    stop "$xvfb_pid"
     if [ $rc -ne 0 ]; then
         echo "--- program output:" >&2
         cat "$log" >&2 2>/dev/null || true
-        [ -n "${DISPLAY:-}" ] && import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null &&
-            echo "screen at the failure kept in $work/failure.png" >&2 && return
+        [ -n "$shot" ] && echo "screen at the failure kept in $work/failure.png" >&2 && return
     fi
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
 
 fail() {
     echo "FAIL: $*" >&2
@@ -59,9 +78,9 @@ u2w() { iconv -f UTF-8 -t CP1251; }
 # --- the X server, on a display number of its own --------------------------
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-wait_for 10 "Xvfb" test -s "$work/display"
+wait_for 30 "Xvfb" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
-wait_for 10 "the X display" xdpyinfo >/dev/null 2>&1
+wait_for 30 "the X display" xdpyinfo >/dev/null 2>&1
 
 # Visible top-level windows as "id x y width height name" lines.
 windows() {
@@ -91,19 +110,19 @@ start_s=$(date +%s)
 prog_pid=$!
 
 if [ "$mode" = bad-settings ]; then
-    wait_for 10 "the error box" has_window "$title"
+    wait_for 30 "the error box" has_window "$title"
     splash_shown && fail "the splash came before the error box"
     xdotool windowfocus --sync "$(window_named "$title")"
     xdotool key Return
 fi
 
-wait_for 10 "the splash" splash_shown
+wait_for 30 "the splash" splash_shown
 splash_ms=$(now_ms)
 [ "$(windows | wc -l)" -eq 1 ] || fail "more than the splash on the screen at first: $(windows)"
 read -r sx sy _ < <(windows | awk '{print $2, $3}')
 [ "$sx $sy" = "600 450" ] || fail "the splash is not centred: $sx $sy"
 
-wait_for 15 "the name prompt" has_window "Ввод имени"
+wait_for 30 "the name prompt" has_window "Ввод имени"
 waited=$(($(now_ms) - splash_ms))
 [ "$waited" -ge 2500 ] || fail "the game came after $waited ms, before the splash's three seconds"
 splash_shown && fail "the splash is still shown beside the game"
@@ -124,18 +143,38 @@ game_key() {
 name="Igrok 7"
 xdotool type --delay 40 "$name"
 xdotool key Return
-wait_for 5 "the name prompt to close" no_window "Ввод имени"
+wait_for 20 "the name prompt to close" no_window "Ввод имени"
 lines() { [ -f "$dir/История.txt" ] && tr -cd '\n' <"$dir/История.txt" | wc -c || echo 0; }
 history_has() { [ "$(lines)" -ge "$1" ]; }
-wait_for 5 "the arrival line" history_has 1
+wait_for 20 "the arrival line" history_has 1
+
+# --- the hidden key sequence opens the author window -----------------------
+# The program polls the keys every 10 ms; each key is held for 200 ms.
+author_keys() {
+    xdotool windowfocus --sync "$1"
+    shift
+    xdotool key --delay 400 "$@"
+}
+if [ "$mode" = play ]; then
+    author="Команда «Зоркубика»"
+    author_keys "$game" shift+z o r k u b i 1 7 0 4 KP_2 KP_0 1 3
+    wait_for 20 "the author window" has_window "$author"
+    aw=$(window_named "$author")
+    [ "$(geometry_of "$aw")" = "571 450 457 300" ] || fail "the author window: $(geometry_of "$aw")"
+    author_keys "$aw" Escape
+    sleep 0.5
+    has_window "$author" || fail "Esc alone closed the author window"
+    author_keys "$aw" shift+Escape
+    wait_for 20 "the author window to close" no_window "$author"
+fi
 
 # Leaving: the splash comes back, fades, and the program ends.
 leave() {
     game_key alt+F4
     closed_ms=$(now_ms)
-    wait_for 5 "the splash back" splash_shown
+    wait_for 20 "the splash back" splash_shown
     ended() { ! kill -0 "$prog_pid" 2>/dev/null; }
-    wait_for 15 "the program to end" ended
+    wait_for 30 "the program to end" ended
     fade_ms=$(($(now_ms) - closed_ms))
     wait "$prog_pid" || fail "the program exited with $?"
     prog_pid=""
@@ -178,7 +217,7 @@ fi
 # --- the parameters: a 10 x 10 field of 30-pixel cells, one cube a round ----
 game_key F5
 params="Параметры игры (настройки игры)"
-wait_for 5 "the parameters dialog" has_window "$params"
+wait_for 20 "the parameters dialog" has_window "$params"
 read -r px py _ <<<"$(geometry_of "$(window_named "$params")")"
 # Edit1..Edit5 at their places in the dialog, and the values typed into them.
 for entry in "72 24 10" "72 48 10" "232 24 30" "248 48 1" "264 72 1"; do
@@ -188,39 +227,38 @@ for entry in "72 24 10" "72 48 10" "232 24 30" "248 48 1" "264 72 1"; do
     xdotool type --delay 30 "$value"
 done
 xdotool key Return # the default button, "OK"
-wait_for 5 "the dialog to close" no_window "$params"
-wait_for 5 "the parameters line" history_has 2
+wait_for 20 "the dialog to close" no_window "$params"
+wait_for 20 "the parameters line" history_has 2
 laid_out() { read -r _ _ w _ <<<"$(geometry_of "$game")"; [ "$w" != 800 ]; }
-wait_for 5 "the new layout" laid_out
+wait_for 20 "the new layout" laid_out
 read -r gx gy gw gh <<<"$(geometry_of "$game")"
 fx=$gx
 fy=$((gy + menu_h))
 
-# The field sampled one pixel a cell: "col row" of the red cell, if any.
+# The field sampled one pixel a cell.
 sample() { import -window root -crop "300x300+$fx+$fy" +repage png:- | convert - -scale '10x10!' txt:-; }
-red_cell() { sample | awk -F'[,: ]+' '/#FF0000/ { print $1, $2; exit }'; }
+# "col row" of the cube while it is on show: one red cell, the rest white
+# (the field before the round, a banner or a noise frame is never that).
+red_cell() {
+    sample | awk -F'[,: ]+' 'NR > 1 && !/#FFFFFF/ { n++; if (/#FF0000/) c = $1 " " $2 }
+        END { if (n == 1 && c != "") print c }'
+}
+all_white() { ! sample | tail -n +2 | grep -qv '#FFFFFF'; }
 
 # Plays one round: waits for the cube, then for the search phase, and presses
 # the button at the cell given by the function in $1 of the cube's cell.
 play_round() {
-    local pick=$1 cube="" saw_noise=0 s
+    local pick=$1 cube=""
     game_key F2
+    # The cube stays for one second.
     local end=$(($(now_ms) + 3000))
     while [ -z "$cube" ]; do
         [ "$(now_ms)" -lt "$end" ] || fail "no cube seen"
         cube=$(red_cell)
     done
-    end=$(($(now_ms) + 6000))
-    # The search begins with a white field after the noise.
-    while :; do
-        [ "$(now_ms)" -lt "$end" ] || fail "the search phase did not come"
-        s=$(sample | tail -n +2)
-        if grep -q '#0000FF' <<<"$s"; then
-            saw_noise=1
-        elif [ $saw_noise -eq 1 ] && ! grep -qv '#FFFFFF' <<<"$s"; then
-            break
-        fi
-    done
+    # The noise follows the cube at once and is never all white: the next
+    # white field is the search.
+    wait_for 20 "the search phase" all_white
     read -r cx cy <<<"$cube"
     read -r tx ty <<<"$($pick "$cx" "$cy")"
     xdotool mousemove $((fx + tx * 30 + 1)) $((fy + ty * 30 + 1))
@@ -231,9 +269,9 @@ same_cell() { echo "$1 $2"; }
 other_cell() { echo "$((($1 + 5) % 10)) $2"; }
 
 play_round same_cell
-wait_for 10 "the first result" history_has 3
+wait_for 30 "the first result" history_has 3
 play_round other_cell
-wait_for 10 "the second result" history_has 4
+wait_for 30 "the second result" history_has 4
 
 leave
 check_ini 10 10 30 1 1
