@@ -15,11 +15,14 @@
 #include "shell/ui/Unit1.h"
 #include "shell/ui/Unit4.h"
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
     using namespace zk;
     // Qt needs its application object before any timer or window, so it comes
-    // first; the common library's start-up follows at once.
-    TApplication app(argc, argv);
+    // first; the common library's start-up follows at once. The program takes
+    // no command line: Qt sees the program's name alone, so no argument can
+    // change its platform, style or layout.
+    int qtArgc = 1;
+    TApplication app(qtArgc, argv);
     // The program ends when the fade is over, not when the game window, the
     // last window on the screen at that moment, closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -106,7 +106,11 @@ long_value=99999999999999999999
 
 # --- start: the splash alone, then the game window with the name prompt ----
 start_s=$(date +%s)
-(cd / && exec "$dir/zorkubik") >"$log" 2>&1 &
+# The program takes no command line: arguments that Qt would obey (another
+# platform, a mirrored layout) change nothing.
+args=()
+[ "$mode" = bad-settings ] && args=(-platform offscreen -reverse)
+(cd / && exec "$dir/zorkubik" "${args[@]}") >"$log" 2>&1 &
 prog_pid=$!
 
 if [ "$mode" = bad-settings ]; then
