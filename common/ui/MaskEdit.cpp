@@ -306,11 +306,23 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
+bool TMaskEdit::Returning(Qt::FocusReason reason) {
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
+
 void TMaskEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     // A masked edit entered from the keyboard or on opening selects its
-    // text, so that typing starts over at the first position.
-    if (IsMasked() && event->reason() != Qt::MouseFocusReason) selectAll();
+    // text, so that typing starts over at the first position. Focus that
+    // comes back from a popup menu or another window does not enter it anew.
+    const bool back = away_ && Returning(event->reason());
+    away_ = false;
+    if (IsMasked() && event->reason() != Qt::MouseFocusReason && !back) selectAll();
+}
+
+void TMaskEdit::focusOutEvent(QFocusEvent* event) {
+    away_ = Returning(event->reason());
+    QLineEdit::focusOutEvent(event);
 }
 
 void TMaskEdit::mouseReleaseEvent(QMouseEvent* event) {

@@ -40,6 +40,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -65,12 +66,16 @@ private:
     int NextEditable(int pos) const;
     int PrevEditable(int pos) const;
     void RevertForeignEdit();
+    // A focus change that leaves the edit the focus of its window.
+    static bool Returning(Qt::FocusReason reason);
 
     std::string mask_;
     std::vector<TSlot> slots_;
     bool keepLiterals_ = true;
     QChar blank_ = QLatin1Char('_');
     bool showing_ = false;
+    // The focus went to a popup menu or another window.
+    bool away_ = false;
 };
 
 } // namespace zk

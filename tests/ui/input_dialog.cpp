@@ -98,6 +98,14 @@ TEST_F(InputDialogTest, NamePromptWindow) {
     EXPECT_EQ(text, "Ab" + std::string(16, ' '));
 }
 
+// The focus goes away and comes back for the same reason.
+void Refocus(QWidget& w, Qt::FocusReason reason) {
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QCoreApplication::sendEvent(&w, &out);
+    QFocusEvent in(QEvent::FocusIn, reason);
+    QCoreApplication::sendEvent(&w, &in);
+}
+
 // Editing keys on the name mask, from an empty edit.
 struct EditCase {
     const char* name;
@@ -150,6 +158,25 @@ TEST_F(InputDialogTest, MaskedEditKeys) {
              menu->close();
          }, "Петр"},
         {"backspace at start", [](TMaskEdit& e) { QTest::keyClick(&e, Qt::Key_Backspace); }, ""},
+        // The focus leaves for a popup menu or another window and comes back:
+        // the edit is not entered anew, the cursor stays where it was.
+        {"back from a popup menu", [](TMaskEdit& e) {
+             QTest::keyClicks(&e, "abc");
+             QTest::keyClick(&e, Qt::Key_Left);
+             Refocus(e, Qt::PopupFocusReason);
+             QTest::keyClicks(&e, "x");
+         }, "Abx"},
+        {"back from another window", [](TMaskEdit& e) {
+             QTest::keyClicks(&e, "abc");
+             QTest::keyClick(&e, Qt::Key_Left);
+             Refocus(e, Qt::ActiveWindowFocusReason);
+             QTest::keyClicks(&e, "x");
+         }, "Abx"},
+        {"entered again by Tab", [](TMaskEdit& e) {
+             QTest::keyClicks(&e, "abc");
+             Refocus(e, Qt::TabFocusReason);
+             QTest::keyClicks(&e, "x");
+         }, "X"},
     };
     for (const auto& c : cases) {
         TMaskEdit edit;
