@@ -52,6 +52,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, [this] { RunHandler([this] { Timer1Timer(); }); });
     Timer2 = new QTimer(this);
+    // A coarse timer would show the text up to 25 ms after the 500 ms mark.
+    Timer2->setTimerType(Qt::PreciseTimer);
     Timer2->setInterval(kBlinkMs);
     connect(Timer2, &QTimer::timeout, this, [this] { RunHandler([this] { Timer2Timer(); }); });
 

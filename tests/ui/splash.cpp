@@ -61,6 +61,7 @@ TEST(Splash, CreatedOpaqueWithThePictureAndTheHiddenText) {
     EXPECT_EQ(form.Timer1->interval(), 3000);
     EXPECT_FALSE(form.Timer2->isActive());
     EXPECT_EQ(form.Timer2->interval(), 500);
+    EXPECT_EQ(form.Timer2->timerType(), Qt::PreciseTimer) << "the text blinks on the 500 ms marks";
     EXPECT_FALSE(form.GameShown);
     EXPECT_EQ(form.AlphaBlendValue(), 255);
     EXPECT_DOUBLE_EQ(form.windowOpacity(), 1.0);
