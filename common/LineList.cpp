@@ -1,5 +1,7 @@
 #include "common/LineList.h"
 
+#include <bit>
+#include <cstring>
 #include <limits>
 
 namespace zk {
@@ -13,6 +15,71 @@ constexpr int64_t kMaxPadding = int64_t{1} << 20;
 
 bool Holds(std::string_view line, std::string_view key) {
     return !key.empty() && line.find(key) != std::string_view::npos;
+}
+
+// Line breaks are looked for eight bytes at a time: a test per byte costs a
+// branch per byte, and a library search per line costs a call per line.
+constexpr uint64_t kOnes = 0x0101010101010101;
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+
+uint64_t Load8(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The high bit of every byte of the word that equals c, and no other bit.
+uint64_t BytesEqual(uint64_t word, unsigned char c) {
+    const uint64_t v = word ^ (kOnes * c);
+    return ~(((v & kLow7) + kLow7) | v | kLow7);
+}
+
+// The memory position, 0 to 7, of the first byte marked in a nonzero mask.
+size_t FirstMarked(uint64_t mask) {
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<size_t>(std::countr_zero(mask)) / 8;
+    else
+        return static_cast<size_t>(std::countl_zero(mask)) / 8;
+}
+
+// The position of the first CR or LF at or after i; the size when none.
+size_t FindBreak(std::string_view text, size_t i) {
+    const char* const p = text.data();
+    const size_t n = text.size();
+    for (; n - i >= 8; i += 8) {
+        const uint64_t word = Load8(p + i);
+        const uint64_t mask = BytesEqual(word, '\r') | BytesEqual(word, '\n');
+        if (mask != 0) return i + FirstMarked(mask);
+    }
+    while (i < n && p[i] != '\r' && p[i] != '\n') ++i;
+    return i;
+}
+
+// The sum of the eight bytes of a word.
+size_t LaneSum(uint64_t lanes) {
+    constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FF;
+    const uint64_t pairs = (lanes & kEvenBytes) + ((lanes >> 8) & kEvenBytes);
+    return static_cast<size_t>((pairs * 0x0001000100010001) >> 48);
+}
+
+size_t CountLineFeeds(std::string_view text) {
+    const char* const p = text.data();
+    const size_t n = text.size();
+    size_t count = 0;
+    size_t i = 0;
+    while (n - i >= 16) {
+        // Each byte of a sum counts its lane, over 255 words at most; two
+        // sums let the words be taken in pairs.
+        uint64_t even = 0;
+        uint64_t odd = 0;
+        for (int k = 0; k < 255 && n - i >= 16; ++k, i += 16) {
+            even += BytesEqual(Load8(p + i), '\n') >> 7;
+            odd += BytesEqual(Load8(p + i + 8), '\n') >> 7;
+        }
+        count += LaneSum(even) + LaneSum(odd);
+    }
+    for (; i < n; ++i) count += p[i] == '\n';
+    return count;
 }
 
 } // namespace
@@ -33,12 +100,12 @@ void TLineList::SetText(std::string_view text) {
     Lines.clear();
     const size_t nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);
+    // Room for the lines of a text with CR LF or LF breaks, so that the list
+    // does not grow step by step through a large file.
+    Lines.reserve(CountLineFeeds(text) + 1);
     size_t start = 0;
     while (start < text.size()) {
-        // A plain loop: find_first_of tests each byte against the set with a
-        // call of its own, several times slower on a large file.
-        size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        size_t end = FindBreak(text, start);
         if (end == text.size()) {
             Lines.emplace_back(text.substr(start));
             break;

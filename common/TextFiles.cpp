@@ -175,10 +175,6 @@ bool LoadLines(TLineList& list, std::string_view path) {
     std::string text;
     ReadAll(fs, h, text); // a read that fails part-way keeps what came before
     fs.Close(h);
-    // Room for the lines of a file with CR LF breaks, so that the list does
-    // not grow step by step through a large file.
-    list.Clear();
-    list.Lines.reserve(CountOf(text, '\n') + 1);
     list.SetText(text);
     return true;
 }

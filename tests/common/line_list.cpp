@@ -43,6 +43,21 @@ TEST(LineList, SetTextSplitsAtEveryKindOfBreakAndStopsAtNul) {
     }
 }
 
+TEST(LineList, SetTextFindsBreaksAtEveryPositionOfALongText) {
+    // Breaks before, inside and across the eight-byte words the text is
+    // searched in, and a last line long enough to be searched that way too.
+    for (const std::string brk : {"\r", "\n", "\r\n"}) {
+        for (size_t at = 0; at <= 24; ++at) {
+            const std::string first(at, 'a');
+            const std::string middle(33 - at, 'b');
+            const std::string last(at + 9, 'c');
+            TLineList list;
+            list.SetText(first + brk + middle + brk + brk + last);
+            EXPECT_EQ(list.Lines, (Lines{first, middle, "", last})) << at << " " << brk.size();
+        }
+    }
+}
+
 TEST(LineList, TextEndsEveryLineWithCrLf) {
     EXPECT_EQ(Of({}).Text(), "");
     EXPECT_EQ(Of({""}).Text(), "\r\n");
