@@ -9,7 +9,9 @@ namespace zk {
 
 // Windows virtual-key codes of the physical keys the program looks at.
 namespace vk {
-constexpr int Shift = 0x10;
+constexpr int Shift = 0x10; // either Shift key
+constexpr int LShift = 0xA0;
+constexpr int RShift = 0xA1;
 constexpr int Escape = 0x1B;
 constexpr int Digit0 = 0x30;  // '0'..'9' of the digit row: 0x30..0x39
 constexpr int LetterA = 0x41; // 'A'..'Z': 0x41..0x5A

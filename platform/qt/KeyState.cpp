@@ -18,7 +18,8 @@ struct EvdevKey {
 };
 
 constexpr EvdevKey kEvdevKeys[] = {
-    {1, vk::Escape}, {42, vk::Shift}, {54, vk::Shift},
+    // each Shift key on its own, so that letting one go leaves the other down
+    {1, vk::Escape}, {42, vk::LShift}, {54, vk::RShift},
     // the digit row: 1..9 then 0
     {2, '1'}, {3, '2'}, {4, '3'}, {5, '4'}, {6, '5'}, {7, '6'}, {8, '7'}, {9, '8'}, {10, '9'}, {11, '0'},
     // the letters, row by row
@@ -77,6 +78,7 @@ TKeyState& TKeyState::Instance() {
 }
 
 bool TKeyState::IsDown(int virtualKey) const {
+    if (virtualKey == vk::Shift) return down_.test(vk::Shift) || down_.test(vk::LShift) || down_.test(vk::RShift);
     return virtualKey > 0 && virtualKey < static_cast<int>(down_.size()) && down_.test(static_cast<size_t>(virtualKey));
 }
 

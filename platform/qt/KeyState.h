@@ -17,6 +17,7 @@ public:
     // The one key state, installed on the application on first use.
     static TKeyState& Instance();
 
+    // Shift counts as down while either Shift key is.
     bool IsDown(int virtualKey) const;
     void Clear();
 

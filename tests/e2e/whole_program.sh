@@ -161,7 +161,12 @@ author_keys() {
 }
 if [ "$mode" = play ]; then
     author="Команда «Зоркубика»"
-    author_keys "$game" shift+z o r k u b i 1 7 0 4 KP_2 KP_0 1 3
+    # The first key wants Shift: either Shift key, here the right one, still
+    # held after the left one has been let go.
+    xdotool windowfocus --sync "$game"
+    xdotool keydown Shift_R sleep 0.2 keydown Shift_L sleep 0.2 keyup Shift_L sleep 0.2 \
+        keydown z sleep 0.2 keyup z sleep 0.2 keyup Shift_R
+    author_keys "$game" o r k u b i 1 7 0 4 KP_2 KP_0 1 3
     wait_for 20 "the author window" has_window "$author"
     aw=$(window_named "$author")
     [ "$(geometry_of "$aw")" = "571 450 457 300" ] || fail "the author window: $(geometry_of "$aw")"

@@ -192,7 +192,7 @@ TEST(KeyState, PhysicalKeysByVirtualKeyCode) {
         quint32 x11;
         int vk;
     } x11[] = {{38, 'A'}, {52, 'Z'}, {24, 'Q'}, {58, 'M'}, {10, '1'}, {19, '0'}, {87, 0x61}, {90, 0x60},
-               {81, 0x69}, {50, 0x10}, {62, 0x10}, {9, 0x1B}, {36, 0}, {0, 0}, {5, 0}};
+               {81, 0x69}, {50, 0xA0}, {62, 0xA1}, {9, 0x1B}, {36, 0}, {0, 0}, {5, 0}};
     for (const auto& c : x11) EXPECT_EQ(VirtualKeyFromX11(c.x11), c.vk) << c.x11;
     const struct {
         int key;
