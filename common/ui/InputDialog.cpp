@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
 #include <memory>
 
@@ -61,12 +63,35 @@ QString LabelText(const std::string& prompt) {
     return text;
 }
 
-// The size of a label that wraps its text at the given width and then takes
-// the size of the wrapped text; an empty text still takes one line's height.
-QSize WrappedSize(const QFontMetrics& fm, const QString& text, int width) {
-    const QString measured = text.isEmpty() ? QStringLiteral(" ") : text;
-    const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20),
-                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, measured);
+// The text broken into the lines that wrapping at the given width gives
+// (a word wider than the width keeps a line of its own), without the blanks
+// that end the wrapped lines. A label showing these lines unwrapped draws
+// exactly them: wrapping again at the width of the widest line may break
+// a line one word earlier and push the last word out of the label.
+QString WrappedLines(const QFont& font, const QString& text, int width) {
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString part = laid.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && part.back().isSpace()) part.chop(1);
+        lines.append(part);
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The size of a label's lines; an empty text still takes one line's height.
+QSize LinesSize(const QFontMetrics& fm, const QString& lines) {
+    const QString measured = lines.isEmpty() ? QStringLiteral(" ") : lines;
+    const QRect r = fm.boundingRect(QRect(0, 0, 1 << 24, 1 << 24), Qt::AlignLeft | Qt::AlignTop,
+                                    measured);
     return QSize(std::max(r.width(), 1), std::max(r.height(), fm.height()));
 }
 
@@ -110,12 +135,12 @@ void InputFields(const std::string& caption, const std::vector<std::string>& pro
         auto* label = new QLabel(dialog.get());
         label->setObjectName(QStringLiteral("InputLabel%1").arg(i));
         label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setText(LabelText(Entry(prompts, i)));
+        // Wrapped at 700 pixels once, then sized to the wrapped lines.
+        label->setText(WrappedLines(label->font(), LabelText(Entry(prompts, i)), kLabelWrapWidth));
         const int labelTop = i == 0 ? kGap : Bottom(InputEdits[i - 1]) + kGap;
         label->setGeometry(kGap, labelTop, kLabelWrapWidth, 0);
-        label->resize(WrappedSize(QFontMetrics(label->font()), label->text(), kLabelWrapWidth));
+        label->resize(LinesSize(QFontMetrics(label->font()), label->text()));
         w = MaxOf({w, label->width()});
 
         auto* edit = new TMaskEdit(dialog.get());

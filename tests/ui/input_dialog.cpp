@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <random>
 
 #include "common/App.h"
 #include "common/Cp1251.h"
@@ -303,6 +304,43 @@ TEST_F(InputDialogTest, LongPromptWrapsAndWidens) {
     EXPECT_GT(labelWidth, 700);
     EXPECT_EQ(labelHeight, lineHeight);
     EXPECT_EQ(editWidth, labelWidth);
+}
+
+// Many prompts of random words: each label shows every word of its prompt,
+// in the lines that wrapping at 700 pixels gives, all inside the label.
+TEST_F(InputDialogTest, WrappedPromptsShowEveryWord) {
+    const char* const words[] = {"а",    "слово", "длинное", "Очень", "подсказка", "к",   "полю",
+                                 "ввода", "WWW",  "iii",     "ЖЖЖЖ",  "—",         "mmm"};
+    std::mt19937 rng(1);
+    std::vector<std::string> prompts;
+    for (int t = 0; t < 200; ++t) {
+        std::string prompt;
+        for (unsigned i = 0, n = 20 + rng() % 60; i < n; ++i)
+            prompt += (i ? " " : "") + W(words[rng() % std::size(words)]);
+        prompts.push_back(prompt);
+    }
+    int checked = 0;
+    Soon([&] {
+        for (size_t i = 0; i < prompts.size(); ++i) {
+            const QLabel* label = Label(static_cast<int>(i));
+            const QFontMetrics fm(label->font());
+            const int wrap = label->wordWrap() ? Qt::TextWordWrap : 0;
+            const QRect drawn = fm.boundingRect(label->contentsRect(),
+                                                Qt::AlignLeft | Qt::AlignTop | wrap, label->text());
+            const QRect at700 = fm.boundingRect(QRect(0, 0, 700, 1 << 20),
+                                                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                                ToQ(prompts[i]));
+            EXPECT_LE(drawn.height(), label->height()) << i;
+            EXPECT_LE(drawn.width(), label->width()) << i;
+            EXPECT_EQ(label->height(), at700.height()) << i;
+            EXPECT_EQ(label->text().simplified(), ToQ(prompts[i])) << i;
+            ++checked;
+        }
+        InputCancelClick();
+    });
+    TLineList result;
+    InputFields("", prompts, {}, {}, {}, result);
+    EXPECT_EQ(checked, 200);
 }
 
 TEST_F(InputDialogTest, ExtraButtonsBesideTheFirstFields) {
