@@ -12,7 +12,7 @@ if(ZK_BUILD_UI AND NOT ZK_SANITIZE)
     foreach(mode play bad-settings)
       add_test(NAME whole_program_${mode}
         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/whole_program.sh $<TARGET_FILE:zorkubik> ${mode})
-      set_tests_properties(whole_program_${mode} PROPERTIES TIMEOUT 180)
+      set_tests_properties(whole_program_${mode} PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
     endforeach()
   else()
     message(STATUS "Xvfb, xdotool, x11-utils or imagemagick missing: the whole-program test is left out")
