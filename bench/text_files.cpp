@@ -98,7 +98,7 @@ void BM_LoadLines(benchmark::State& state) {
     for (auto _ : state) {
         TLineList list;
         LoadLines(list, path);
-        benchmark::DoNotOptimize(list.Lines.data());
+        benchmark::DoNotOptimize(list.Line(list.Count() - 1).data());
     }
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }

@@ -2,7 +2,12 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <limits>
+
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#endif
 
 namespace zk {
 
@@ -17,138 +22,189 @@ bool Holds(std::string_view line, std::string_view key) {
     return !key.empty() && line.find(key) != std::string_view::npos;
 }
 
-// Line breaks are looked for eight bytes at a time: a test per byte costs a
-// branch per byte, and a library search per line costs a call per line.
-constexpr uint64_t kOnes = 0x0101010101010101;
-constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+// The text is scanned sixteen bytes at a time, each block turned into a
+// mask with one bit per byte: a test per byte costs a branch per byte, and a
+// library search per line costs a call per line.
+constexpr size_t kBlock = 16;
 
-uint64_t Load8(const char* p) {
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+__m128i LoadBlock(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+uint32_t Marks(__m128i block, char c) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
 }
 
-// The high bit of every byte of the word that equals c, and no other bit.
-uint64_t BytesEqual(uint64_t word, unsigned char c) {
-    const uint64_t v = word ^ (kOnes * c);
-    return ~(((v & kLow7) + kLow7) | v | kLow7);
-}
-
-// The memory position, 0 to 7, of the first byte marked in a nonzero mask.
-size_t FirstMarked(uint64_t mask) {
-    if constexpr (std::endian::native == std::endian::little)
-        return static_cast<size_t>(std::countr_zero(mask)) / 8;
-    else
-        return static_cast<size_t>(std::countl_zero(mask)) / 8;
-}
-
-// The position of the first CR or LF at or after i; the size when none.
-size_t FindBreak(std::string_view text, size_t i) {
-    const char* const p = text.data();
-    const size_t n = text.size();
-    for (; n - i >= 8; i += 8) {
-        const uint64_t word = Load8(p + i);
-        const uint64_t mask = BytesEqual(word, '\r') | BytesEqual(word, '\n');
-        if (mask != 0) return i + FirstMarked(mask);
-    }
-    while (i < n && p[i] != '\r' && p[i] != '\n') ++i;
-    return i;
-}
-
-// The sum of the eight bytes of a word.
-size_t LaneSum(uint64_t lanes) {
-    constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FF;
-    const uint64_t pairs = (lanes & kEvenBytes) + ((lanes >> 8) & kEvenBytes);
-    return static_cast<size_t>((pairs * 0x0001000100010001) >> 48);
+uint32_t BreakBits(const char* p) {
+    const __m128i block = LoadBlock(p);
+    return Marks(block, '\r') | Marks(block, '\n');
 }
 
 size_t CountLineFeeds(std::string_view text) {
     const char* const p = text.data();
     const size_t n = text.size();
+    const __m128i lf = _mm_set1_epi8('\n');
     size_t count = 0;
     size_t i = 0;
-    while (n - i >= 16) {
-        // Each byte of a sum counts its lane, over 255 words at most; two
-        // sums let the words be taken in pairs.
-        uint64_t even = 0;
-        uint64_t odd = 0;
-        for (int k = 0; k < 255 && n - i >= 16; ++k, i += 16) {
-            even += BytesEqual(Load8(p + i), '\n') >> 7;
-            odd += BytesEqual(Load8(p + i + 8), '\n') >> 7;
-        }
-        count += LaneSum(even) + LaneSum(odd);
+    while (n - i >= kBlock) {
+        // Each byte of the sum counts its lane, over 255 blocks at most.
+        __m128i lanes = _mm_setzero_si128();
+        for (int k = 0; k < 255 && n - i >= kBlock; ++k, i += kBlock)
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(LoadBlock(p + i), lf));
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
     }
     for (; i < n; ++i) count += p[i] == '\n';
     return count;
 }
+#else
+size_t CountLineFeeds(std::string_view text) {
+    size_t count = 0;
+    for (const char c : text) count += c == '\n';
+    return count;
+}
+
+uint32_t BreakBits(const char* p) {
+    uint32_t bits = 0;
+    for (size_t k = 0; k < kBlock; ++k) bits |= uint32_t{p[k] == '\r' || p[k] == '\n'} << k;
+    return bits;
+}
+#endif
+
+// The CR and LF bits of the block at that offset; a short last block reads
+// as if padded with NUL bytes.
+uint32_t BreakBitsAt(std::string_view text, size_t at) {
+    if (text.size() - at >= kBlock) return BreakBits(text.data() + at);
+    char tail[kBlock] = {};
+    std::memcpy(tail, text.data() + at, text.size() - at);
+    return BreakBits(tail);
+}
+
+// Below this much dead space a list is never rewritten: small lists, such
+// as the settings, stay as they are.
+constexpr size_t kLeastDeadToCompact = 4096;
 
 } // namespace
 
+void TLineList::Add(std::string_view line) {
+    const size_t at = Store(line);
+    Spans_.push_back({at, line.size()});
+    Live_ += line.size();
+}
+
+void TLineList::AddEmpty(size_t count) { Spans_.resize(Spans_.size() + count, TSpan{Buffer_.size(), 0}); }
+
+void TLineList::Replace(int32_t index, std::string_view line) {
+    if (index < 0 || index >= Count()) return;
+    const size_t at = Store(line);
+    TSpan& s = Spans_[static_cast<size_t>(index)];
+    Live_ = Live_ - s.Size + line.size();
+    s = {at, line.size()};
+    CompactIfSparse();
+}
+
+void TLineList::Clear() {
+    Buffer_.clear();
+    Spans_.clear();
+    Live_ = 0;
+}
+
+size_t TLineList::Store(std::string_view text) {
+    const size_t at = Buffer_.size();
+    const std::less<const char*> before;
+    const char* const begin = Buffer_.data();
+    if (!text.empty() && !before(text.data(), begin) && before(text.data(), begin + Buffer_.size())) {
+        // A line of this list: its offset survives the buffer's growth.
+        const size_t from = static_cast<size_t>(text.data() - begin);
+        Buffer_.reserve(at + text.size());
+        Buffer_.append(Buffer_.data() + from, text.size());
+    } else {
+        Buffer_.append(text);
+    }
+    return at;
+}
+
+void TLineList::CompactIfSparse() {
+    const size_t dead = Buffer_.size() - Live_;
+    if (dead < kLeastDeadToCompact || dead <= Live_) return;
+    std::string packed;
+    packed.reserve(Live_);
+    for (TSpan& s : Spans_) {
+        const size_t at = packed.size();
+        packed.append(Buffer_, s.Offset, s.Size);
+        s.Offset = at;
+    }
+    Buffer_ = std::move(packed);
+}
+
 std::string TLineList::Text() const {
-    size_t size = 0;
-    for (const auto& line : Lines) size += line.size() + 2;
     std::string text;
-    text.reserve(size);
-    for (const auto& line : Lines) {
-        text += line;
-        text += "\r\n";
+    text.resize(Live_ + 2 * Spans_.size());
+    char* out = text.data();
+    for (const TSpan& s : Spans_) {
+        if (s.Size != 0) std::memcpy(out, Buffer_.data() + s.Offset, s.Size);
+        out += s.Size;
+        *out++ = '\r';
+        *out++ = '\n';
     }
     return text;
 }
 
-void TLineList::SetText(std::string_view text) {
-    Lines.clear();
-    const size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
+void TLineList::SetText(std::string text) {
+    Spans_.clear();
+    Live_ = 0;
+    Buffer_ = std::move(text);
+    if (const void* nul = std::memchr(Buffer_.data(), '\0', Buffer_.size()))
+        Buffer_.resize(static_cast<size_t>(static_cast<const char*>(nul) - Buffer_.data()));
+    const std::string_view view(Buffer_);
     // Room for the lines of a text with CR LF or LF breaks, so that the list
     // does not grow step by step through a large file.
-    Lines.reserve(CountLineFeeds(text) + 1);
+    Spans_.reserve(CountLineFeeds(view) + 1);
     size_t start = 0;
-    while (start < text.size()) {
-        size_t end = FindBreak(text, start);
-        if (end == text.size()) {
-            Lines.emplace_back(text.substr(start));
-            break;
+    for (size_t at = 0; at < view.size(); at += kBlock) {
+        for (uint32_t bits = BreakBitsAt(view, at); bits != 0; bits &= bits - 1) {
+            const size_t end = at + static_cast<size_t>(std::countr_zero(bits));
+            if (end < start) continue; // the LF of a CR LF already taken
+            Spans_.push_back({start, end - start});
+            Live_ += end - start;
+            // CR LF is one break; a lone CR or a lone LF is one too.
+            start = view[end] == '\r' && end + 1 < view.size() && view[end + 1] == '\n' ? end + 2 : end + 1;
         }
-        Lines.emplace_back(text.substr(start, end - start));
-        // CR LF is one break; a lone CR or a lone LF is one too.
-        if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-        start = end + 1;
+    }
+    if (start < view.size()) {
+        Spans_.push_back({start, view.size() - start});
+        Live_ += view.size() - start;
     }
 }
 
-std::string GetLine(const TLineList& list, int32_t index) {
-    if (index < 0 || index >= list.Count()) return std::string();
-    return list.Lines[static_cast<size_t>(index)];
-}
+std::string GetLine(const TLineList& list, int32_t index) { return std::string(list.Line(index)); }
 
 void SetLine(TLineList& list, int32_t index, std::string_view text) {
     if (index < 0) return;
-    const int64_t count = static_cast<int64_t>(list.Lines.size());
+    const int64_t count = list.Count();
     if (index >= count) {
         const int64_t newCount = int64_t{index} + 1;
         if (newCount - count - 1 > kMaxPadding || newCount > std::numeric_limits<int32_t>::max())
             return;
-        list.Lines.resize(static_cast<size_t>(newCount));
+        list.AddEmpty(static_cast<size_t>(newCount - count));
     }
-    list.Lines[static_cast<size_t>(index)] = std::string(text);
+    list.Replace(index, text);
 }
 
 int32_t FindKeyLine(const TLineList& list, std::string_view key) {
     int32_t result = -1;
     const int32_t count = list.Count();
     for (int32_t i = 0; i < count; ++i)
-        if (Holds(list.Lines[static_cast<size_t>(i)], key)) result = i;
+        if (Holds(list.Line(i), key)) result = i;
     return result;
 }
 
 // A line that does not hold the key has no value: the empty text.
 std::string ValueAfterKey(const TLineList& list, int32_t index, std::string_view key) {
     if (index < 0 || index >= list.Count() || key.empty()) return std::string();
-    const std::string& line = list.Lines[static_cast<size_t>(index)];
+    const std::string_view line = list.Line(index);
     const size_t p = line.find(key);
-    if (p == std::string::npos) return std::string();
-    return line.substr(p + key.size());
+    if (p == std::string_view::npos) return std::string();
+    return std::string(line.substr(p + key.size()));
 }
 
 std::string ReadKey(const TLineList& list, std::string_view key, std::string_view def) {

@@ -120,7 +120,7 @@ std::string WithLineAdded(std::string content, std::string_view line) {
     if (!InLineListForm(content)) {
         if (content.find('\0') == std::string::npos) {
             TLineList list;
-            list.SetText(content);
+            list.SetText(std::move(content));
             content = list.Text();
         } else if (content.back() != '\n' && content.back() != '\r') {
             content.append("\r\n");
@@ -175,7 +175,7 @@ bool LoadLines(TLineList& list, std::string_view path) {
     std::string text;
     ReadAll(fs, h, text); // a read that fails part-way keeps what came before
     fs.Close(h);
-    list.SetText(text);
+    list.SetText(std::move(text));
     return true;
 }
 

@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include "tests/common/line_list_support.h"
 
 using namespace zk;
+using namespace zk::test;
 using Lines = std::vector<std::string>;
 
 namespace {
-TLineList Of(Lines lines) {
-    TLineList list;
-    list.Lines = std::move(lines);
-    return list;
-}
+TLineList Of(const Lines& lines) { return ListOf(lines); }
 } // namespace
 
 TEST(LineList, SetTextSplitsAtEveryKindOfBreakAndStopsAtNul) {
@@ -39,7 +37,7 @@ TEST(LineList, SetTextSplitsAtEveryKindOfBreakAndStopsAtNul) {
         TLineList list;
         list.Add("old");
         list.SetText(r.text);
-        EXPECT_EQ(list.Lines, r.lines) << r.text;
+        EXPECT_EQ(LinesOf(list), r.lines) << r.text;
     }
 }
 
@@ -53,7 +51,7 @@ TEST(LineList, SetTextFindsBreaksAtEveryPositionOfALongText) {
             const std::string last(at + 9, 'c');
             TLineList list;
             list.SetText(first + brk + middle + brk + brk + last);
-            EXPECT_EQ(list.Lines, (Lines{first, middle, "", last})) << at << " " << brk.size();
+            EXPECT_EQ(LinesOf(list), (Lines{first, middle, "", last})) << at << " " << brk.size();
         }
     }
 }
@@ -67,7 +65,7 @@ TEST(LineList, TextEndsEveryLineWithCrLf) {
     const TLineList list = Of({"[a]", "", "k= v ", ""});
     TLineList again;
     again.SetText(list.Text());
-    EXPECT_EQ(again.Lines, list.Lines);
+    EXPECT_EQ(LinesOf(again), LinesOf(list));
 }
 
 TEST(LineList, GetLineOutsideIsEmpty) {
@@ -99,14 +97,14 @@ TEST(LineList, SetLine) {
     for (const auto& r : rows) {
         TLineList list = Of(r.before);
         SetLine(list, r.index, "new");
-        EXPECT_EQ(list.Lines, r.after) << r.index;
+        EXPECT_EQ(LinesOf(list), r.after) << r.index;
     }
     // A million empty lines in front is still allowed.
     TLineList list = Of({"a"});
     SetLine(list, (1 << 20) + 1, "new");
     ASSERT_EQ(list.Count(), (1 << 20) + 2);
-    EXPECT_EQ(list.Lines.back(), "new");
-    EXPECT_EQ(list.Lines[1], "");
+    EXPECT_EQ(list.Line(list.Count() - 1), "new");
+    EXPECT_EQ(list.Line(1), "");
 }
 
 TEST(LineList, KeyLookups) {
@@ -134,7 +132,7 @@ TEST(LineList, KeyLookups) {
         EXPECT_EQ(FindKeyLine(list, r.key), r.found) << r.key;
         EXPECT_EQ(ReadKey(list, r.key, "dflt"), r.value) << r.key;
         EXPECT_EQ(KeyLine(list, r.key, "dflt"), std::string(r.key) + r.value) << r.key;
-        EXPECT_EQ(list.Lines, r.lines) << "lookups never change the list";
+        EXPECT_EQ(LinesOf(list), r.lines) << "lookups never change the list";
     }
 }
 
@@ -165,10 +163,38 @@ TEST(LineList, WriteKey) {
     for (const auto& r : rows) {
         TLineList list = Of(r.before);
         WriteKey(list, r.key, r.value);
-        EXPECT_EQ(list.Lines, r.after) << r.key;
+        EXPECT_EQ(LinesOf(list), r.after) << r.key;
     }
     // After the two-key line has become count=4, no line holds dlinax= any more.
     TLineList list = Of({"dlinax=5count=7"});
     WriteKey(list, "count=", "4");
     EXPECT_EQ(FindKeyLine(list, "dlinax="), -1);
+}
+
+TEST(LineList, LinesTakenFromTheListItselfAndManyReplacementsKeepEveryLine) {
+    // A list's own line stored again, while the list grows past its room.
+    TLineList list;
+    list.SetText(std::string(100, 'x') + "\r\nshort\r\n");
+    for (int i = 0; i < 200; ++i) list.Add(list.Line(0));
+    SetLine(list, 1, list.Line(0));
+    SetLine(list, 205, list.Line(1));
+    ASSERT_EQ(list.Count(), 206);
+    for (int32_t i : {0, 1, 2, 201, 205}) EXPECT_EQ(list.Line(i), std::string(100, 'x')) << i;
+    EXPECT_EQ(list.Line(204), "");
+
+    // Lines rewritten over and over, through the rewriting of the list's
+    // storage, leave every other line as it was.
+    Lines expected;
+    TLineList many;
+    for (int i = 0; i < 3000; ++i) {
+        expected.push_back("line " + std::to_string(i));
+        many.Add(expected.back());
+    }
+    for (int round = 0; round < 20000; ++round) {
+        const int32_t at = (round * 7919) % 3000;
+        expected[static_cast<size_t>(at)] = std::string(static_cast<size_t>(round % 50), 'a' + round % 26);
+        SetLine(many, at, expected[static_cast<size_t>(at)]);
+    }
+    EXPECT_EQ(LinesOf(many), expected);
+    EXPECT_EQ(TLineList(many).Text(), many.Text());
 }

@@ -11,6 +11,7 @@
 
 #include "common/Cp1251.h"
 #include "tests/platform/file_test_support.h"
+#include "tests/common/line_list_support.h"
 
 using namespace zk;
 using namespace zk::test;
@@ -24,11 +25,7 @@ std::string Cwd() {
     return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
-TLineList Of(Lines lines) {
-    TLineList list;
-    list.Lines = std::move(lines);
-    return list;
-}
+TLineList Of(const Lines& lines) { return ListOf(lines); }
 
 // A child process that holds an exclusive lock on a file until the returned
 // pipe is closed.
@@ -89,7 +86,7 @@ TEST_F(TextFiles, LoadLinesSplitsTheFileAndStopsAtNul) {
         if (r.bytes) WriteBytes(dir.Sys(name), *r.bytes);
         TLineList list = Of({"old"});
         EXPECT_EQ(LoadLines(list, File(name)), r.result) << r.bytes.value_or("<none>");
-        EXPECT_EQ(list.Lines, r.lines) << r.bytes.value_or("<none>");
+        EXPECT_EQ(LinesOf(list), r.lines) << r.bytes.value_or("<none>");
     }
 }
 
@@ -119,7 +116,7 @@ TEST_F(TextFiles, LinesAcrossThePieceBoundaryComeOutWhole) {
         WriteBytes(dir.Sys("big.txt"), first + "bcdef\r\nz\r\n");
         TLineList list;
         ASSERT_TRUE(LoadLines(list, File("big.txt")));
-        EXPECT_EQ(list.Lines, (Lines{first + "bcdef", "z"}));
+        EXPECT_EQ(LinesOf(list), (Lines{first + "bcdef", "z"}));
     }
     // Three and a half pieces written and read back byte for byte.
     Lines many;
@@ -129,7 +126,7 @@ TEST_F(TextFiles, LinesAcrossThePieceBoundaryComeOutWhole) {
     EXPECT_EQ(ReadBytes(dir.Sys("big.txt")), list.Text());
     TLineList back;
     ASSERT_TRUE(LoadLines(back, File("big.txt")));
-    EXPECT_EQ(back.Lines, many);
+    EXPECT_EQ(LinesOf(back), many);
 }
 
 TEST_F(TextFiles, AppendLineAddsTheLineAndKeepsEverythingTheFileHeld) {
@@ -240,7 +237,7 @@ TEST_F(TextFiles, ALockedFileMakesExactly300AttemptsWithAWaitAfterEach) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(LoadLines(list, File("h.txt")));
         const auto spent = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(list.Lines, Lines{"before"});
+        EXPECT_EQ(LinesOf(list), Lines{"before"});
         EXPECT_EQ(waiting.opens, 300);
         EXPECT_TRUE(waiting.WaitedAfterEveryAttempt());
         int total = 0;
@@ -257,7 +254,7 @@ TEST_F(TextFiles, ALockedFileMakesExactly300AttemptsWithAWaitAfterEach) {
     }
     TLineList list;
     EXPECT_TRUE(LoadLines(list, File("h.txt")));
-    EXPECT_EQ(list.Lines, Lines{"a"});
+    EXPECT_EQ(LinesOf(list), Lines{"a"});
 }
 
 TEST_F(TextFiles, ReadOnlyAndHiddenFilesAreReadButNeverReplaced) {
@@ -273,7 +270,7 @@ TEST_F(TextFiles, ReadOnlyAndHiddenFilesAreReadButNeverReplaced) {
         EXPECT_EQ(ReadBytes(dir.Sys(name)), "a\rb\r\n") << name;
         TLineList list;
         EXPECT_TRUE(LoadLines(list, File(name))) << name;
-        EXPECT_EQ(list.Lines, (Lines{"a", "b"})) << name;
+        EXPECT_EQ(LinesOf(list), (Lines{"a", "b"})) << name;
         EXPECT_FALSE(std::filesystem::exists(dir.Sys("."s + name + ".tmp")));
     }
 }
@@ -285,7 +282,7 @@ TEST_F(TextFiles, DirectoriesAndFifosNamedLikeTheFileAreLeftAloneWithoutBlocking
     for (const char* name : {"sub", "pipe"}) {
         TLineList list = Of({"old"});
         EXPECT_FALSE(LoadLines(list, File(name))) << name;
-        EXPECT_TRUE(list.Lines.empty());
+        EXPECT_EQ(list.Count(), 0);
         EXPECT_FALSE(SaveLines(Of({"x"}), File(name))) << name;
         AppendLine(File(name), "y");
         CreateFileIfMissing(File(name));

@@ -11,6 +11,7 @@
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "tests/platform/file_test_support.h"
+#include "tests/common/line_list_support.h"
 
 using namespace zk;
 using namespace zk::test;
@@ -77,8 +78,8 @@ TEST(CrashSafety, AnAppenderKilledInTheMiddleLosesNoLine) {
         TLineList list;
         ASSERT_TRUE(LoadLines(list, path));
         ASSERT_GE(list.Count(), 15000 + next);
-        for (int i = 0; i < 15000; ++i) ASSERT_EQ(list.Lines[i], std::to_string(i) + std::string(60, 'h'));
-        for (int i = 15000; i < list.Count(); ++i) ASSERT_EQ(list.Lines[i], "line " + std::to_string(i - 15000));
+        for (int i = 0; i < 15000; ++i) ASSERT_EQ(list.Line(i), std::to_string(i) + std::string(60, 'h'));
+        for (int i = 15000; i < list.Count(); ++i) ASSERT_EQ(list.Line(i), "line " + std::to_string(i - 15000));
         next = list.Count() - 15000;
     }
 }
@@ -96,7 +97,8 @@ TEST(Sharing, ProcessesAppendingAtOnceLoseNoLine) {
     for (pid_t pid : pids) waitpid(pid, nullptr, 0);
     TLineList list;
     ASSERT_TRUE(LoadLines(list, path));
-    const std::set<std::string> lines(list.Lines.begin(), list.Lines.end());
+    const std::vector<std::string> all = LinesOf(list);
+    const std::set<std::string> lines(all.begin(), all.end());
     EXPECT_EQ(list.Count(), kWriters * kLines);
     EXPECT_EQ(lines.size(), static_cast<size_t>(kWriters * kLines));
 }

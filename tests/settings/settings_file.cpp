@@ -20,8 +20,10 @@
 #include "common/TextFiles.h"
 #include "common/TextHelpers.h"
 #include "settings/Settings.h"
+#include "tests/common/line_list_support.h"
 
 using namespace zk;
+using namespace zk::test;
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
@@ -155,7 +157,7 @@ TEST_F(SettingsFileTest, RewriteThenRead) {
         EXPECT_EQ(ReadRaw(), r.rewritten);
         TLineList expected;
         expected.SetText(r.rewritten);
-        EXPECT_EQ(SettingsList().Lines, expected.Lines);
+        EXPECT_EQ(LinesOf(SettingsList()), LinesOf(expected));
         ReadSettings();
         EXPECT_EQ(Values(), r.values);
         // A file in the layout comes through a second start unchanged.
@@ -234,7 +236,7 @@ TEST_F(SettingsFileTest, UnreadableEntryIsLeftAlone) {
         EXPECT_TRUE(r.intact(file));
         TLineList expected;
         expected.SetText(defaults);
-        EXPECT_EQ(SettingsList().Lines, expected.Lines);
+        EXPECT_EQ(LinesOf(SettingsList()), LinesOf(expected));
         ReadSettings();
         EXPECT_EQ(Values(), (std::vector<int32_t>{50, 45, 10, 1, 4}));
     }

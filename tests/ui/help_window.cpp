@@ -37,10 +37,10 @@ TEST_F(HelpWindowTest, CaptionAndTwelveLines) {
     TLineList lines;
     lines.SetText(text);
     ASSERT_EQ(lines.Count(), 12);
-    EXPECT_EQ(Utf8FromCp1251(lines.Lines[0]), "Игра \"Зоркубик\"");
-    EXPECT_EQ(Utf8FromCp1251(lines.Lines[11]), "Дата изменения: 17.04.2013");
-    for (int i : {1, 4, 8}) EXPECT_EQ(lines.Lines[i], "") << i;
-    for (int i : {0, 2, 3, 5, 6, 7, 9, 10, 11}) EXPECT_NE(lines.Lines[i], "") << i;
+    EXPECT_EQ(Utf8FromCp1251(GetLine(lines, 0)), "Игра \"Зоркубик\"");
+    EXPECT_EQ(Utf8FromCp1251(GetLine(lines, 11)), "Дата изменения: 17.04.2013");
+    for (int i : {1, 4, 8}) EXPECT_EQ(lines.Line(i), "") << i;
+    for (int i : {0, 2, 3, 5, 6, 7, 9, 10, 11}) EXPECT_NE(lines.Line(i), "") << i;
     // The stored text is the format with the title, its CRs made CR LF.
     std::string expected = HelpTextFormat();
     expected.replace(expected.find("%s"), 2, W("Зоркубик"));

@@ -16,6 +16,7 @@
 #include "common/ui/MaskEdit.h"
 #include "platform/qt/QtText.h"
 #include "platform_test_app.h"
+#include "tests/common/line_list_support.h"
 
 namespace zk {
 namespace {
@@ -230,7 +231,7 @@ TEST_F(InputDialogTest, AcceptedTextsAreTrimmed) {
         TypeAndAccept(c.typed);
         std::vector<std::string> prompts(c.masks.size(), "p");
         InputFields("", prompts, {}, c.masks, {}, result);
-        EXPECT_EQ(result.Lines, c.expected) << c.name;
+        EXPECT_EQ(test::LinesOf(result), c.expected) << c.name;
     }
 }
 
@@ -395,7 +396,7 @@ TEST_F(InputDialogTest, SecondDialogIsRefused) {
     });
     EXPECT_EQ(AskPlayerName(), "");
     EXPECT_EQ(nested, "");
-    EXPECT_EQ(kept.Lines, std::vector<std::string>{"kept"});
+    EXPECT_EQ(test::LinesOf(kept), std::vector<std::string>{"kept"});
     EXPECT_EQ(dialogs, 1);
 }
 
