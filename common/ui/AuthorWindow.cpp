@@ -1,7 +1,6 @@
 #include "common/ui/AuthorWindow.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -54,25 +53,8 @@ TNewForm::TNewForm(QWidget* parent) : QWidget(parent) {
     Image7 = HolderImage(this, "Image7", ":/photo7.bmp");
 }
 
-TAuthorForm::TAuthorForm() : QDialog(nullptr, kDialogBorder) {
+TAuthorForm::TAuthorForm() : TFormDialog(nullptr) {
     setObjectName(QStringLiteral("AuthorForm"));
-}
-
-void TAuthorForm::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        event->accept(); // Esc alone does nothing
-        return;
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        // No default button: Enter reaches here only from a control that did
-        // not take it, and presses a button only when it has the focus.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 tFotoAutor* tFotoAutor::CreateWatcher() {

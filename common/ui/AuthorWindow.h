@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+
+#include "platform/qt/Forms.h"
 #include <QObject>
 #include <QWidget>
 #include <cstdint>
@@ -28,13 +30,10 @@ public:
 
 // The author window itself: a fixed dialog on which Esc does nothing and
 // Enter presses a button only when the button has the focus.
-class TAuthorForm : public QDialog {
+class TAuthorForm : public TFormDialog {
     Q_OBJECT
 public:
     TAuthorForm();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Watches the keyboard for the hidden key sequence and, once it has been

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -33,22 +32,6 @@ constexpr int kMinWidth = 200;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kGap = 8;
-
-// The run-time dialog: Esc closes nothing, since no button is its cancel button.
-class TInputDialog : public QDialog {
-public:
-    TInputDialog()
-        : QDialog(nullptr, kDialogBorder) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape) {
-            event->accept();
-            return;
-        }
-        QDialog::keyPressEvent(event);
-    }
-};
 
 template <typename T>
 T Entry(const std::vector<T>& list, size_t i) {
@@ -118,7 +101,7 @@ void InputFields(const std::string& caption, const std::vector<std::string>& pro
     const size_t m = std::min(n, buttonHandlers.size());
     int w = kMinWidth;
 
-    auto dialog = std::make_unique<TInputDialog>();
+    auto dialog = std::make_unique<TFormDialog>();
     dialog->setObjectName(QStringLiteral("InputForm"));
     dialog->setWindowTitle(ToQ(title));
     dialog->setFont(SansSerifFont(PointsToPixels(8)));

@@ -1,5 +1,8 @@
 #pragma once
+#include <QDialog>
 #include <Qt>
+
+class QKeyEvent;
 
 namespace zk {
 
@@ -8,5 +11,17 @@ constexpr Qt::WindowFlags kDialogBorder = Qt::Dialog | Qt::CustomizeWindowHint |
                                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                           Qt::WindowCloseButtonHint |
                                           Qt::MSWindowsFixedSizeDialogHint;
+
+// The keys of the program's dialogs. None of them has a cancel button, so Esc
+// does nothing; Enter presses the default button where there is one, and
+// otherwise only the button that has the keyboard focus.
+class TFormDialog : public QDialog {
+public:
+    explicit TFormDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = kDialogBorder)
+        : QDialog(parent, flags) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
 
 } // namespace zk

@@ -1,6 +1,6 @@
 #include "settings/ui/Unit3.h"
 
-#include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,7 +65,7 @@ int32_t Limited(int32_t value, int32_t low, int32_t high) {
 } // namespace
 
 TForm3::TForm3(QWidget* parent)
-    : QDialog(parent, kDialogBorder) {
+    : TFormDialog(parent) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(ToQ(W("Параметры игры (настройки игры)")));
     setFont(SansSerifFont(PointsToPixels(8)));
@@ -153,15 +153,6 @@ void TForm3::showEvent(QShowEvent* event) {
         CentreOnScreen(this);
     }
     QDialog::showEvent(event);
-}
-
-void TForm3::keyPressEvent(QKeyEvent* event) {
-    // No button answers Esc.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace zk

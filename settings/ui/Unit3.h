@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "platform/qt/Forms.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -10,7 +12,7 @@ namespace zk {
 // The parameters dialog: shows the five game settings and, on "Применить"
 // or "OK", limits them, saves the settings file and writes a history line.
 // Created once at start-up, shown modally with exec() (or ShowModal()).
-class TForm3 : public QDialog {
+class TForm3 : public TFormDialog {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
@@ -45,7 +47,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The program's one parameters dialog, created at start-up.

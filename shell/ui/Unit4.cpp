@@ -1,6 +1,6 @@
 #include "shell/ui/Unit4.h"
 
-#include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -71,7 +71,7 @@ std::string WithCrLf(const std::string& text) {
 }
 
 TForm4::TForm4(QWidget* parent)
-    : QDialog(parent, kDialogBorder) {
+    : TFormDialog(parent) {
     setObjectName(QStringLiteral("Form4"));
     setFont(SansSerifFont(PointsToPixels(8)));
     setFixedSize(500, 399);
@@ -134,24 +134,6 @@ void TForm4::showEvent(QShowEvent* event) {
         Memo1->setFocus(Qt::OtherFocusReason);
     }
     QDialog::showEvent(event);
-}
-
-void TForm4::keyPressEvent(QKeyEvent* event) {
-    // Esc closes nothing; Enter presses the button only while it has the focus.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)
-            if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
-                button->click();
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 } // namespace zk

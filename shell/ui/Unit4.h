@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+
+#include "platform/qt/Forms.h"
 #include <string>
 
 class QLabel;
@@ -11,7 +13,7 @@ namespace zk {
 // The help window: the goal and the rules of the game beside a small
 // picture, and one button that closes it. Created once at start-up, after
 // the program title is set; shown modally with exec() (or ShowModal()).
-class TForm4 : public QDialog {
+class TForm4 : public TFormDialog {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);
@@ -31,7 +33,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The help text's format: lines separated by single CRs, one %s for the title.
