@@ -13,8 +13,8 @@
 #include "common/Cp1251.h"
 #include "common/TextFiles.h"
 #include "game/Session.h"
-#include "game/ui/FieldWidget.h"
-#include "game/ui/Unit2.h"
+#include "ui/qt/FieldWidget.h"
+#include "ui/qt/Unit2.h"
 #include "settings/Settings.h"
 
 namespace {

@@ -6,14 +6,14 @@
 
 #include "common/App.h"
 #include "common/Cp1251.h"
-#include "common/ui/AuthorWindow.h"
-#include "common/ui/LibraryInit.h"
-#include "game/ui/Unit2.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/QtText.h"
-#include "settings/ui/Unit3.h"
-#include "shell/ui/Unit1.h"
-#include "shell/ui/Unit4.h"
+#include "ui/qt/AuthorWindow.h"
+#include "ui/qt/LibraryInit.h"
+#include "ui/qt/Unit2.h"
+#include "ui/qt/Application.h"
+#include "ui/qt/QtText.h"
+#include "ui/qt/Unit3.h"
+#include "ui/qt/Unit1.h"
+#include "ui/qt/Unit4.h"
 
 int main(int, char** argv) {
     using namespace zk;

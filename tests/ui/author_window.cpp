@@ -1,4 +1,4 @@
-#include "common/ui/AuthorWindow.h"
+#include "ui/qt/AuthorWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 #include "common/Cp1251.h"
 #include "tests/ui/platform_test_app.h"
-#include "platform/qt/KeyState.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/KeyState.h"
+#include "ui/qt/QtText.h"
 
 using namespace zk;
 

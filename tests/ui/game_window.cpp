@@ -19,15 +19,15 @@
 #include "common/Clock.h"
 #include "common/Cp1251.h"
 #include "common/TextFiles.h"
-#include "common/ui/InputDialog.h"
+#include "ui/qt/InputDialog.h"
 #include "game/Session.h"
-#include "game/ui/FieldWidget.h"
-#include "game/ui/Unit2.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/FieldWidget.h"
+#include "ui/qt/Unit2.h"
+#include "ui/qt/QtText.h"
 #include "platform_test_app.h"
 #include "settings/Settings.h"
-#include "settings/ui/Unit3.h"
-#include "shell/ui/Unit4.h"
+#include "ui/qt/Unit3.h"
+#include "ui/qt/Unit4.h"
 
 namespace zk {
 namespace {

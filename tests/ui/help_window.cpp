@@ -10,9 +10,9 @@
 #include "common/App.h"
 #include "common/Cp1251.h"
 #include "common/LineList.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/QtText.h"
 #include "platform_test_app.h"
-#include "shell/ui/Unit4.h"
+#include "ui/qt/Unit4.h"
 
 namespace zk {
 namespace {

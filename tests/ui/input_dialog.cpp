@@ -12,9 +12,9 @@
 
 #include "common/App.h"
 #include "common/Cp1251.h"
-#include "common/ui/InputDialog.h"
-#include "common/ui/MaskEdit.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/InputDialog.h"
+#include "ui/qt/MaskEdit.h"
+#include "ui/qt/QtText.h"
 #include "platform_test_app.h"
 #include "tests/common/line_list_support.h"
 

@@ -14,11 +14,11 @@
 #include "common/Cp1251.h"
 #include "common/TextFiles.h"
 #include "common/TextHelpers.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/QtText.h"
 #include "platform_test_app.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "settings/ui/Unit3.h"
+#include "ui/qt/Unit3.h"
 
 namespace zk {
 namespace {

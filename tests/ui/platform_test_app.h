@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/Application.h"
-#include "platform/qt/MessageBoxes.h"
+#include "ui/qt/Application.h"
+#include "ui/qt/MessageBoxes.h"
 
 namespace zk::test {
 

@@ -13,10 +13,10 @@
 #include "common/App.h"
 #include "common/Cp1251.h"
 #include "common/TextHelpers.h"
-#include "common/ui/InputDialog.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/Pointer.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/InputDialog.h"
+#include "ui/qt/Fonts.h"
+#include "ui/qt/Pointer.h"
+#include "ui/qt/QtText.h"
 #include "platform_test_app.h"
 
 namespace zk {

@@ -1,4 +1,4 @@
-#include "shell/ui/Unit1.h"
+#include "ui/qt/Unit1.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <csignal>
 
 #include "common/Cp1251.h"
-#include "common/ui/AuthorWindow.h"
-#include "common/ui/LibraryInit.h"
-#include "platform/qt/KeyState.h"
+#include "ui/qt/AuthorWindow.h"
+#include "ui/qt/LibraryInit.h"
+#include "ui/qt/KeyState.h"
 #include "tests/ui/platform_test_app.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/QtText.h"
 
 using namespace zk;
 

@@ -1,11 +1,11 @@
-#include "platform/qt/Application.h"
+#include "ui/qt/Application.h"
 
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QWidget>
 
 #include "common/Cp1251.h"
-#include "platform/qt/MessageBoxes.h"
+#include "ui/qt/MessageBoxes.h"
 
 namespace zk {
 

@@ -1,11 +1,11 @@
-#include "common/ui/LibraryInit.h"
+#include "ui/qt/LibraryInit.h"
 
 #include "common/Random.h"
-#include "common/ui/AuthorWindow.h"
+#include "ui/qt/AuthorWindow.h"
 #include "platform/posix/ClockSeed.h"
 #include "platform/posix/ErrorMode.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/KeyState.h"
+#include "ui/qt/Application.h"
+#include "ui/qt/KeyState.h"
 
 namespace zk {
 

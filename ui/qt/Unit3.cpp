@@ -1,4 +1,4 @@
-#include "settings/ui/Unit3.h"
+#include "ui/qt/Unit3.h"
 
 #include <QShowEvent>
 #include <QLabel>
@@ -10,11 +10,11 @@
 #include "common/Cp1251.h"
 #include "common/TextFiles.h"
 #include "common/TextHelpers.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/Forms.h"
-#include "platform/qt/MessageBoxes.h"
-#include "platform/qt/Pointer.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/Fonts.h"
+#include "ui/qt/Forms.h"
+#include "ui/qt/MessageBoxes.h"
+#include "ui/qt/Pointer.h"
+#include "ui/qt/QtText.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 

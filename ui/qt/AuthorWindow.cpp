@@ -1,4 +1,4 @@
-#include "common/ui/AuthorWindow.h"
+#include "ui/qt/AuthorWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,11 +10,11 @@
 
 #include "common/Clock.h"
 #include "common/Cp1251.h"
-#include "common/ui/Pictures.h"
-#include "platform/qt/Forms.h"
-#include "platform/qt/KeyState.h"
-#include "platform/qt/Pointer.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/Pictures.h"
+#include "ui/qt/Forms.h"
+#include "ui/qt/KeyState.h"
+#include "ui/qt/Pointer.h"
+#include "ui/qt/QtText.h"
 
 namespace zk {
 

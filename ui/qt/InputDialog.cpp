@@ -1,4 +1,4 @@
-#include "common/ui/InputDialog.h"
+#include "ui/qt/InputDialog.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -12,12 +12,12 @@
 #include "common/App.h"
 #include "common/Cp1251.h"
 #include "common/TextHelpers.h"
-#include "common/ui/MaskEdit.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/Forms.h"
-#include "platform/qt/MessageBoxes.h"
-#include "platform/qt/Pointer.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/MaskEdit.h"
+#include "ui/qt/Fonts.h"
+#include "ui/qt/Forms.h"
+#include "ui/qt/MessageBoxes.h"
+#include "ui/qt/Pointer.h"
+#include "ui/qt/QtText.h"
 
 namespace zk {
 

@@ -1,4 +1,4 @@
-#include "game/ui/FieldWidget.h"
+#include "ui/qt/FieldWidget.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "platform/qt/Fonts.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/Fonts.h"
+#include "ui/qt/QtText.h"
 
 namespace zk {
 

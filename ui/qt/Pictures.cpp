@@ -1,4 +1,4 @@
-#include "common/ui/Pictures.h"
+#include "ui/qt/Pictures.h"
 
 #include <QtCore/qglobal.h>
 

@@ -1,4 +1,4 @@
-#include "shell/ui/Unit1.h"
+#include "ui/qt/Unit1.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -8,12 +8,12 @@
 
 #include "common/App.h"
 #include "common/Cp1251.h"
-#include "common/ui/Pictures.h"
-#include "game/ui/Unit2.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/MessageBoxes.h"
-#include "platform/qt/Pointer.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/Pictures.h"
+#include "ui/qt/Unit2.h"
+#include "ui/qt/Fonts.h"
+#include "ui/qt/MessageBoxes.h"
+#include "ui/qt/Pointer.h"
+#include "ui/qt/QtText.h"
 
 namespace zk {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/Forms.h"
+#include "ui/qt/Forms.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

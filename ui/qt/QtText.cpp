@@ -1,4 +1,4 @@
-#include "platform/qt/QtText.h"
+#include "ui/qt/QtText.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "game/ui/Unit2.h"
+#include "ui/qt/Unit2.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,13 +17,13 @@
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "common/TextHelpers.h"
-#include "common/ui/InputDialog.h"
+#include "ui/qt/InputDialog.h"
 #include "game/Layout.h"
-#include "game/ui/FieldWidget.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/MessageBoxes.h"
-#include "platform/qt/Pointer.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/FieldWidget.h"
+#include "ui/qt/Fonts.h"
+#include "ui/qt/MessageBoxes.h"
+#include "ui/qt/Pointer.h"
+#include "ui/qt/QtText.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt/Pointer.h"
+#include "ui/qt/Pointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>

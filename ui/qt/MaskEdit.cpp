@@ -1,4 +1,4 @@
-#include "common/ui/MaskEdit.h"
+#include "ui/qt/MaskEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +11,7 @@
 #include <QProxyStyle>
 
 #include "common/Cp1251.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/QtText.h"
 
 namespace zk {
 

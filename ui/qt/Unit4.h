@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "platform/qt/Forms.h"
+#include "ui/qt/Forms.h"
 #include <string>
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "platform/qt/KeyState.h"
+#include "ui/qt/KeyState.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

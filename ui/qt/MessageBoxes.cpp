@@ -1,4 +1,4 @@
-#include "platform/qt/MessageBoxes.h"
+#include "ui/qt/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -7,7 +7,7 @@
 
 #include "common/App.h"
 #include "common/Cp1251.h"
-#include "platform/qt/QtText.h"
+#include "ui/qt/QtText.h"
 
 namespace zk {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/Fonts.h"
+#include "ui/qt/Fonts.h"
 
 #include <QStringList>
 
