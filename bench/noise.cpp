@@ -18,7 +18,7 @@ using namespace zk;
 // numbers come from the program's generator, and every tick is due.
 class TBenchHost : public TSessionHost {
 public:
-    TRandom& random = ProgramRandom();
+    TRandom random;
     std::string status, keys;
     bool IsShown() override { return true; }
     void StopTicks() override {}

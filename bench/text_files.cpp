@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "common/Cp1251.h"
+#include "common/Random.h"
 #include "common/TextFiles.h"
 #include "platform/posix/PathCodec.h"
+#include "platform/posix/PosixFileSystem.h"
 
 using namespace zk;
 
@@ -69,6 +71,18 @@ private:
     std::map<int, std::string> files_;
 };
 
+// The text-file routines on the platform's file system.
+struct TRoutines {
+    TPosixFileSystem fs;
+    TRandom random;
+    TTextFiles files{fs, random, ExeDir(fs)};
+};
+
+TTextFiles& Routines() {
+    static TRoutines routines;
+    return routines.files;
+}
+
 THistoryFiles& Files() {
     static THistoryFiles files;
     return files;
@@ -77,7 +91,7 @@ THistoryFiles& Files() {
 void BM_AppendLine(benchmark::State& state) {
     const std::string path = PathFromSystem(Files().Get(static_cast<int>(state.range(0))));
     const std::string line = W("   Победа!");
-    for (auto _ : state) AppendLine(path, line);
+    for (auto _ : state) Routines().AppendLine(path, line);
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }
 
@@ -97,7 +111,7 @@ void BM_LoadLines(benchmark::State& state) {
     const std::string path = PathFromSystem(Files().Get(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         TLineList list;
-        LoadLines(list, path);
+        Routines().LoadLines(list, path);
         benchmark::DoNotOptimize(list.Line(list.Count() - 1).data());
     }
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));

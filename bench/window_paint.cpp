@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "common/App.h"
+#include "common/Clock.h"
 #include "common/Cp1251.h"
+#include "common/Random.h"
 #include "common/TextFiles.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "settings/SettingsFile.h"
 #include "game/Session.h"
 #include "ui/qt/FieldWidget.h"
 #include "ui/qt/Unit2.h"
@@ -21,15 +25,24 @@ namespace {
 
 constexpr int kSide = 3000;
 
+// The services a game window is made with, its files in a temporary directory.
+struct TServices {
+    QTemporaryDir dir;
+    zk::TPosixFileSystem fileSystem;
+    zk::TRandom random;
+    zk::TMonotonicClock clock;
+    zk::TTextFiles files{fileSystem, random, dir.path().toStdString()};
+};
+
 // A shown game window in the middle of the noise: every tick is due and
 // draws one more frame without reaching the search.
 struct TNoiseWindow {
-    QTemporaryDir dir;
+    TServices services;
+    zk::TSettingsFile settingsFile{services.files, zk::GameSettings()};
     zk::TForm2* form;
 
     TNoiseWindow() {
-        zk::SetProgramDirForTests(dir.path().toStdString());
-        form = new zk::TForm2;
+        form = new zk::TForm2(services.files, settingsFile, services.clock, services.random);
         zk::GameSettings() = zk::TGameSettings{100, 100, 30, 1, 4};
         form->LayoutField(30, 100, 100);
         form->Timer1->stop();
@@ -38,10 +51,7 @@ struct TNoiseWindow {
         QApplication::processEvents();
         form->Session().State = zk::StatePlay();
     }
-    ~TNoiseWindow() {
-        delete form;
-        zk::SetProgramDirForTests("");
-    }
+    ~TNoiseWindow() { delete form; }
     void Tick() {
         form->Session().Counter = zk::GameSettings().count + 1;
         form->Session().NextStep = 0;
@@ -73,13 +83,12 @@ BENCHMARK(BM_NoiseFrameInMemory)->Unit(benchmark::kMillisecond);
 
 // Creating the game window with the default settings, its files included.
 void BM_WindowCreation(benchmark::State& state) {
-    QTemporaryDir dir;
-    zk::SetProgramDirForTests(dir.path().toStdString());
+    TServices services;
     for (auto _ : state) {
-        zk::TForm2 form;
+        zk::TSettingsFile settingsFile(services.files, zk::GameSettings());
+        zk::TForm2 form(services.files, settingsFile, services.clock, services.random);
         benchmark::DoNotOptimize(form.Label1);
     }
-    zk::SetProgramDirForTests("");
 }
 BENCHMARK(BM_WindowCreation)->Unit(benchmark::kMillisecond);
 

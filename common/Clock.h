@@ -10,4 +10,17 @@ constexpr double OneSecond = 1.0 / 86400.0;
 // (a daylight-saving change, a manual correction) never moves it.
 TDateTime MonotonicNow();
 
+// Where the game takes the time from.
+class TClock {
+public:
+    virtual ~TClock() = default;
+    virtual TDateTime Now() = 0;
+};
+
+// The program's clock: MonotonicNow.
+class TMonotonicClock final : public TClock {
+public:
+    TDateTime Now() override { return MonotonicNow(); }
+};
+
 } // namespace zk

@@ -73,13 +73,4 @@ public:
     virtual void Sleep(int ms) = 0;
 };
 
-// The file system the core uses: the one installed with SetFileSystem, or
-// the platform's own.
-TFileSystem& FileSystem();
-// Installs another file system (tests wrap the platform's to count calls);
-// nullptr goes back to the platform's.
-void SetFileSystem(TFileSystem* fs);
-// Supplied by the platform library the program is linked with.
-TFileSystem& PlatformFileSystem();
-
 } // namespace zk

@@ -3,9 +3,9 @@
 
 namespace zk {
 
-// The program's one pseudo-random generator (xoshiro256**). It is seeded once
-// at start-up; the game's cells, the noise and the waits of the file routines
-// all draw from it.
+// A pseudo-random generator (xoshiro256**). The program makes one at start-up,
+// seeds it once and hands it to whatever draws: the game's cells, the noise
+// and the waits of the file routines.
 class TRandom {
 public:
     TRandom();
@@ -35,10 +35,5 @@ private:
     uint64_t bits_ = 0;
     int bitCount_ = 0;
 };
-
-inline TRandom& ProgramRandom() {
-    static TRandom generator;
-    return generator;
-}
 
 } // namespace zk

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "common/Cp1251.h"
 #include "common/FileSystem.h"
 #include "common/Random.h"
 #include "common/TextHelpers.h"
@@ -23,40 +24,8 @@ constexpr std::array<uint32_t, 38> kAccepted = {
     2086, 8198, 8224, 8225, 8226, 8227, 8228, 8229, 8230, 10272, 10273, 10274,
 };
 
-std::string& ProgramDirOverride() {
-    static std::string dir;
-    return dir;
-}
-
 bool Accepted(uint32_t attr) {
     return std::find(kAccepted.begin(), kAccepted.end(), attr) != kAccepted.end();
-}
-
-// Makes the path's directory current and looks for an entry of the path's
-// name, letter case aside, whose attribute word passes the test.
-template <class Test>
-bool FindEntry(std::string_view path, Test test) {
-    TFileSystem& fs = FileSystem();
-    if (!fs.SetCurrentDir(ExtractDir(path) + PathDelim())) return false;
-    const std::string name = LowerCaseRu(ExtractFileNameExt(path, true));
-    if (name.empty()) return false;
-    for (const TDirEntry& entry : fs.FindEntries(name))
-        if (test(entry.Attr) && LowerCaseRu(entry.Name) == name) return true;
-    return false;
-}
-
-// Tries the open up to 300 times, with a wait of 0 to 9 ms after every
-// failure, the last one included.
-template <class Open>
-TFileSystem::THandle OpenWithRetry(Open open) {
-    TFileSystem& fs = FileSystem();
-    for (int failures = 0; failures < kAttempts;) {
-        const TFileSystem::THandle h = open(fs);
-        if (h != TFileSystem::kNoHandle) return h;
-        ++failures;
-        fs.Sleep(ProgramRandom().Below(kLongestWaitMs + 1));
-    }
-    return TFileSystem::kNoHandle;
 }
 
 // Everything the handle delivers, read in pieces straight into the text;
@@ -142,70 +111,93 @@ char PathDelim() {
 #endif
 }
 
-std::string ProgramPath() { return FileSystem().ExePath(); }
+std::string ExeDir(TFileSystem& fs) { return ExtractDir(fs.ExePath()); }
 
-std::string ProgramDir() {
-    const std::string& dir = ProgramDirOverride();
-    return dir.empty() ? ExtractDir(ProgramPath()) : dir;
-}
+TTextFiles::TTextFiles(TFileSystem& fs, TRandom& random, std::string programDir)
+    : fs_(fs), random_(random), programDir_(std::move(programDir)) {}
 
-std::string ProgramFile(std::string_view name) {
-    std::string path = ProgramDir();
+std::string TTextFiles::ProgramPath() const { return fs_.ExePath(); }
+
+std::string TTextFiles::ProgramFile(std::string_view name) const {
+    std::string path = programDir_;
     path += PathDelim();
     path += name;
     return path;
 }
 
-void SetProgramDirForTests(std::string dir) { ProgramDirOverride() = std::move(dir); }
+std::string TTextFiles::HistoryPath() const { return ProgramFile(W("История.txt")); }
 
-bool FileExistsExact(std::string_view path) { return FindEntry(path, Accepted); }
+// Makes the path's directory current and looks for an entry of the path's
+// name, letter case aside, whose attribute word passes the test.
+template <class Test>
+bool TTextFiles::FindEntry(std::string_view path, Test test) {
+    if (!fs_.SetCurrentDir(ExtractDir(path) + PathDelim())) return false;
+    const std::string name = LowerCaseRu(ExtractFileNameExt(path, true));
+    if (name.empty()) return false;
+    for (const TDirEntry& entry : fs_.FindEntries(name))
+        if (test(entry.Attr) && LowerCaseRu(entry.Name) == name) return true;
+    return false;
+}
 
-bool NameTaken(std::string_view path) {
+// Tries the open up to 300 times, with a wait of 0 to 9 ms after every
+// failure, the last one included.
+template <class Open>
+TFileSystem::THandle TTextFiles::OpenWithRetry(Open open) {
+    for (int failures = 0; failures < kAttempts;) {
+        const TFileSystem::THandle h = open(fs_);
+        if (h != TFileSystem::kNoHandle) return h;
+        ++failures;
+        fs_.Sleep(random_.Below(kLongestWaitMs + 1));
+    }
+    return TFileSystem::kNoHandle;
+}
+
+bool TTextFiles::FileExistsExact(std::string_view path) { return FindEntry(path, Accepted); }
+
+bool TTextFiles::NameTaken(std::string_view path) {
     return FindEntry(path, [](uint32_t) { return true; });
 }
 
-bool LoadLines(TLineList& list, std::string_view path) {
+bool TTextFiles::LoadLines(TLineList& list, std::string_view path) {
     if (!FileExistsExact(path)) {
         list.Clear();
         return false;
     }
     const TFileSystem::THandle h = OpenWithRetry([&](TFileSystem& fs) { return fs.OpenRead(path); });
     if (h == TFileSystem::kNoHandle) return false;
-    TFileSystem& fs = FileSystem();
     std::string text;
-    ReadAll(fs, h, text); // a read that fails part-way keeps what came before
-    fs.Close(h);
+    ReadAll(fs_, h, text); // a read that fails part-way keeps what came before
+    fs_.Close(h);
     list.SetText(std::move(text));
     return true;
 }
 
-bool SaveLines(const TLineList& list, std::string_view path) {
+bool TTextFiles::SaveLines(const TLineList& list, std::string_view path) {
     const TFileSystem::THandle h = OpenWithRetry([&](TFileSystem& fs) { return fs.Create(path); });
     if (h == TFileSystem::kNoHandle) return false;
     // The writing ends at the first NUL byte of the text.
     const std::string text = list.Text();
-    return WritePieces(FileSystem(), h, UpToNul(text));
+    return WritePieces(fs_, h, UpToNul(text));
 }
 
 // The file is read and rewritten under one exclusive hold, so that no other
 // writer's line can slip in between. When the file cannot be held or read
 // whole, the line is dropped and the file stays as it was.
-void AppendLine(std::string_view path, std::string_view line) {
+void TTextFiles::AppendLine(std::string_view path, std::string_view line) {
     if (!FileExistsExact(path)) CreateFileIfMissing(path);
     const TFileSystem::THandle h = OpenWithRetry([&](TFileSystem& fs) { return fs.Create(path); });
     if (h == TFileSystem::kNoHandle) return;
-    TFileSystem& fs = FileSystem();
     std::string content;
-    if (!ReadAll(fs, h, content)) {
-        fs.Close(h);
+    if (!ReadAll(fs_, h, content)) {
+        fs_.Close(h);
         return;
     }
     // The whole text is written: a NUL kept from the old content stays.
-    WritePieces(fs, h, WithLineAdded(std::move(content), line));
+    WritePieces(fs_, h, WithLineAdded(std::move(content), line));
 }
 
-void CreateFileIfMissing(std::string_view path) {
-    if (!NameTaken(path)) FileSystem().CreateNew(path);
+void TTextFiles::CreateFileIfMissing(std::string_view path) {
+    if (!NameTaken(path)) fs_.CreateNew(path);
 }
 
 } // namespace zk

@@ -34,17 +34,10 @@ std::string Header() {
 
 } // namespace
 
-std::string& SettingsPath() {
-    static std::string path;
-    return path;
+TSettingsFile::TSettingsFile(TTextFiles& files, TGameSettings& settings)
+    : files_(files), settings_(settings), path_(files.ProgramFile(W("Программа.ini"))) {
+    RewriteSettingsFile();
 }
-
-TLineList& SettingsList() {
-    static TLineList list;
-    return list;
-}
-
-std::string HistoryPath() { return ProgramFile(W("История.txt")); }
 
 // Brings the file into its eight-line layout: each key keeps the text after
 // its last occurrence in the old file, a missing key gets its default, and
@@ -54,12 +47,11 @@ std::string HistoryPath() { return ProgramFile(W("История.txt")); }
 // every retry, or an entry that is not a plain file) still holds the player's
 // values: the defaults are then used in memory only and the file is left as it
 // is, so that an unlucky start never wipes the stored settings.
-void RewriteSettingsFile() {
-    SettingsPath() = ProgramFile(W("Программа.ini"));
-    TLineList& list = SettingsList();
+void TSettingsFile::RewriteSettingsFile() {
+    TLineList& list = list_;
     list.Clear();
-    const bool loaded = LoadLines(list, SettingsPath());
-    const bool unreadable = !loaded && NameTaken(SettingsPath());
+    const bool loaded = files_.LoadLines(list, path_);
+    const bool unreadable = !loaded && files_.NameTaken(path_);
 
     TLineList layout;
     layout.Add(Header());
@@ -68,25 +60,23 @@ void RewriteSettingsFile() {
     for (const auto& k : kKeys) layout.Add(KeyLine(list, k.key, k.def));
     list.SetText(layout.Text());
 
-    if (!unreadable) SaveLines(list, SettingsPath());
+    if (!unreadable) files_.SaveLines(list, path_);
 }
 
 // Stores each setting as soon as it is converted: a value beyond the 64-bit
 // range raises EConvertError and leaves that setting and the later ones as
 // they were.
-void ReadSettings() {
-    TGameSettings& settings = GameSettings();
+void TSettingsFile::ReadSettings() {
     for (const auto& k : kKeys) {
-        const int64_t value = StrToIntFiltered(ReadKey(SettingsList(), k.key, k.def));
+        const int64_t value = StrToIntFiltered(ReadKey(list_, k.key, k.def));
         // The low 32 bits, read as a signed number.
-        settings.*k.field = static_cast<int32_t>(static_cast<uint32_t>(value));
+        settings_.*k.field = static_cast<int32_t>(static_cast<uint32_t>(value));
     }
 }
 
-void SaveSettings() {
-    const TGameSettings& settings = GameSettings();
-    for (const auto& k : kKeys) WriteKey(SettingsList(), k.key, std::to_string(settings.*k.field));
-    SaveLines(SettingsList(), SettingsPath());
+void TSettingsFile::SaveSettings() {
+    for (const auto& k : kKeys) WriteKey(list_, k.key, std::to_string(settings_.*k.field));
+    files_.SaveLines(list_, path_);
 }
 
 } // namespace zk

@@ -1,18 +1,28 @@
-// The program entry: the common library's start-up, the title, the four
-// windows in their order, then the event loop with the splash on the screen.
+// The program entry and its one composition root: the platform's services
+// (file system, clock, random source), the text files bound to the program's
+// directory, the settings file and the four windows, each handed what it
+// needs; then the event loop with the splash on the screen.
 
 #include <QTimer>
 #include <memory>
 
 #include "common/App.h"
+#include "common/Clock.h"
 #include "common/Cp1251.h"
+#include "common/Random.h"
+#include "common/TextFiles.h"
+#include "platform/posix/ClockSeed.h"
+#include "platform/posix/ErrorMode.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "ui/qt/Application.h"
 #include "ui/qt/AuthorWindow.h"
 #include "ui/qt/LibraryInit.h"
-#include "ui/qt/Unit2.h"
-#include "ui/qt/Application.h"
 #include "ui/qt/QtText.h"
-#include "ui/qt/Unit3.h"
 #include "ui/qt/Unit1.h"
+#include "ui/qt/Unit2.h"
+#include "ui/qt/Unit3.h"
 #include "ui/qt/Unit4.h"
 
 int main(int, char** argv) {
@@ -26,30 +36,32 @@ int main(int, char** argv) {
     // The program ends when the fade is over, not when the game window, the
     // last window on the screen at that moment, closes.
     QApplication::setQuitOnLastWindowClosed(false);
-    static tFotoAutor* const watcher = InitCommonLibrary(); // kept until the end
-    (void)watcher;
+
+    TPosixFileSystem fileSystem;
+    TMonotonicClock clock;
+    TRandom random;
+    const std::unique_ptr<tFotoAutor> watcher(InitCommonLibrary(random, ClockSeed(), FailCriticalErrors));
 
     SetApplicationTitle(W("Зоркубик"));
     // Only the application name: a display name would be appended to every
     // window caption by the window system integration.
     QCoreApplication::setApplicationName(ToQ(ApplicationTitle()));
 
+    TTextFiles files(fileSystem, random, ExeDir(fileSystem));
+
     // Each form's creation handler shows its own errors in the error box and
-    // start-up goes on.
+    // start-up goes on. The game window's creation begins with the settings
+    // file's rewrite.
     auto form1 = std::make_unique<TForm1>();
-    auto form2 = std::make_unique<TForm2>();
+    TSettingsFile settingsFile(files, GameSettings());
+    auto form2 = std::make_unique<TForm2>(files, settingsFile, clock, random);
     form1->SetGameWindow(form2.get());
     form1->Timer1->start();
-    auto form3 = std::make_unique<TForm3>();
-    Form3 = form3.get();
+    auto form3 = std::make_unique<TForm3>(settingsFile, files);
     auto form4 = std::make_unique<TForm4>();
-    Form4 = form4.get();
     form2->SetParametersDialog(form3.get());
     form2->SetHelpWindow(form4.get());
 
     form1->show();
-    const int result = app.exec();
-    Form4 = nullptr;
-    Form3 = nullptr;
-    return result;
+    return app.exec();
 }

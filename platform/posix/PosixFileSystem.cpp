@@ -312,9 +312,4 @@ void TPosixFileSystem::Discard(TOpenFile& file) {
     file = TOpenFile();
 }
 
-TFileSystem& PlatformFileSystem() {
-    static TPosixFileSystem fs;
-    return fs;
-}
-
 } // namespace zk

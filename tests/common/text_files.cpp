@@ -63,7 +63,8 @@ struct TLockHolder {
 class TextFiles : public ::testing::Test {
 protected:
     TTempDir dir;
-    TCountingFileSystem fs;
+    TCountingFiles files;
+    TCountingFileSystem& fs = files.fs;
     std::string File(const std::string& utf8Name) const { return dir.Path(utf8Name); }
 };
 
@@ -85,7 +86,7 @@ TEST_F(TextFiles, LoadLinesSplitsTheFileAndStopsAtNul) {
         std::filesystem::remove(dir.Sys(name));
         if (r.bytes) WriteBytes(dir.Sys(name), *r.bytes);
         TLineList list = Of({"old"});
-        EXPECT_EQ(LoadLines(list, File(name)), r.result) << r.bytes.value_or("<none>");
+        EXPECT_EQ(files.LoadLines(list, File(name)), r.result) << r.bytes.value_or("<none>");
         EXPECT_EQ(LinesOf(list), r.lines) << r.bytes.value_or("<none>");
     }
 }
@@ -102,7 +103,7 @@ TEST_F(TextFiles, SaveLinesWritesCrLfAfterEveryLineAndEndsAtNul) {
     };
     for (const auto& r : rows) {
         WriteBytes(dir.Sys("f.txt"), "old content that is longer\r\n");
-        EXPECT_TRUE(SaveLines(Of(r.lines), File("f.txt")));
+        EXPECT_TRUE(files.SaveLines(Of(r.lines), File("f.txt")));
         EXPECT_EQ(ReadBytes(dir.Sys("f.txt")), r.bytes);
     }
     EXPECT_EQ(fs.opens, 4);
@@ -115,17 +116,17 @@ TEST_F(TextFiles, LinesAcrossThePieceBoundaryComeOutWhole) {
         const std::string first(pad, 'a');
         WriteBytes(dir.Sys("big.txt"), first + "bcdef\r\nz\r\n");
         TLineList list;
-        ASSERT_TRUE(LoadLines(list, File("big.txt")));
+        ASSERT_TRUE(files.LoadLines(list, File("big.txt")));
         EXPECT_EQ(LinesOf(list), (Lines{first + "bcdef", "z"}));
     }
     // Three and a half pieces written and read back byte for byte.
     Lines many;
     for (int i = 0; i < 9000; ++i) many.push_back("line " + std::to_string(i) + " of the list");
     const TLineList list = Of(many);
-    ASSERT_TRUE(SaveLines(list, File("big.txt")));
+    ASSERT_TRUE(files.SaveLines(list, File("big.txt")));
     EXPECT_EQ(ReadBytes(dir.Sys("big.txt")), list.Text());
     TLineList back;
-    ASSERT_TRUE(LoadLines(back, File("big.txt")));
+    ASSERT_TRUE(files.LoadLines(back, File("big.txt")));
     EXPECT_EQ(LinesOf(back), many);
 }
 
@@ -151,7 +152,7 @@ TEST_F(TextFiles, AppendLineAddsTheLineAndKeepsEverythingTheFileHeld) {
     for (const auto& r : rows) {
         std::filesystem::remove(dir.Sys("h.txt"));
         if (r.before) WriteBytes(dir.Sys("h.txt"), *r.before);
-        AppendLine(File("h.txt"), r.line);
+        files.AppendLine(File("h.txt"), r.line);
         EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), r.after) << r.before.value_or("<none>");
     }
 }
@@ -191,17 +192,17 @@ TEST_F(TextFiles, FileExistsExactComparesWholeNamesLetterCaseAside) {
         {"missing.txt", false},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(FileExistsExact(File(r.name)), r.exists) << r.name;
+        EXPECT_EQ(files.FileExistsExact(File(r.name)), r.exists) << r.name;
         EXPECT_EQ(Cwd(), dir.Sys()) << r.name;
     }
     // A path that ends in the separator names nothing.
-    EXPECT_FALSE(FileExistsExact(dir.Path() + "/"));
+    EXPECT_FALSE(files.FileExistsExact(dir.Path() + "/"));
     EXPECT_EQ(Cwd(), dir.Sys());
     // A directory that does not exist leaves the current directory alone.
-    EXPECT_FALSE(FileExistsExact(dir.Path("nosuchdir") + "/Memo.txt"));
+    EXPECT_FALSE(files.FileExistsExact(dir.Path("nosuchdir") + "/Memo.txt"));
     EXPECT_EQ(Cwd(), dir.Sys());
     // A bare name looks in the root directory and leaves the process there.
-    EXPECT_FALSE(FileExistsExact("zk-no-such-file.txt"));
+    EXPECT_FALSE(files.FileExistsExact("zk-no-such-file.txt"));
     EXPECT_EQ(Cwd(), "/");
 }
 
@@ -209,33 +210,34 @@ TEST_F(TextFiles, NameTakenSeesEntriesOfEveryKind) {
     std::filesystem::create_directory(dir.Sys("sub"));
     mkfifo(dir.Sys("pipe").c_str(), 0666);
     WriteBytes(dir.Sys("Файл.txt"), "");
-    for (const char* name : {"sub", "pipe", "ФАЙЛ.txt"}) EXPECT_TRUE(NameTaken(File(name))) << name;
-    for (const char* name : {"other", "su*"}) EXPECT_FALSE(NameTaken(File(name))) << name;
-    EXPECT_FALSE(NameTaken(dir.Path() + "/"));
+    for (const char* name : {"sub", "pipe", "ФАЙЛ.txt"}) EXPECT_TRUE(files.NameTaken(File(name))) << name;
+    for (const char* name : {"other", "su*"}) EXPECT_FALSE(files.NameTaken(File(name))) << name;
+    EXPECT_FALSE(files.NameTaken(dir.Path() + "/"));
 }
 
 TEST_F(TextFiles, CreateFileIfMissingNeverEmptiesAnything) {
-    CreateFileIfMissing(File("История.txt"));
+    files.CreateFileIfMissing(File("История.txt"));
     EXPECT_EQ(ReadBytes(dir.Sys("История.txt")), "");
     WriteBytes(dir.Sys("История.txt"), "kept\r\n");
-    CreateFileIfMissing(File("История.txt"));
-    CreateFileIfMissing(File("ИСТОРИЯ.TXT")); // the same file, letter case aside
+    files.CreateFileIfMissing(File("История.txt"));
+    files.CreateFileIfMissing(File("ИСТОРИЯ.TXT")); // the same file, letter case aside
     EXPECT_EQ(ReadBytes(dir.Sys("История.txt")), "kept\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.Sys("ИСТОРИЯ.TXT")));
     std::filesystem::create_directory(dir.Sys("sub"));
-    CreateFileIfMissing(File("sub"));
+    files.CreateFileIfMissing(File("sub"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.Sys("sub")));
 }
 
 TEST_F(TextFiles, ALockedFileMakesExactly300AttemptsWithAWaitAfterEach) {
-    TCountingFileSystem waiting(true);
+    fs.realWaits = true;
+    TCountingFileSystem& waiting = fs;
     WriteBytes(dir.Sys("h.txt"), "a\r\n");
     {
         TLockHolder holder(dir.Sys("h.txt"));
         ASSERT_GT(holder.pid, 0);
         TLineList list = Of({"before"});
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(LoadLines(list, File("h.txt")));
+        EXPECT_FALSE(files.LoadLines(list, File("h.txt")));
         const auto spent = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(LinesOf(list), Lines{"before"});
         EXPECT_EQ(waiting.opens, 300);
@@ -246,14 +248,14 @@ TEST_F(TextFiles, ALockedFileMakesExactly300AttemptsWithAWaitAfterEach) {
 
         waiting.opens = 0;
         waiting.waits.clear();
-        EXPECT_FALSE(SaveLines(Of({"x"}), File("h.txt")));
-        AppendLine(File("h.txt"), "y");
+        EXPECT_FALSE(files.SaveLines(Of({"x"}), File("h.txt")));
+        files.AppendLine(File("h.txt"), "y");
         EXPECT_EQ(waiting.opens, 600);
         EXPECT_TRUE(waiting.WaitedAfterEveryAttempt());
         EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "a\r\n");
     }
     TLineList list;
-    EXPECT_TRUE(LoadLines(list, File("h.txt")));
+    EXPECT_TRUE(files.LoadLines(list, File("h.txt")));
     EXPECT_EQ(LinesOf(list), Lines{"a"});
 }
 
@@ -263,13 +265,13 @@ TEST_F(TextFiles, ReadOnlyAndHiddenFilesAreReadButNeverReplaced) {
         if (name[0] != '.') chmod(dir.Sys(name).c_str(), 0444);
         fs.opens = 0;
         fs.waits.clear();
-        EXPECT_FALSE(SaveLines(Of({"x"}), File(name))) << name;
-        AppendLine(File(name), "y");
+        EXPECT_FALSE(files.SaveLines(Of({"x"}), File(name))) << name;
+        files.AppendLine(File(name), "y");
         EXPECT_EQ(fs.opens, 600) << name;
         EXPECT_TRUE(fs.WaitedAfterEveryAttempt()) << name;
         EXPECT_EQ(ReadBytes(dir.Sys(name)), "a\rb\r\n") << name;
         TLineList list;
-        EXPECT_TRUE(LoadLines(list, File(name))) << name;
+        EXPECT_TRUE(files.LoadLines(list, File(name))) << name;
         EXPECT_EQ(LinesOf(list), (Lines{"a", "b"})) << name;
         EXPECT_FALSE(std::filesystem::exists(dir.Sys("."s + name + ".tmp")));
     }
@@ -281,11 +283,11 @@ TEST_F(TextFiles, DirectoriesAndFifosNamedLikeTheFileAreLeftAloneWithoutBlocking
     mkfifo(dir.Sys("pipe").c_str(), 0666);
     for (const char* name : {"sub", "pipe"}) {
         TLineList list = Of({"old"});
-        EXPECT_FALSE(LoadLines(list, File(name))) << name;
+        EXPECT_FALSE(files.LoadLines(list, File(name))) << name;
         EXPECT_EQ(list.Count(), 0);
-        EXPECT_FALSE(SaveLines(Of({"x"}), File(name))) << name;
-        AppendLine(File(name), "y");
-        CreateFileIfMissing(File(name));
+        EXPECT_FALSE(files.SaveLines(Of({"x"}), File(name))) << name;
+        files.AppendLine(File(name), "y");
+        files.CreateFileIfMissing(File(name));
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.Sys("sub")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.Sys("sub")));
@@ -297,24 +299,24 @@ TEST_F(TextFiles, ALinkStandsForItsTargetAndStays) {
     WriteBytes(dir.Sys("real.txt"), "a\r\n");
     symlink("real.txt", dir.Sys("h.txt").c_str());
     chmod(dir.Sys("real.txt").c_str(), 0640);
-    AppendLine(File("h.txt"), "b");
-    EXPECT_TRUE(SaveLines(Of({"c"}), File("h.txt"))) ;
-    AppendLine(File("h.txt"), "d");
+    files.AppendLine(File("h.txt"), "b");
+    EXPECT_TRUE(files.SaveLines(Of({"c"}), File("h.txt"))) ;
+    files.AppendLine(File("h.txt"), "d");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Sys("h.txt")));
     EXPECT_EQ(ReadBytes(dir.Sys("real.txt")), "c\r\nd\r\n");
     EXPECT_EQ(std::filesystem::status(dir.Sys("real.txt")).permissions(),
               std::filesystem::perms(0640));
     // A link that leads nowhere is not followed into creating its target.
     symlink("gone.txt", dir.Sys("dangling.txt").c_str());
-    EXPECT_FALSE(SaveLines(Of({"x"}), File("dangling.txt")));
-    AppendLine(File("dangling.txt"), "x");
+    EXPECT_FALSE(files.SaveLines(Of({"x"}), File("dangling.txt")));
+    files.AppendLine(File("dangling.txt"), "x");
     EXPECT_FALSE(std::filesystem::exists(dir.Sys("gone.txt")));
 }
 
 TEST_F(TextFiles, ATemporaryFileLeftByACrashIsReplacedAndRemoved) {
     WriteBytes(dir.Sys("h.txt"), "a\r\n");
     WriteBytes(dir.Sys(".h.txt.tmp"), "half of an old wri");
-    AppendLine(File("h.txt"), "b");
+    files.AppendLine(File("h.txt"), "b");
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "a\r\nb\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.Sys(".h.txt.tmp")));
 }
@@ -324,26 +326,26 @@ TEST(TextFilesPaths, ProgramPathAndDirComeFromTheExecutable) {
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);
     ASSERT_GT(n, 0);
     const std::string sys(exe, static_cast<size_t>(n));
-    EXPECT_EQ(ProgramPath(), PathFromSystem(sys));
-    EXPECT_EQ(ProgramDir(), PathFromSystem(sys.substr(0, sys.rfind('/'))));
+    TPlatformFiles files;
+    EXPECT_EQ(files.ProgramPath(), PathFromSystem(sys));
+    EXPECT_EQ(files.ProgramDir(), PathFromSystem(sys.substr(0, sys.rfind('/'))));
     EXPECT_EQ(PathDelim(), '/');
-    EXPECT_EQ(ProgramFile("a.ini"), ProgramDir() + "/a.ini");
+    EXPECT_EQ(files.ProgramFile("a.ini"), files.ProgramDir() + "/a.ini");
+    EXPECT_EQ(files.HistoryPath(), files.ProgramDir() + "/" + W("История.txt"));
 }
 
 TEST(TextFilesPaths, AProgramDirectoryOutsideTheCodePageWorks) {
     TTempDir dir("/tmp", "日本 игра");
-    TCountingFileSystem fs;
-    SetProgramDirForTests(dir.Path());
-    const std::string history = ProgramFile(W("История.txt"));
-    AppendLine(history, W("Иван :> 05.03.2014 09:07:02"));
-    AppendLine(history, W("   Победа!"));
-    EXPECT_TRUE(FileExistsExact(history));
+    TCountingFiles files(dir.Path());
+    const std::string history = files.ProgramFile(W("История.txt"));
+    files.AppendLine(history, W("Иван :> 05.03.2014 09:07:02"));
+    files.AppendLine(history, W("   Победа!"));
+    EXPECT_TRUE(files.FileExistsExact(history));
     EXPECT_EQ(ReadBytes(dir.Sys("История.txt")), W("Иван :> 05.03.2014 09:07:02\r\n   Победа!\r\n"));
     EXPECT_EQ(Cwd(), dir.Sys());
     TLineList list;
-    EXPECT_TRUE(LoadLines(list, history));
+    EXPECT_TRUE(files.LoadLines(list, history));
     EXPECT_EQ(list.Count(), 2);
-    SetProgramDirForTests("");
 }
 
 namespace {
@@ -381,18 +383,18 @@ TEST(TextFilesAttributes, Exactly38AttributeWordsCountAsAFile) {
                (rest == 10272 && rhs <= 2);
     };
     TOneEntry fs;
-    SetFileSystem(&fs);
+    TRandom random;
+    TTextFiles files(fs, random, ExeDir(fs));
     int accepted = 0;
     for (uint32_t a = 0; a < 65536; ++a) {
         fs.attr = a;
-        const bool found = FileExistsExact("/d/f.TXT");
+        const bool found = files.FileExistsExact("/d/f.TXT");
         ASSERT_EQ(found, counts(a)) << a;
         accepted += found;
     }
     EXPECT_EQ(accepted, 38);
-    EXPECT_FALSE(NameTaken("/d/g.txt"));
+    EXPECT_FALSE(files.NameTaken("/d/g.txt"));
     fs.attr = 16;
-    EXPECT_TRUE(NameTaken("/d/f.txt"));
-    EXPECT_EQ(ProgramDir(), "/p");
-    SetFileSystem(nullptr);
+    EXPECT_TRUE(files.NameTaken("/d/f.txt"));
+    EXPECT_EQ(files.ProgramDir(), "/p");
 }

@@ -38,17 +38,18 @@ pid_t Child(Body body) {
 
 TEST(CrashSafety, AWriterKilledInTheMiddleLeavesTheOldOrTheNewFile) {
     TTempDir dir;
+    TPlatformFiles files;
     const std::string path = dir.Path("big.txt");
     const TLineList a = BigList('a', 30000), b = BigList('b', 25000); // about 2 MB each
     const std::string textA = a.Text(), textB = b.Text();
-    ASSERT_TRUE(SaveLines(a, path));
+    ASSERT_TRUE(files.SaveLines(a, path));
     std::mt19937 gen(std::random_device{}());
     int torn = 0;
     for (int round = 0; round < 60; ++round) {
         const pid_t pid = Child([&] {
             for (;;) {
-                SaveLines(b, path);
-                SaveLines(a, path);
+                files.SaveLines(b, path);
+                files.SaveLines(a, path);
             }
         });
         usleep(static_cast<useconds_t>(10000 + gen() % 80001));
@@ -59,24 +60,25 @@ TEST(CrashSafety, AWriterKilledInTheMiddleLeavesTheOldOrTheNewFile) {
     }
     EXPECT_EQ(torn, 0);
     TLineList back;
-    EXPECT_TRUE(LoadLines(back, path));
+    EXPECT_TRUE(files.LoadLines(back, path));
 }
 
 TEST(CrashSafety, AnAppenderKilledInTheMiddleLosesNoLine) {
     TTempDir dir;
+    TPlatformFiles files;
     const std::string path = dir.Path("h.txt");
-    ASSERT_TRUE(SaveLines(BigList('h', 15000), path));
+    ASSERT_TRUE(files.SaveLines(BigList('h', 15000), path));
     std::mt19937 gen(std::random_device{}());
     int next = 0;
     for (int round = 0; round < 30; ++round) {
         const pid_t pid = Child([&] {
-            for (int i = next;; ++i) AppendLine(path, "line " + std::to_string(i));
+            for (int i = next;; ++i) files.AppendLine(path, "line " + std::to_string(i));
         });
         usleep(static_cast<useconds_t>(10000 + gen() % 80001));
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         TLineList list;
-        ASSERT_TRUE(LoadLines(list, path));
+        ASSERT_TRUE(files.LoadLines(list, path));
         ASSERT_GE(list.Count(), 15000 + next);
         for (int i = 0; i < 15000; ++i) ASSERT_EQ(list.Line(i), std::to_string(i) + std::string(60, 'h'));
         for (int i = 15000; i < list.Count(); ++i) ASSERT_EQ(list.Line(i), "line " + std::to_string(i - 15000));
@@ -86,17 +88,18 @@ TEST(CrashSafety, AnAppenderKilledInTheMiddleLosesNoLine) {
 
 TEST(Sharing, ProcessesAppendingAtOnceLoseNoLine) {
     TTempDir dir;
+    TPlatformFiles files;
     const std::string path = dir.Path("h.txt");
     constexpr int kWriters = 4, kLines = 100;
     std::vector<pid_t> pids;
     for (int w = 0; w < kWriters; ++w)
         pids.push_back(Child([&, w] {
-            ProgramRandom().Seed(static_cast<uint64_t>(getpid()));
-            for (int i = 0; i < kLines; ++i) AppendLine(path, std::to_string(w) + ":" + std::to_string(i));
+            files.random.Seed(static_cast<uint64_t>(getpid()));
+            for (int i = 0; i < kLines; ++i) files.AppendLine(path, std::to_string(w) + ":" + std::to_string(i));
         }));
     for (pid_t pid : pids) waitpid(pid, nullptr, 0);
     TLineList list;
-    ASSERT_TRUE(LoadLines(list, path));
+    ASSERT_TRUE(files.LoadLines(list, path));
     const std::vector<std::string> all = LinesOf(list);
     const std::set<std::string> lines(all.begin(), all.end());
     EXPECT_EQ(list.Count(), kWriters * kLines);

@@ -23,11 +23,12 @@ TEST(ErrorMode, AWriteBeyondTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
     } cases[] = {{false, false}, {true, true}};
     for (const auto& c : cases) {
         TTempDir dir;
+        TPlatformFiles files;
         const std::string path = dir.Path("h.txt");
         TLineList small, big;
         small.Add("kept");
         for (int i = 0; i < 200; ++i) big.Add("a line of forty bytes or so, number " + std::to_string(i));
-        ASSERT_TRUE(SaveLines(small, path));
+        ASSERT_TRUE(files.SaveLines(small, path));
 
         const pid_t child = fork();
         ASSERT_NE(child, -1);
@@ -38,7 +39,7 @@ TEST(ErrorMode, AWriteBeyondTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
             getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 1024;
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
-            const bool saved = SaveLines(big, path);
+            const bool saved = files.SaveLines(big, path);
             _exit(saved ? 1 : 0);
         }
         int status = 0;

@@ -4,7 +4,7 @@
 set(ZK_FAULTS_DIR ${CMAKE_SOURCE_DIR}/tests/platform/faults)
 
 add_executable(test_small_disk ${ZK_FAULTS_DIR}/small_disk.cpp)
-target_link_libraries(test_small_disk PRIVATE zk_platform zk_core GTest::gtest GTest::gtest_main)
+target_link_libraries(test_small_disk PRIVATE zk_posix GTest::gtest GTest::gtest_main)
 add_test(NAME SmallDisk.FullFileSystem
          COMMAND ${ZK_FAULTS_DIR}/run_small_disk.sh $<TARGET_FILE:test_small_disk>)
 add_test(NAME SmallDisk.FileSizeLimit
@@ -17,7 +17,7 @@ find_library(ZK_FIU_LIB fiu)
 set(ZK_FIU_PRELOAD /usr/lib/fiu/fiu_posix_preload.so)
 if(NOT ZK_SANITIZE AND ZK_FIU_LIB AND EXISTS ${ZK_FIU_PRELOAD})
   add_executable(test_file_faults ${ZK_FAULTS_DIR}/file_faults.cpp)
-  target_link_libraries(test_file_faults PRIVATE zk_platform zk_core ${ZK_FIU_LIB}
+  target_link_libraries(test_file_faults PRIVATE zk_posix ${ZK_FIU_LIB}
                         GTest::gtest GTest::gtest_main)
   target_compile_definitions(test_file_faults PRIVATE FIU_ENABLE=1)
   gtest_discover_tests(test_file_faults DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "common/FileSystem.h"
+#include "common/Random.h"
+#include "common/TextFiles.h"
 #include "platform/posix/PathCodec.h"
+#include "platform/posix/PosixFileSystem.h"
 
 namespace zk::test {
 
@@ -64,13 +67,11 @@ inline std::optional<std::string> ReadBytes(const std::string& sysPath) {
 }
 
 // The platform's file system with every open attempt and every wait counted.
-// It installs itself for its lifetime; waits are skipped unless asked for.
+// Waits are skipped unless asked for.
 class TCountingFileSystem final : public TFileSystem {
 public:
-    explicit TCountingFileSystem(bool realWaits = false) : realWaits_(realWaits) { SetFileSystem(this); }
-    ~TCountingFileSystem() override { SetFileSystem(nullptr); }
-
     int opens = 0;
+    bool realWaits = false;
     std::vector<int> waits;
 
     std::string ExePath() override { return base().ExePath(); }
@@ -92,7 +93,7 @@ public:
     void Close(THandle h) override { base().Close(h); }
     void Sleep(int ms) override {
         waits.push_back(ms);
-        if (realWaits_) base().Sleep(ms);
+        if (realWaits) base().Sleep(ms);
     }
 
     // One wait of 0 to 9 ms after each of the open attempts.
@@ -104,8 +105,27 @@ public:
     }
 
 private:
-    static TFileSystem& base() { return PlatformFileSystem(); }
-    bool realWaits_;
+    TFileSystem& base() { return base_; }
+    TPosixFileSystem base_;
 };
+
+// The text files on a file system and a generator of their own: the
+// platform's, or one that counts.
+template <class FileSystem>
+struct TFilesParts {
+    FileSystem fs;
+    TRandom random;
+};
+template <class FileSystem>
+class TFilesOn : private TFilesParts<FileSystem>, public TTextFiles {
+public:
+    // The program's directory is the executable's unless a test gives one.
+    explicit TFilesOn(const std::string& programDir = "")
+        : TTextFiles(this->fs, this->random, programDir.empty() ? ExeDir(this->fs) : programDir) {}
+    using TFilesParts<FileSystem>::fs;
+    using TFilesParts<FileSystem>::random;
+};
+using TPlatformFiles = TFilesOn<TPosixFileSystem>;
+using TCountingFiles = TFilesOn<TCountingFileSystem>;
 
 } // namespace zk::test

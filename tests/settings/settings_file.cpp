@@ -17,8 +17,10 @@
 #include "common/App.h"
 #include "common/Cp1251.h"
 #include "common/FileSystem.h"
+#include "common/Random.h"
 #include "common/TextFiles.h"
 #include "common/TextHelpers.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "settings/Settings.h"
 #include "tests/common/line_list_support.h"
 
@@ -33,7 +35,7 @@ namespace {
 // every attempt to write a file counted.
 class TCountingFileSystem : public TFileSystem {
 public:
-    TFileSystem& base = PlatformFileSystem();
+    TPosixFileSystem base;
     int creates = 0;
     int sleeps = 0;
 
@@ -72,6 +74,10 @@ protected:
     fs::path dir;
     fs::path file;
     TCountingFileSystem counting;
+    TRandom random;
+    std::optional<TTextFiles> files;
+    TGameSettings settings;
+    std::optional<TSettingsFile> settingsFile;
 
     void SetUp() override {
         char tmpl[] = "/tmp/zk-settings-XXXXXX";
@@ -80,17 +86,19 @@ protected:
         dir = fs::path(tmpl) / "Моя игра";
         fs::create_directory(dir);
         file = dir / "Программа.ini";
-        SetProgramDirForTests(W(dir.string()));
+        files.emplace(counting, random, W(dir.string()));
         SetApplicationTitle(W("Зоркубик"));
-        SetFileSystem(&counting);
-        GameSettings() = TGameSettings{};
-        SettingsList().Clear();
     }
-    void TearDown() override {
-        SetFileSystem(nullptr);
-        SetProgramDirForTests("");
-        fs::remove_all(dir.parent_path());
+    void TearDown() override { fs::remove_all(dir.parent_path()); }
+
+    // A start of the program: the settings file made anew, which rewrites it.
+    void RewriteSettingsFile() {
+        settingsFile.reset();
+        settingsFile.emplace(*files, settings);
     }
+    void ReadSettings() { settingsFile->ReadSettings(); }
+    void SaveSettings() { settingsFile->SaveSettings(); }
+    const TLineList& SettingsList() const { return settingsFile->SettingsList(); }
 
     void WriteRaw(const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
@@ -100,8 +108,8 @@ protected:
         if (!in) return std::nullopt;
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    static std::vector<int32_t> Values() {
-        const TGameSettings& s = GameSettings();
+    std::vector<int32_t> Values() const {
+        const TGameSettings& s = settings;
         return {s.dlinax, s.dlinay, s.delta, s.zazor, s.count};
     }
 };
@@ -110,8 +118,8 @@ protected:
 
 TEST_F(SettingsFileTest, PathsLieInTheProgramDirectory) {
     RewriteSettingsFile();
-    EXPECT_EQ(SettingsPath(), W(file.string()));
-    EXPECT_EQ(HistoryPath(), W((dir / "История.txt").string()));
+    EXPECT_EQ(settingsFile->SettingsPath(), W(file.string()));
+    EXPECT_EQ(files->HistoryPath(), W((dir / "История.txt").string()));
 }
 
 // Old file bytes (UTF-8 in the table, Windows-1251 on disk) give the
@@ -152,7 +160,7 @@ TEST_F(SettingsFileTest, RewriteThenRead) {
         SCOPED_TRACE(r.old ? *r.old : "(no file)");
         fs::remove(file);
         if (r.old) WriteRaw(W(*r.old));
-        GameSettings() = TGameSettings{};
+        settings = TGameSettings{};
         RewriteSettingsFile();
         EXPECT_EQ(ReadRaw(), r.rewritten);
         TLineList expected;
@@ -168,7 +176,7 @@ TEST_F(SettingsFileTest, RewriteThenRead) {
 
 TEST_F(SettingsFileTest, ValueBeyond64BitsStopsReadingAfterTheFileIsRewritten) {
     WriteRaw("dlinay=99999999999999999999 px\r\ndlinax=12\r\n");
-    GameSettings() = TGameSettings{-7, -7, -7, -7, -7};
+    settings = TGameSettings{-7, -7, -7, -7, -7};
     RewriteSettingsFile();
     const std::string rewritten = Layout("12", "99999999999999999999 px", "10", "1", "4");
     EXPECT_EQ(ReadRaw(), rewritten);
@@ -189,12 +197,12 @@ TEST_F(SettingsFileTest, SaveWritesCleanDecimalsAndKeepsTheHeader) {
     WriteRaw("dlinax= 60 cells\r\nzazor=\r\n");
     RewriteSettingsFile();
     SetApplicationTitle(W("Другое название"));
-    GameSettings() = TGameSettings{-5, INT32_MAX, INT32_MIN, 0, 7};
+    settings = TGameSettings{-5, INT32_MAX, INT32_MIN, 0, 7};
     SaveSettings();
     const std::string saved = Layout("-5", "2147483647", "-2147483648", "0", "7");
     EXPECT_EQ(ReadRaw(), saved);
     EXPECT_EQ(SettingsList().Count(), 8);
-    GameSettings() = TGameSettings{};
+    settings = TGameSettings{};
     ReadSettings();
     EXPECT_EQ(Values(), (std::vector<int32_t>{-5, INT32_MAX, INT32_MIN, 0, 7}));
     // Saving again over the file changes nothing more.
@@ -206,7 +214,7 @@ TEST_F(SettingsFileTest, SaveReplacesAFileChangedDuringTheRun) {
     RewriteSettingsFile();
     ReadSettings();
     WriteRaw("dlinax=99\r\n");
-    GameSettings().count = 9;
+    settings.count = 9;
     SaveSettings();
     EXPECT_EQ(ReadRaw(), Layout("50", "45", "10", "1", "9"));
 }
@@ -230,7 +238,7 @@ TEST_F(SettingsFileTest, UnreadableEntryIsLeftAlone) {
         fs::remove_all(file);
         r.make(file);
         counting.creates = 0;
-        GameSettings() = TGameSettings{};
+        settings = TGameSettings{};
         RewriteSettingsFile();
         EXPECT_EQ(counting.creates, 0);
         EXPECT_TRUE(r.intact(file));

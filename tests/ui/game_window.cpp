@@ -12,13 +12,17 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
 #include "common/App.h"
 #include "common/Clock.h"
 #include "common/Cp1251.h"
+#include "common/Random.h"
 #include "common/TextFiles.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "settings/SettingsFile.h"
 #include "ui/qt/InputDialog.h"
 #include "game/Session.h"
 #include "ui/qt/FieldWidget.h"
@@ -35,20 +39,37 @@ namespace {
 using test::App;
 using test::Soon;
 
+// The time of the monotonic clock, or of a script while one is put in.
+struct TTestClock final : TClock {
+    TClock* script = nullptr;
+    TDateTime Now() override { return script ? script->Now() : MonotonicNow(); }
+};
+
 // The program's directory for one test: a temporary one, with the settings
 // file the test asks for.
 class GameWindowTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    TPosixFileSystem fileSystem;
+    TRandom random;
+    TTestClock clock;
+    TTextFiles files{fileSystem, random, dir.path().toStdString()};
+    std::optional<TSettingsFile> settingsFile;
+    std::optional<TForm2> window;
 
     void SetUp() override {
         App();
         ASSERT_TRUE(dir.isValid());
         SetApplicationTitle(W("Зоркубик"));
-        SetProgramDirForTests(dir.path().toStdString());
         GameSettings() = TGameSettings{};
     }
-    void TearDown() override { SetProgramDirForTests(""); }
+    void TearDown() override { clock.script = nullptr; }
+
+    // The game window as the start-up makes it, after the settings file.
+    TForm2& NewForm() {
+        settingsFile.emplace(files, GameSettings());
+        return window.emplace(files, *settingsFile, clock, random);
+    }
 
     std::string FilePath(const char* utf8Name) const {
         return dir.path().toStdString() + "/" + utf8Name;
@@ -82,7 +103,7 @@ void Show(TForm2& form) {
 }
 
 TEST_F(GameWindowTest, DefaultStartLaysTheWindowOutAndPreparesTheFiles) {
-    TForm2 form;
+    TForm2& form = NewForm();
     EXPECT_EQ(FromQ(form.windowTitle()), W("Зоркубик"));
     EXPECT_EQ(ClientSize(form), QSize(800, 450));
     EXPECT_EQ(form.Label1->geometry(), QRect(0, 0, 500, 450));
@@ -109,7 +130,7 @@ TEST_F(GameWindowTest, DefaultStartLaysTheWindowOutAndPreparesTheFiles) {
 }
 
 TEST_F(GameWindowTest, MenuItemsAndShortcuts) {
-    TForm2 form;
+    TForm2& form = NewForm();
     struct Item {
         QAction* action;
         const char* text;
@@ -138,7 +159,7 @@ TEST_F(GameWindowTest, MenuItemsAndShortcuts) {
 }
 
 TEST_F(GameWindowTest, LayoutFollowsTheSettingsWithinBounds) {
-    TForm2 form;
+    TForm2& form = NewForm();
     form.move(120, 70);
     struct Case {
         int32_t delta, dlinax, dlinay;
@@ -167,7 +188,7 @@ TEST_F(GameWindowTest, LayoutFollowsTheSettingsWithinBounds) {
 TEST_F(GameWindowTest, ConversionErrorLeavesTheDesignLayout) {
     WriteSettings(W("dlinax=60\r\ndlinay=5\r\ndelta=99999999999999999999\r\n"));
     test::TBoxRecorder boxes;
-    TForm2 form;
+    TForm2& form = NewForm();
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "'99999999999999999999' is not a valid integer value.");
     EXPECT_EQ(boxes.boxes[0].caption, W("Зоркубик"));
@@ -186,7 +207,7 @@ TEST_F(GameWindowTest, ConversionErrorLeavesTheDesignLayout) {
 }
 
 TEST_F(GameWindowTest, FieldShowsCubesAndOpaqueText) {
-    TForm2 form;
+    TForm2& form = NewForm();
     Show(form);
     TPixelField& view = form.Label1->View();
     view.DrawCube(49, 44, clRed, true, 0);
@@ -222,7 +243,7 @@ TEST_F(GameWindowTest, FieldShowsCubesAndOpaqueText) {
 }
 
 TEST_F(GameWindowTest, WhiteTextOnTheWhiteFieldShowsOnlyTheLetters) {
-    TForm2 form;
+    TForm2& form = NewForm();
     TPixelField& view = form.Label1->View();
     view.WriteText(10, 10, W("Зоркубик"), clRed, clWhite, 40);
     form.Label1->Flush();
@@ -234,19 +255,20 @@ TEST_F(GameWindowTest, WhiteTextOnTheWhiteFieldShowsOnlyTheLetters) {
 
 // A scripted generator: the cells in order for any n above 2, alternating
 // noise otherwise, and a clock that the test moves on.
-struct TScript {
+struct TScript final : TClock {
     std::deque<int32_t> cells;
     int32_t noise = 0;
     TDateTime now = 500.0;
 
-    void Install(TForm2& form) {
+    TDateTime Now() override { return now; }
+    void Install(TForm2& form, TTestClock& clock) {
         form.SetRandom([this](int32_t n) {
             if (n <= 2) return (noise++) % 2;
             const int32_t v = cells.empty() ? 0 : cells.front();
             if (!cells.empty()) cells.pop_front();
             return v;
         });
-        form.SetClock([this] { return now; });
+        clock.script = this;
     }
     void Wait(double seconds) { now += seconds * OneSecond; }
 };
@@ -277,9 +299,9 @@ int AnimateToResult(TForm2& form) {
 }
 
 TEST_F(GameWindowTest, RoundsWonAndLostWithThePointer) {
-    TForm2 form;
+    TForm2& form = NewForm();
     TScript script;
-    script.Install(form);
+    script.Install(form, clock);
     Show(form);
 
     // The first tick asks for the name; a cancelled prompt gives "Игрок".
@@ -349,9 +371,9 @@ TEST_F(GameWindowTest, RoundsWonAndLostWithThePointer) {
 }
 
 TEST_F(GameWindowTest, RepeatedNewGameRestartsTheRound) {
-    TForm2 form;
+    TForm2& form = NewForm();
     TScript script;
-    script.Install(form);
+    script.Install(form, clock);
     Show(form);
     form.Session().PlayerName = W("Анна");
     form.Timer1->stop();
@@ -386,11 +408,11 @@ void PressWhileOpen(TForm2& form, Qt::Key key, QDialog& modal, std::function<voi
 }
 
 TEST_F(GameWindowTest, ParametersDuringARoundAbandonItAndRelayTheWindow) {
-    TForm2 form;
-    TForm3 dialog;
+    TForm2& form = NewForm();
+    TForm3 dialog(*settingsFile, files);
     form.SetParametersDialog(&dialog);
     TScript script;
-    script.Install(form);
+    script.Install(form, clock);
     Show(form);
     form.Session().PlayerName = W("Анна");
     form.move(200, 100);
@@ -418,7 +440,7 @@ TEST_F(GameWindowTest, ParametersDuringARoundAbandonItAndRelayTheWindow) {
 }
 
 TEST_F(GameWindowTest, HelpGoesBackToTheWelcomeScreen) {
-    TForm2 form;
+    TForm2& form = NewForm();
     TForm4 help;
     form.SetHelpWindow(&help);
     Show(form);
@@ -433,7 +455,7 @@ TEST_F(GameWindowTest, HelpGoesBackToTheWelcomeScreen) {
 }
 
 TEST_F(GameWindowTest, ShowModalReturnsWhenTheWindowCloses) {
-    TForm2 form;
+    TForm2& form = NewForm();
     Soon([&] {
         EXPECT_TRUE(form.IsShown());
         // Centred on the screen when first shown.

@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "common/App.h"
 #include "common/Cp1251.h"
+#include "common/Random.h"
 #include "common/TextFiles.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "common/TextHelpers.h"
 #include "ui/qt/QtText.h"
 #include "platform_test_app.h"
@@ -42,15 +45,14 @@ protected:
         char tmpl[] = "/tmp/zk_params_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
-        SetProgramDirForTests(dir_.string());
-        RewriteSettingsFile();
-        ReadSettings();
-        form_ = std::make_unique<TForm3>();
+        files_.emplace(fileSystem_, random_, dir_.string());
+        settingsFile_.emplace(*files_, GameSettings());
+        settingsFile_->ReadSettings();
+        form_ = std::make_unique<TForm3>(*settingsFile_, *files_);
         form_->FormShow();
     }
     void TearDown() override {
         form_.reset();
-        SetProgramDirForTests("");
         fs::remove_all(dir_);
     }
     std::string Settings() const { return ReadBytes(dir_ / Utf8FromCp1251(W("Программа.ini"))); }
@@ -61,6 +63,10 @@ protected:
     }
 
     fs::path dir_;
+    TPosixFileSystem fileSystem_;
+    TRandom random_;
+    std::optional<TTextFiles> files_;
+    std::optional<TSettingsFile> settingsFile_;
     std::unique_ptr<TForm3> form_;
 };
 

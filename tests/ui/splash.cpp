@@ -9,6 +9,8 @@
 #include <csignal>
 
 #include "common/Cp1251.h"
+#include "common/Random.h"
+#include "platform/posix/ErrorMode.h"
 #include "ui/qt/AuthorWindow.h"
 #include "ui/qt/LibraryInit.h"
 #include "ui/qt/KeyState.h"
@@ -144,8 +146,12 @@ TEST(Splash, TheRealTimersRunTheWholeFadeAfterAGameClosedAtOnce) {
 TEST(StartUp, CommonLibraryInitialisationEndsWithTheRunningWatcher) {
     App();
     signal(SIGXFSZ, SIG_DFL);
-    tFotoAutor* watcher = InitCommonLibrary();
+    TRandom random;
+    tFotoAutor* watcher = InitCommonLibrary(random, 1, FailCriticalErrors);
     EXPECT_EQ(HintHidePause(), 1000000);
+    TRandom seeded;
+    seeded.Seed(1);
+    EXPECT_EQ(random.Next64(), seeded.Next64()) << "the generator takes the seed it is given";
     struct sigaction fileSizeLimit {};
     sigaction(SIGXFSZ, nullptr, &fileSizeLimit);
     EXPECT_EQ(fileSizeLimit.sa_handler, SIG_IGN) << "a write beyond the file-size limit must fail, not end the program";

@@ -100,12 +100,12 @@ void TFieldLabel::paintEvent(QPaintEvent* event) {
 
 void TFieldLabel::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = FieldPoint(event);
-    emit PointerMoved(p.x(), p.y());
+    Q_EMIT PointerMoved(p.x(), p.y());
 }
 
 void TFieldLabel::mousePressEvent(QMouseEvent* event) {
     const QPoint p = FieldPoint(event);
-    emit PointerPressed(p.x(), p.y());
+    Q_EMIT PointerPressed(p.x(), p.y());
 }
 
 } // namespace zk

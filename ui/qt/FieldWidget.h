@@ -34,7 +34,7 @@ public:
     // the field's pixels.
     const QImage& Picture() const { return image_; }
 
-signals:
+Q_SIGNALS:
     void PointerMoved(int x, int y);
     void PointerPressed(int x, int y);
 

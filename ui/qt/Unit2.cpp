@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/App.h"
+#include "common/Clock.h"
 #include "common/Cp1251.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
@@ -66,7 +67,10 @@ void SetCaption(QLabel* label, const std::string& text) {
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
+TForm2::TForm2(TTextFiles& files, TSettingsFile& settingsFile, TClock& clock, TRandom& random,
+               QWidget* parent)
+    : QWidget(parent, Qt::Window), files_(files), settingsFile_(settingsFile), clock_(clock),
+      random_(random) {
     // A fixed frame with the system menu (and its close box) and the
     // minimise box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -144,19 +148,16 @@ void TForm2::FormCreate() {
     // and is shown in the error box; the window keeps its design layout.
     RunHandler([this] {
         setWindowTitle(ToQ(ApplicationTitle()));
-        RewriteSettingsFile();
-        HistoryPath = zk::HistoryPath();
-        CreateFileIfMissing(HistoryPath);
+        HistoryPath = files_.HistoryPath();
+        files_.CreateFileIfMissing(HistoryPath);
         SetStatus(W("Нет имени игрока!"));
         SetKeys("");
-        session_ = std::make_unique<TGameSession>(*this, Label1->View());
-        ReadSettings();
+        settingsFile_.ReadSettings();
         const TGameSettings& s = GameSettings();
         LayoutField(s.delta, s.dlinax, s.dlinay);
     });
 }
 
-void TForm2::SetClock(std::function<TDateTime()> now) { now_ = std::move(now); }
 void TForm2::SetRandom(std::function<int32_t(int32_t)> below) { below_ = std::move(below); }
 
 void TForm2::ShowModal() {
@@ -255,10 +256,10 @@ std::string TForm2::AskName() {
     TakeFocusBack();
     return name;
 }
-void TForm2::AppendHistory(const std::string& line) { AppendLine(HistoryPath, line); }
+void TForm2::AppendHistory(const std::string& line) { files_.AppendLine(HistoryPath, line); }
 std::string TForm2::TimeStamp() { return NowStamp(); }
-TDateTime TForm2::CurrentTime() { return now_ ? now_() : MonotonicNow(); }
-int32_t TForm2::RandomBelow(int32_t n) { return below_ ? below_(n) : ProgramRandom().Below(n); }
+TDateTime TForm2::CurrentTime() { return clock_.Now(); }
+int32_t TForm2::RandomBelow(int32_t n) { return below_ ? below_(n) : random_.Below(n); }
 void TForm2::SetStatus(const std::string& text) { SetCaption(Label2, text); }
 void TForm2::SetKeys(const std::string& text) { SetCaption(Label3, text); }
 void TForm2::HidePointer() { zk::HidePointer(Label1); }

@@ -17,17 +17,23 @@ class QTimer;
 
 namespace zk {
 
+class TClock;
 class TFieldLabel;
+class TRandom;
+class TSettingsFile;
+class TTextFiles;
 
 // The game window: the playing field on the left, the status and key-help
 // lines on the right, the menu and the 100 ms timer. It owns the session and
-// the field and wires them to the settings, the history file, the name
-// prompt and the two dialogs it opens; it holds no game logic itself.
+// the field and wires them to the settings file, the history file, the
+// clock, the random source, the name prompt and the two dialogs it opens; it
+// holds no game logic itself.
 class TForm2 : public QWidget, public TSessionHost {
     Q_OBJECT
 public:
     // Creates the window hidden and runs FormCreate.
-    explicit TForm2(QWidget* parent = nullptr);
+    TForm2(TTextFiles& files, TSettingsFile& settingsFile, TClock& clock, TRandom& random,
+           QWidget* parent = nullptr);
     ~TForm2() override;
 
     // The parameters dialog and the help window that the menu opens
@@ -36,10 +42,8 @@ public:
     void SetParametersDialog(QDialog* dialog) { parametersDialog_ = dialog; }
     void SetHelpWindow(QDialog* window) { helpWindow_ = window; }
 
-    // Where the host takes the time and the random numbers from: the
-    // monotonic clock and the program's generator, unless a test puts
-    // deterministic ones in (an empty function restores the default).
-    void SetClock(std::function<TDateTime()> now);
+    // Tests script the random numbers the session draws; an empty function
+    // goes back to the generator.
     void SetRandom(std::function<int32_t(int32_t)> below);
 
     // Shows the window modally and returns when it has been closed.
@@ -109,9 +113,12 @@ private:
     // Runs one handler and then shows what it painted on the field.
     void Handle(const std::function<void()>& handler);
 
+    TTextFiles& files_;
+    TSettingsFile& settingsFile_;
+    TClock& clock_;
+    TRandom& random_;
     QWidget* client_;
     std::unique_ptr<TGameSession> session_;
-    std::function<TDateTime()> now_;
     std::function<int32_t(int32_t)> below_;
     QDialog* parametersDialog_ = nullptr;
     QDialog* helpWindow_ = nullptr;

@@ -64,8 +64,8 @@ int32_t Limited(int32_t value, int32_t low, int32_t high) {
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent)
-    : TFormDialog(parent) {
+TForm3::TForm3(TSettingsFile& settingsFile, TTextFiles& files, QWidget* parent)
+    : TFormDialog(parent), settingsFile_(settingsFile), files_(files) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(ToQ(W("Параметры игры (настройки игры)")));
     setFont(SansSerifFont(PointsToPixels(8)));
@@ -130,14 +130,14 @@ void TForm3::Button3Click() {
     s.zazor = Limited(s.zazor, 0, s.delta / 2 - 1);
     s.count = Limited(s.count, 1, 10);
 
-    SaveSettings();
+    settingsFile_.SaveSettings();
 
     const std::string format =
         W("   Параметры: dlinax = %d; dlinay = %d; delta = %d; zazor = %d; count = %d");
     char line[256];
     std::snprintf(line, sizeof line, format.c_str(), s.dlinax, s.dlinay, s.delta, s.zazor,
                   s.count);
-    AppendLine(HistoryPath(), line);
+    files_.AppendLine(files_.HistoryPath(), line);
 }
 
 void TForm3::Button1Click() {

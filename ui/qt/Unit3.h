@@ -9,13 +9,16 @@ class QPushButton;
 
 namespace zk {
 
+class TSettingsFile;
+class TTextFiles;
+
 // The parameters dialog: shows the five game settings and, on "Применить"
 // or "OK", limits them, saves the settings file and writes a history line.
 // Created once at start-up, shown modally with exec() (or ShowModal()).
 class TForm3 : public TFormDialog {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget* parent = nullptr);
+    TForm3(TSettingsFile& settingsFile, TTextFiles& files, QWidget* parent = nullptr);
 
     int ShowModal() { return exec(); }
 
@@ -47,9 +50,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-};
 
-// The program's one parameters dialog, created at start-up.
-inline TForm3* Form3 = nullptr;
+private:
+    TSettingsFile& settingsFile_;
+    TTextFiles& files_;
+};
 
 } // namespace zk

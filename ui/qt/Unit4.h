@@ -40,7 +40,4 @@ std::string HelpTextFormat();
 // Every line break (CR, LF or CR LF) made a CR LF.
 std::string WithCrLf(const std::string& text);
 
-// The program's one help window, created at start-up.
-inline TForm4* Form4 = nullptr;
-
 } // namespace zk

@@ -34,6 +34,7 @@ protected:
         WriteBytes(dir.Sys("h.txt"), old);
     }
     TTempDir dir;
+    TPlatformFiles files;
     const std::string old = "old\r\ncontent\r\n";
 };
 
@@ -60,8 +61,8 @@ TEST_F(FileFaults, AFailureBeforeTheRenameLeavesTheOldFile) {
             callsBeforeFailure = r.callsBefore;
             fiu_enable_external(r.point, 1, reinterpret_cast<void*>(static_cast<intptr_t>(r.error)), 0,
                                 FailLater);
-            const bool saved = append ? (AppendLine(dir.Path("h.txt"), bigLine), false)
-                                      : SaveLines(list, dir.Path("h.txt"));
+            const bool saved = append ? (files.AppendLine(dir.Path("h.txt"), bigLine), false)
+                                      : files.SaveLines(list, dir.Path("h.txt"));
             fiu_disable(r.point);
             EXPECT_FALSE(saved) << r.point << " " << r.error;
             EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old) << r.point << " " << r.error << " " << append;
@@ -74,7 +75,7 @@ TEST_F(FileFaults, AFailedDirectoryFlushIsReported) {
     // The temporary file's flush passes, the directory's fails.
     callsBeforeFailure = 1;
     fiu_enable_external("posix/io/sync/fsync", 1, reinterpret_cast<void*>(intptr_t{EIO}), 0, FailLater);
-    const bool saved = SaveLines(ManyLines(), dir.Path("h.txt"));
+    const bool saved = files.SaveLines(ManyLines(), dir.Path("h.txt"));
     fiu_disable("posix/io/sync/fsync");
     EXPECT_FALSE(saved);
 }
@@ -82,8 +83,8 @@ TEST_F(FileFaults, AFailedDirectoryFlushIsReported) {
 TEST_F(FileFaults, ShortWritesAreCarriedOn) {
     const TLineList list = ManyLines();
     fiu_enable_random("posix/io/rw/write/reduce", 1, nullptr, 0, 0.5f);
-    const bool saved = SaveLines(list, dir.Path("h.txt"));
-    AppendLine(dir.Path("h.txt"), "new");
+    const bool saved = files.SaveLines(list, dir.Path("h.txt"));
+    files.AppendLine(dir.Path("h.txt"), "new");
     fiu_disable("posix/io/rw/write/reduce");
     EXPECT_TRUE(saved);
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), list.Text() + "new\r\n");
@@ -91,9 +92,9 @@ TEST_F(FileFaults, ShortWritesAreCarriedOn) {
 
 TEST_F(FileFaults, AReadFailureLeavesTheFileToAppendTo) {
     fiu_enable("posix/io/rw/read", 1, reinterpret_cast<void*>(intptr_t{EIO}), FIU_ONETIME);
-    AppendLine(dir.Path("h.txt"), "new");
+    files.AppendLine(dir.Path("h.txt"), "new");
     fiu_disable("posix/io/rw/read");
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old);
-    AppendLine(dir.Path("h.txt"), "new");
+    files.AppendLine(dir.Path("h.txt"), "new");
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old + "new\r\n");
 }

@@ -15,18 +15,19 @@ TEST(SmallDisk, AFailedWriteKeepsTheOldFileAndReportsIt) {
     const char* base = std::getenv("ZK_SMALL_DIR");
     if (!base) GTEST_SKIP() << "no small file system here: mounting needs unshare -m and root";
     TTempDir dir(base);
+    TPlatformFiles files;
     const std::string path = dir.Path("h.txt");
     TLineList small, big;
     small.Add("kept");
     for (int i = 0; i < 2000; ++i) big.Add("a line of forty bytes or so, number " + std::to_string(i));
-    ASSERT_TRUE(SaveLines(small, path));
+    ASSERT_TRUE(files.SaveLines(small, path));
 
-    EXPECT_FALSE(SaveLines(big, path));
+    EXPECT_FALSE(files.SaveLines(big, path));
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\n");
-    AppendLine(path, std::string(40000, 'x'));
+    files.AppendLine(path, std::string(40000, 'x'));
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.Sys(".h.txt.tmp")));
 
-    AppendLine(path, "more");
+    files.AppendLine(path, "more");
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\nmore\r\n");
 }
