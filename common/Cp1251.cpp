@@ -1,6 +1,7 @@
 #include "common/Cp1251.h"
 
 #include <array>
+#include <utility>
 
 namespace zk {
 
@@ -18,6 +19,17 @@ constexpr std::array<char16_t, 64> kHigh = {
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
 };
+
+// The capital and small letters of 0x80..0xBF that form pairs.
+constexpr std::pair<unsigned char, unsigned char> kCasePairs[] = {
+    {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
+    {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
+    {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE},
+};
+constexpr unsigned char kMicro = 0xB5; // a letter without a capital here
+
+bool IsAsciiUpper(unsigned char b) { return b >= 'A' && b <= 'Z'; }
+bool IsAsciiLower(unsigned char b) { return b >= 'a' && b <= 'z'; }
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -97,6 +109,29 @@ std::string Utf8FromCp1251(std::string_view cp1251) {
     out.reserve(cp1251.size() * 2);
     for (unsigned char b : cp1251) AppendUtf8(out, Cp1251ToUnicode(b));
     return out;
+}
+
+bool Cp1251IsLetter(unsigned char b) {
+    if (IsAsciiUpper(b) || IsAsciiLower(b) || b >= 0xC0 || b == kMicro) return true;
+    for (auto [upper, lower] : kCasePairs)
+        if (b == upper || b == lower) return true;
+    return false;
+}
+
+unsigned char Cp1251Upper(unsigned char b) {
+    if (IsAsciiLower(b)) return static_cast<unsigned char>(b - 0x20);
+    if (b >= 0xE0) return static_cast<unsigned char>(b - 0x20);
+    for (auto [upper, lower] : kCasePairs)
+        if (b == lower) return upper;
+    return b;
+}
+
+unsigned char Cp1251Lower(unsigned char b) {
+    if (IsAsciiUpper(b)) return static_cast<unsigned char>(b + 0x20);
+    if (b >= 0xC0 && b < 0xE0) return static_cast<unsigned char>(b + 0x20);
+    for (auto [upper, lower] : kCasePairs)
+        if (b == upper) return lower;
+    return b;
 }
 
 } // namespace zk

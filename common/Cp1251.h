@@ -10,6 +10,13 @@ char32_t Cp1251ToUnicode(unsigned char byte);
 // The byte of a code point, or -1 when the code page has none.
 int UnicodeToCp1251(char32_t cp);
 
+// The code page's letters: Latin, Russian with Ё and ё, the other Cyrillic
+// letters of the code page, and µ. Upper and Lower give the byte of the other
+// case, or the byte itself when the code page has no other case for it.
+bool Cp1251IsLetter(unsigned char byte);
+unsigned char Cp1251Upper(unsigned char byte);
+unsigned char Cp1251Lower(unsigned char byte);
+
 // UTF-8 to Windows-1251: a character the code page lacks becomes '?'.
 // Malformed UTF-8 bytes become '?' too.
 std::string Cp1251FromUtf8(std::string_view utf8);

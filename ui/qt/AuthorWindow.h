@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "common/AuthorWindowModel.h"
 #include "common/KeyWatcher.h"
 
 class QLabel;
@@ -79,10 +80,5 @@ private:
     tFotoAutor() = default;
     void ShowHolderPicture(const QLabel* image);
 };
-
-// The author window's caption and biography (Windows-1251; paragraphs
-// separated by CR LF).
-std::string AuthorName();
-std::string AuthorBiography();
 
 } // namespace zk

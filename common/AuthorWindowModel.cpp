@@ -1,0 +1,45 @@
+#include "common/AuthorWindowModel.h"
+
+#include "common/Cp1251.h"
+
+namespace zk {
+
+uint8_t TPhotoCycle::Click() {
+    PhotoNumber = PhotoNumber == 1 ? 6 : PhotoNumber == 6 ? 7 : 1;
+    return PhotoNumber;
+}
+
+bool CloseKeysDown(const TKeyDown& down) { return down(vk::Shift) && down(vk::Escape); }
+
+TAuthorLayout LayoutAuthorWindow(TSize photo, int buttonHeight) {
+    constexpr int kMemoWidth = 250;
+    constexpr int kButtonWidth = 100;
+    TAuthorLayout l;
+    l.Photo = {0, 0, photo.Width, photo.Height};
+    l.BioMemo = {photo.Width + 2, 0, kMemoWidth, photo.Height};
+    l.Client = {l.BioMemo.Right(), photo.Height + 44};
+    // Each half an integer quotient, truncated towards zero.
+    l.CloseButton = {l.Client.Width / 2 - kButtonWidth / 2, l.Client.Height - buttonHeight - 10,
+                     kButtonWidth, buttonHeight};
+    return l;
+}
+
+std::string AuthorName() { return W("Команда «Зоркубика»"); }
+
+std::string AuthorBiography() {
+    return W("Эту игру сделала команда «Зоркубика»: несколько разработчиков, которые любят "
+             "простые игры на внимание и память.\r\n"
+             "Мы старались, чтобы каждое окно, каждая надпись и каждый файл вели себя точно "
+             "так, как задумано, и чтобы ни испорченный файл, ни случайное нажатие клавиши "
+             "не могли сломать программу.\r\n"
+             "Картинки мы нарисовали сами, кубик за кубиком, а красный, синий и фуксию "
+             "выбрали за то, что их трудно спутать даже мельком.\r\n"
+             "Спасибо, что играете! Если последний кубик всё-таки ускользнул, попробуйте "
+             "ещё раз: зоркость тренируется.");
+}
+
+std::string PhotoHint() { return W("Щелкните по картинке для смены фото"); }
+
+std::string CloseButtonCaption() { return W("Исчезни!"); }
+
+} // namespace zk
