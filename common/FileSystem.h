@@ -33,7 +33,10 @@ struct TDirEntry {
 // Reading shares the file with other readers; creating holds it for this
 // handle alone until Commit or Close. Opening refuses anything that is not a
 // regular file, so a FIFO or a device named like one of the program's files
-// never blocks and is never written.
+// never blocks and is never written. A symbolic link (or the platform's like
+// of one) is followed only when the player owns it; any other link is a file
+// that cannot be opened, so that whoever may add entries to the program's
+// folder cannot aim its writes elsewhere.
 class TFileSystem {
 public:
     using THandle = int64_t;
@@ -46,28 +49,50 @@ public:
     virtual bool SetCurrentDir(std::string_view dir) = 0;
     // A search of the current directory with the name as its pattern: every
     // entry whose name equals it with letter case set aside (LowerCaseRu).
-    // Wildcard characters are plain characters here.
+    // Wildcard characters are plain characters here. A directory that cannot
+    // be listed gives nothing.
     virtual std::vector<TDirEntry> FindEntries(std::string_view name) = 0;
+    // True when the path names an entry of any kind, looked up by its exact
+    // name rather than searched for, so that an entry of a folder that may be
+    // entered but not listed is seen.
+    virtual bool NameExists(std::string_view path) = 0;
 
     // An existing regular file, for reading.
     virtual THandle OpenRead(std::string_view path) = 0;
-    // The file held for replacement, created empty when missing: Read gives
-    // what it holds now, Write builds the new content, Commit puts that in
-    // its place in one step. Close without Commit leaves the file as it was.
-    // A file that is read-only or hidden, or anything but a regular file, is
-    // refused.
+    // The file held for replacement, created empty when missing: Read and
+    // ReadAt give what it holds now, Write builds the new content, Commit
+    // puts that in its place in one step, or Append adds bytes at its end.
+    // Close without Commit leaves the file as it was (Append excepted). A
+    // file that is read-only or hidden, one the player may not write, or
+    // anything but a regular file, is refused.
     virtual THandle Create(std::string_view path) = 0;
     // Creates an empty file only where no entry of that name exists.
     virtual bool CreateNew(std::string_view path) = 0;
 
-    // Bytes read (0 at the end), or -1 on failure.
+    // Bytes read (0 at the end), or -1 on failure: a read that fails part-way
+    // through a file gives -1, never a short end.
     virtual int64_t Read(THandle h, char* buffer, size_t size) = 0;
+    // The same from a position of the file, leaving Read's position alone.
+    virtual int64_t ReadAt(THandle h, int64_t offset, char* buffer, size_t size) = 0;
     // The file's size in bytes, or -1.
     virtual int64_t Size(THandle h) = 0;
     // All of the bytes, or false. After a failed write Commit fails.
     virtual bool Write(THandle h, const char* data, size_t size) = 0;
     // True once the new content is the file's, durably. Closes the handle.
+    // Where a replacement would keep the file whole, it replaces it (a crash
+    // leaves the old or the new content). Where replacing is not possible
+    // without changing what the file is (its folder may not be written, it
+    // has more than one name, its owner could not be kept) the new content is
+    // written in place: over the old content from its start, the file cut to
+    // its new length and flushed; room for a longer content is taken before
+    // the old content is touched, so a full disk leaves it as it was.
     virtual bool Commit(THandle h) = 0;
+    // Appends in place: the bytes go at the end of the held file itself, in
+    // one write, and are flushed to disk; true once they are there. On
+    // failure the file is cut back to its old length, so the bytes are
+    // either all there or absent. Not after Write; Write and Commit fail
+    // after it. The handle stays open for more appends until Close.
+    virtual bool Append(THandle h, const char* data, size_t size) = 0;
     virtual void Close(THandle h) = 0;
 
     virtual void Sleep(int ms) = 0;

@@ -107,7 +107,7 @@ TEST_F(TextFiles, SaveLinesWritesCrLfAfterEveryLineAndEndsAtNul) {
         EXPECT_EQ(ReadBytes(dir.Sys("f.txt")), r.bytes);
     }
     EXPECT_EQ(fs.opens, 4);
-    EXPECT_FALSE(std::filesystem::exists(dir.Sys(".f.txt.tmp")));
+    EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
 }
 
 TEST_F(TextFiles, LinesAcrossThePieceBoundaryComeOutWhole) {
@@ -273,7 +273,7 @@ TEST_F(TextFiles, ReadOnlyAndHiddenFilesAreReadButNeverReplaced) {
         TLineList list;
         EXPECT_TRUE(files.LoadLines(list, File(name))) << name;
         EXPECT_EQ(LinesOf(list), (Lines{"a", "b"})) << name;
-        EXPECT_FALSE(std::filesystem::exists(dir.Sys("."s + name + ".tmp")));
+        EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
     }
 }
 
@@ -313,12 +313,17 @@ TEST_F(TextFiles, ALinkStandsForItsTargetAndStays) {
     EXPECT_FALSE(std::filesystem::exists(dir.Sys("gone.txt")));
 }
 
-TEST_F(TextFiles, ATemporaryFileLeftByACrashIsReplacedAndRemoved) {
+TEST_F(TextFiles, EntriesNamedLikeATemporaryFileNeitherStopSavesNorAreRemoved) {
     WriteBytes(dir.Sys("h.txt"), "a\r\n");
-    WriteBytes(dir.Sys(".h.txt.tmp"), "half of an old wri");
-    files.AppendLine(File("h.txt"), "b");
-    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "a\r\nb\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.Sys(".h.txt.tmp")));
+    std::filesystem::create_directory(dir.Sys(".h.txt.tmp"));
+    WriteBytes(dir.Sys(".История.txt.tmp"), "someone's");
+    WriteBytes(dir.Sys("История.txt"), "");
+    EXPECT_TRUE(files.SaveLines(Of({"b"}), File("h.txt")));
+    EXPECT_TRUE(files.SaveLines(Of({"c"}), File("История.txt")));
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "b\r\n");
+    EXPECT_EQ(ReadBytes(dir.Sys("История.txt")), "c\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Sys(".h.txt.tmp")));
+    EXPECT_EQ(ReadBytes(dir.Sys(".История.txt.tmp")), "someone's");
 }
 
 TEST(TextFilesPaths, ProgramPathAndDirComeFromTheExecutable) {
@@ -360,13 +365,16 @@ public:
         if (name != "f.txt") return {};
         return {{"F.txt", attr}};
     }
+    bool NameExists(std::string_view) override { return false; }
     THandle OpenRead(std::string_view) override { return kNoHandle; }
     THandle Create(std::string_view) override { return kNoHandle; }
     bool CreateNew(std::string_view) override { return false; }
     int64_t Read(THandle, char*, size_t) override { return -1; }
+    int64_t ReadAt(THandle, int64_t, char*, size_t) override { return -1; }
     int64_t Size(THandle) override { return -1; }
     bool Write(THandle, const char*, size_t) override { return false; }
     bool Commit(THandle) override { return false; }
+    bool Append(THandle, const char*, size_t) override { return false; }
     void Close(THandle) override {}
     void Sleep(int) override {}
 };

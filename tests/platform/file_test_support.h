@@ -2,7 +2,9 @@
 // Temporary directories, raw file access and a counting file system for the
 // tests of the file routines.
 #include <fcntl.h>
+#include <grp.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,6 +44,14 @@ public:
     TTempDir(const TTempDir&) = delete;
     TTempDir& operator=(const TTempDir&) = delete;
 
+    // Lets every user into the directory (and the one above it, when it is
+    // a subdirectory), so that a child running as another user can work in
+    // it.
+    void LetOthersIn() const {
+        if (chmod(root_.c_str(), 0755) != 0 || chmod(sys_.c_str(), 0755) != 0) {
+        }
+    }
+
     // System path (UTF-8) of a name in the directory.
     std::string Sys(const std::string& utf8Name = "") const {
         return utf8Name.empty() ? sys_ : sys_ + "/" + utf8Name;
@@ -66,6 +76,48 @@ inline std::optional<std::string> ReadBytes(const std::string& sysPath) {
     return s.str();
 }
 
+// The user and group nobody, for faults that another user brings about.
+constexpr uid_t kNobody = 65534;
+
+// Runs the body in a child process as user and group nobody and gives its
+// result (0 to 255); nothing where the machine does not let a process change
+// its user (the tests then skip). The child never returns into the test.
+template <class Body>
+std::optional<int> AsNobody(Body body) {
+    if (geteuid() != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid < 0) return std::nullopt;
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(254);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 254) return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
+#define ZK_SKIP_WITHOUT_USERS()                                                                        \
+    if (geteuid() != 0) GTEST_SKIP() << "changing to another user needs root; this machine runs the " \
+                                        "tests as uid " << geteuid()
+
+// Hands a path to nobody, so that a child running as nobody may work there.
+inline void GiveToNobody(const std::string& sysPath) {
+    if (chown(sysPath.c_str(), kNobody, kNobody) != 0) {
+    }
+}
+
+// The names of temporary files that a replacement left in a directory.
+inline std::vector<std::string> TemporaryFilesIn(const std::string& sysDir) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(sysDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            found.push_back(name);
+    }
+    return found;
+}
+
 // The platform's file system with every open attempt and every wait counted.
 // Waits are skipped unless asked for.
 class TCountingFileSystem final : public TFileSystem {
@@ -77,6 +129,7 @@ public:
     std::string ExePath() override { return base().ExePath(); }
     bool SetCurrentDir(std::string_view dir) override { return base().SetCurrentDir(dir); }
     std::vector<TDirEntry> FindEntries(std::string_view name) override { return base().FindEntries(name); }
+    bool NameExists(std::string_view path) override { return base().NameExists(path); }
     THandle OpenRead(std::string_view path) override {
         ++opens;
         return base().OpenRead(path);
@@ -87,9 +140,13 @@ public:
     }
     bool CreateNew(std::string_view path) override { return base().CreateNew(path); }
     int64_t Read(THandle h, char* buffer, size_t size) override { return base().Read(h, buffer, size); }
+    int64_t ReadAt(THandle h, int64_t offset, char* buffer, size_t size) override {
+        return base().ReadAt(h, offset, buffer, size);
+    }
     int64_t Size(THandle h) override { return base().Size(h); }
     bool Write(THandle h, const char* data, size_t size) override { return base().Write(h, data, size); }
     bool Commit(THandle h) override { return base().Commit(h); }
+    bool Append(THandle h, const char* data, size_t size) override { return base().Append(h, data, size); }
     void Close(THandle h) override { base().Close(h); }
     void Sleep(int ms) override {
         waits.push_back(ms);

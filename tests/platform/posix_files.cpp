@@ -126,3 +126,277 @@ TEST(PosixFiles, AnAbandonedReplacementLeavesEverythingAsItWas) {
     EXPECT_FALSE(fs.CreateNew(dir.Path("f")));
     EXPECT_EQ(ReadBytes(dir.Sys("f")), "old");
 }
+
+namespace {
+
+// The file replaced with that text through one handle.
+bool Replace(TFileSystem& fs, const std::string& path, const std::string& text) {
+    const H h = fs.Create(path);
+    if (h == fs.kNoHandle) return false;
+    if (!fs.Write(h, text.data(), text.size())) {
+        fs.Close(h);
+        return false;
+    }
+    return fs.Commit(h);
+}
+
+bool AppendTo(TFileSystem& fs, const std::string& path, const std::string& text) {
+    const H h = fs.Create(path);
+    if (h == fs.kNoHandle) return false;
+    const bool ok = fs.Append(h, text.data(), text.size());
+    fs.Close(h);
+    return ok;
+}
+
+struct stat StatOf(const std::string& sysPath) {
+    struct stat st {};
+    lstat(sysPath.c_str(), &st);
+    return st;
+}
+
+} // namespace
+
+TEST(PosixFiles, AppendAddsAtTheEndOfTheFileItselfAndReadAtLeavesReadAlone) {
+    TTempDir dir;
+    TPosixFileSystem fs;
+    WriteBytes(dir.Sys("h"), "abc\r\n");
+    const ino_t inode = StatOf(dir.Sys("h")).st_ino;
+    const H h = fs.Create(dir.Path("h"));
+    ASSERT_NE(h, fs.kNoHandle);
+    char buffer[8] = {};
+    EXPECT_EQ(fs.ReadAt(h, 3, buffer, sizeof buffer), 2);
+    EXPECT_EQ(std::string(buffer, 2), "\r\n");
+    EXPECT_EQ(fs.Read(h, buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "ab");
+    EXPECT_TRUE(fs.Append(h, "x\r\n", 3));
+    EXPECT_TRUE(fs.Append(h, "y\r\n", 3));
+    // Nobody else may open it meanwhile; the bytes are there at once.
+    EXPECT_EQ(fs.OpenRead(dir.Path("h")), fs.kNoHandle);
+    EXPECT_EQ(ReadBytes(dir.Sys("h")), "abc\r\nx\r\ny\r\n");
+    EXPECT_FALSE(fs.Write(h, "z", 1));
+    EXPECT_FALSE(fs.Commit(h)); // and closes the handle, keeping what was appended
+    EXPECT_EQ(StatOf(dir.Sys("h")).st_ino, inode);
+    EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
+    // An append into a missing file keeps what it made.
+    EXPECT_TRUE(AppendTo(fs, dir.Path("new"), "n\r\n"));
+    EXPECT_EQ(ReadBytes(dir.Sys("new")), "n\r\n");
+}
+
+TEST(PosixFiles, ALinkOfAnotherUserIsAFileThatCannotBeOpened) {
+    ZK_SKIP_WITHOUT_USERS();
+    TTempDir dir;
+    dir.LetOthersIn();
+    // The player's file elsewhere, and a folder everybody may write.
+    WriteBytes(dir.Sys("victim"), "the player's own\r\n");
+    std::filesystem::create_directory(dir.Sys("shared"));
+    chmod(dir.Sys("shared").c_str(), 01777);
+    const auto planted = AsNobody([&] {
+        return symlink("../victim", dir.Sys("shared/Программа.ini").c_str()) == 0 &&
+                       symlink(dir.Sys("victim").c_str(), dir.Sys("shared/theirs").c_str()) == 0
+                   ? 0
+                   : 1;
+    });
+    ASSERT_EQ(planted, 0);
+    // The player's own link to another user's link leads nowhere either.
+    symlink("theirs", dir.Sys("shared/mine").c_str());
+    TPosixFileSystem fs;
+    for (const char* name : {"Программа.ini", "mine"}) {
+        const std::string path = dir.Path(std::string("shared/") + name);
+        EXPECT_EQ(PosixAttributes(dir.Sys(std::string("shared/") + name).c_str()), 32u) << name;
+        EXPECT_EQ(fs.OpenRead(path), fs.kNoHandle) << name;
+        EXPECT_EQ(fs.Create(path), fs.kNoHandle) << name;
+        EXPECT_FALSE(fs.CreateNew(path)) << name;
+        EXPECT_TRUE(fs.NameExists(path)) << name;
+    }
+    EXPECT_EQ(ReadBytes(dir.Sys("victim")), "the player's own\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Sys("shared/Программа.ini")));
+    // The player's own link is followed.
+    symlink("../victim", dir.Sys("shared/own").c_str());
+    EXPECT_TRUE(Replace(fs, dir.Path("shared/own"), "new\r\n"));
+    EXPECT_EQ(ReadBytes(dir.Sys("victim")), "new\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Sys("shared/own")));
+}
+
+TEST(PosixFiles, TheTemporaryFileIsUniqueAndPrivateAndGetsTheTargetsOwnerAndMode) {
+    TTempDir dir;
+    TPosixFileSystem fs;
+    struct Row {
+        mode_t mode;
+        uid_t owner;
+    } rows[] = {{0600, 0}, {0640, kNobody}, {0644, 0}};
+    for (const auto& r : rows) {
+        WriteBytes(dir.Sys("f"), "old");
+        chmod(dir.Sys("f").c_str(), r.mode);
+        if (chown(dir.Sys("f").c_str(), r.owner, r.owner) != 0) continue;
+        const H h = fs.Create(dir.Path("f"));
+        ASSERT_NE(h, fs.kNoHandle);
+        ASSERT_TRUE(fs.Write(h, "new", 3));
+        const auto temps = TemporaryFilesIn(dir.Sys());
+        ASSERT_EQ(temps.size(), 1u);
+        EXPECT_TRUE(IsReplacementName(temps[0], "f")) << temps[0];
+        const struct stat tmp = StatOf(dir.Sys(temps[0]));
+        EXPECT_EQ(tmp.st_mode & 07777, r.mode);
+        EXPECT_EQ(tmp.st_uid, r.owner);
+        EXPECT_TRUE(fs.Commit(h));
+        const struct stat after = StatOf(dir.Sys("f"));
+        EXPECT_EQ(after.st_mode & 07777, r.mode);
+        EXPECT_EQ(after.st_uid, r.owner);
+        EXPECT_EQ(ReadBytes(dir.Sys("f")), "new");
+        EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
+    }
+}
+
+TEST(PosixFiles, AnotherUserNeverReadsTheNewContentOfAPrivateFile) {
+    ZK_SKIP_WITHOUT_USERS();
+    TTempDir dir;
+    dir.LetOthersIn();
+    WriteBytes(dir.Sys("f"), "secret");
+    chmod(dir.Sys("f").c_str(), 0600);
+    int stop[2], counts[2];
+    ASSERT_EQ(pipe(stop), 0);
+    ASSERT_EQ(pipe(counts), 0);
+    const pid_t spy = fork();
+    if (spy == 0) {
+        // Nobody opens every temporary file it sees, as fast as it can.
+        close(stop[1]);
+        close(counts[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(1);
+        fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        int seen = 0, read = 0;
+        char c;
+        while (::read(stop[0], &c, 1) < 0) {
+            for (const std::string& name : TemporaryFilesIn(dir.Sys())) {
+                ++seen;
+                const int fd = open(dir.Sys(name).c_str(), O_RDONLY);
+                if (fd >= 0) {
+                    ++read;
+                    close(fd);
+                }
+            }
+        }
+        const int result[2] = {seen, read};
+        if (write(counts[1], result, sizeof result) != sizeof result) _exit(1);
+        _exit(0);
+    }
+    close(stop[0]);
+    close(counts[1]);
+    TPosixFileSystem fs;
+    const std::string content(200000, 's');
+    for (int i = 0; i < 400; ++i) ASSERT_TRUE(Replace(fs, dir.Path("f"), content));
+    close(stop[1]);
+    int result[2] = {0, 0};
+    ASSERT_EQ(read(counts[0], result, sizeof result), static_cast<ssize_t>(sizeof result));
+    waitpid(spy, nullptr, 0);
+    EXPECT_GT(result[0], 0) << "the spy never saw a temporary file";
+    EXPECT_EQ(result[1], 0);
+}
+
+TEST(PosixFiles, OnlyThePlayersOwnStaleTemporaryFilesAreRemoved) {
+    TTempDir dir;
+    TPosixFileSystem fs;
+    WriteBytes(dir.Sys("h"), "a");
+    WriteBytes(dir.Sys(".h.Ab12Cd.tmp"), "left by a crash");
+    WriteBytes(dir.Sys(".h.tmp"), "not ours");
+    WriteBytes(dir.Sys(".h.other.tmp"), "not ours");
+    WriteBytes(dir.Sys(".g.Ab12Cd.tmp"), "another file's");
+    WriteBytes(dir.Sys(".h.Zz99Zz.tmp"), "another user's");
+    const bool others = chown(dir.Sys(".h.Zz99Zz.tmp").c_str(), kNobody, kNobody) == 0;
+    std::filesystem::create_directory(dir.Sys(".h.Qq00Qq.tmp"));
+    std::filesystem::create_directory(dir.Sys(".h.txt.tmp"));
+    symlink("h", dir.Sys(".h.Ll11Ll.tmp").c_str());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Replace(fs, dir.Path("h"), "new " + std::to_string(i)));
+    EXPECT_EQ(ReadBytes(dir.Sys("h")), "new 2");
+    EXPECT_FALSE(std::filesystem::exists(dir.Sys(".h.Ab12Cd.tmp")));
+    for (const char* kept : {".h.tmp", ".h.other.tmp", ".g.Ab12Cd.tmp", ".h.Qq00Qq.tmp", ".h.txt.tmp"})
+        EXPECT_TRUE(std::filesystem::exists(dir.Sys(kept))) << kept;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Sys(".h.Ll11Ll.tmp")));
+    if (others) {
+        EXPECT_TRUE(std::filesystem::exists(dir.Sys(".h.Zz99Zz.tmp")));
+    }
+    const struct {
+        const char* name;
+        const char* target;
+        bool is;
+    } names[] = {{".h.Ab12Cd.tmp", "h", true}, {".h.Ab12C.tmp", "h", false}, {".h.Ab_2Cd.tmp", "h", false},
+                 {"h.Ab12Cd.tmp", "h", false}, {".h.Ab12Cd.tmpx", "h", false}, {".hh.Ab12Cd.tmp", "h", false}};
+    for (const auto& n : names) EXPECT_EQ(IsReplacementName(n.name, n.target), n.is) << n.name;
+}
+
+TEST(PosixFiles, HardLinksAndAnotherOwnersFileAreWrittenInPlace) {
+    TTempDir dir;
+    TPosixFileSystem fs;
+    WriteBytes(dir.Sys("h"), "old content\r\n");
+    ASSERT_EQ(link(dir.Sys("h").c_str(), dir.Sys("second name").c_str()), 0);
+    const ino_t inode = StatOf(dir.Sys("h")).st_ino;
+    EXPECT_TRUE(Replace(fs, dir.Path("h"), "new\r\n"));
+    EXPECT_TRUE(AppendTo(fs, dir.Path("h"), "more\r\n"));
+    EXPECT_TRUE(Replace(fs, dir.Path("second name"), std::string(100000, 'l') + "\r\n"));
+    EXPECT_EQ(StatOf(dir.Sys("h")).st_ino, inode);
+    EXPECT_EQ(StatOf(dir.Sys("h")).st_nlink, 2u);
+    EXPECT_EQ(ReadBytes(dir.Sys("h")), std::string(100000, 'l') + "\r\n");
+    EXPECT_TRUE(Replace(fs, dir.Path("h"), "short\r\n"));
+    EXPECT_EQ(ReadBytes(dir.Sys("second name")), "short\r\n");
+    EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
+
+    // A player who may write another user's file in a folder of their own:
+    // replacing it would make it the player's.
+    if (geteuid() != 0) return;
+    dir.LetOthersIn();
+    std::filesystem::create_directory(dir.Sys("nobody's"));
+    GiveToNobody(dir.Sys("nobody's"));
+    WriteBytes(dir.Sys("nobody's/shared.ini"), "root's\r\n");
+    chmod(dir.Sys("nobody's/shared.ini").c_str(), 0666);
+    const auto saved = AsNobody([&] {
+        TPosixFileSystem theirs;
+        return Replace(theirs, dir.Path("nobody's/shared.ini"), "written by nobody\r\n") ? 0 : 1;
+    });
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(ReadBytes(dir.Sys("nobody's/shared.ini")), "written by nobody\r\n");
+    EXPECT_EQ(StatOf(dir.Sys("nobody's/shared.ini")).st_uid, 0u);
+    EXPECT_TRUE(TemporaryFilesIn(dir.Sys("nobody's")).empty());
+}
+
+TEST(PosixFiles, AFolderThePlayerCannotWriteHasItsWritableFilesWrittenInPlace) {
+    ZK_SKIP_WITHOUT_USERS();
+    TTempDir dir;
+    dir.LetOthersIn();
+    std::filesystem::create_directory(dir.Sys("install"));
+    WriteBytes(dir.Sys("install/h"), "a\r\n");
+    WriteBytes(dir.Sys("install/s"), std::string(50000, 'o') + "\r\n");
+    for (const char* name : {"install", "install/h", "install/s"}) GiveToNobody(dir.Sys(name));
+    chmod(dir.Sys("install").c_str(), 0555);
+    const auto result = AsNobody([&] {
+        TPosixFileSystem fs;
+        int failed = 0;
+        if (!AppendTo(fs, dir.Path("install/h"), "b\r\n")) failed |= 1;
+        if (!Replace(fs, dir.Path("install/s"), "short\r\n")) failed |= 2;
+        if (!Replace(fs, dir.Path("install/h"), std::string(70000, 'n'))) failed |= 4;
+        if (Replace(fs, dir.Path("install/missing"), "x")) failed |= 8; // no room for a new name
+        return failed;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadBytes(dir.Sys("install/s")), "short\r\n");
+    EXPECT_EQ(ReadBytes(dir.Sys("install/h")), std::string(70000, 'n'));
+    EXPECT_FALSE(std::filesystem::exists(dir.Sys("install/missing")));
+}
+
+TEST(PosixFiles, AFolderThatCannotBeListedStillShowsItsNames) {
+    ZK_SKIP_WITHOUT_USERS();
+    TTempDir dir;
+    dir.LetOthersIn();
+    std::filesystem::create_directory(dir.Sys("hidden"));
+    WriteBytes(dir.Sys("hidden/f"), "x\r\n");
+    GiveToNobody(dir.Sys("hidden"));
+    GiveToNobody(dir.Sys("hidden/f"));
+    chmod(dir.Sys("hidden").c_str(), 0311);
+    const auto result = AsNobody([&] {
+        TPosixFileSystem fs;
+        int wrong = 0;
+        if (!fs.SetCurrentDir(dir.Path("hidden"))) wrong |= 1;
+        if (!fs.FindEntries("f").empty()) wrong |= 2; // the search sees nothing
+        if (!fs.NameExists(dir.Path("hidden/f"))) wrong |= 4;
+        if (fs.NameExists(dir.Path("hidden/g"))) wrong |= 8;
+        return wrong;
+    });
+    EXPECT_EQ(result, 0);
+}

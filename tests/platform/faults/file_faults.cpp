@@ -66,7 +66,7 @@ TEST_F(FileFaults, AFailureBeforeTheRenameLeavesTheOldFile) {
             fiu_disable(r.point);
             EXPECT_FALSE(saved) << r.point << " " << r.error;
             EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old) << r.point << " " << r.error << " " << append;
-            EXPECT_FALSE(std::filesystem::exists(dir.Sys(".h.txt.tmp"))) << r.point;
+            EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty()) << r.point;
         }
     }
 }

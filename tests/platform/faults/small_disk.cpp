@@ -26,7 +26,7 @@ TEST(SmallDisk, AFailedWriteKeepsTheOldFileAndReportsIt) {
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\n");
     files.AppendLine(path, std::string(40000, 'x'));
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.Sys(".h.txt.tmp")));
+    EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
 
     files.AppendLine(path, "more");
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\nmore\r\n");
