@@ -34,6 +34,7 @@ public:
             if (LowerCaseRu(entry) == LowerCaseRu(name)) found.push_back({entry, faArchive});
         return found;
     }
+    bool NameExists(std::string_view path) override { return Find(path) != nullptr; }
     THandle OpenRead(std::string_view path) override {
         std::string* file = Find(path);
         return file ? Add({file, *file, 0, {}}) : kNoHandle;
@@ -60,15 +61,31 @@ public:
         f.read += n;
         return static_cast<int64_t>(n);
     }
+    int64_t ReadAt(THandle h, int64_t offset, char* buffer, size_t size) override {
+        const TOpen& f = open_.at(h);
+        if (offset < 0) return -1;
+        const size_t at = std::min(static_cast<size_t>(offset), f.before.size());
+        return static_cast<int64_t>(f.before.copy(buffer, size, at));
+    }
     int64_t Size(THandle h) override { return static_cast<int64_t>(open_.at(h).before.size()); }
     bool Write(THandle h, const char* data, size_t size) override {
-        open_.at(h).written.append(data, size);
+        TOpen& f = open_.at(h);
+        if (f.appended) return false;
+        f.written.append(data, size);
         return true;
     }
     bool Commit(THandle h) override {
         TOpen& f = open_.at(h);
-        *f.file = std::move(f.written);
+        const bool ok = !f.appended;
+        if (ok) *f.file = std::move(f.written);
         open_.erase(h);
+        return ok;
+    }
+    bool Append(THandle h, const char* data, size_t size) override {
+        TOpen& f = open_.at(h);
+        if (!f.written.empty()) return false;
+        f.appended = true;
+        f.file->append(data, size);
         return true;
     }
     void Close(THandle h) override { open_.erase(h); }
@@ -86,6 +103,7 @@ private:
         std::string before; // the content when it was opened
         size_t read = 0;
         std::string written;
+        bool appended = false;
     };
 
     std::string* Find(std::string_view path) {
