@@ -18,6 +18,7 @@
 #include "settings/SettingsFile.h"
 #include "game/Session.h"
 #include "ui/qt/FieldWidget.h"
+#include "ui/qt/Handlers.h"
 #include "ui/qt/Unit2.h"
 #include "settings/Settings.h"
 
@@ -55,7 +56,7 @@ struct TNoiseWindow {
     void Tick() {
         form->Session().Counter = zk::GameSettings().count + 1;
         form->Session().NextStep = 0;
-        form->Timer1Timer();
+        zk::RunHandler(form, [this] { form->Timer1Timer(); });
     }
 };
 

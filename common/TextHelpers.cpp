@@ -53,6 +53,20 @@ std::string& RemoveTrailingDots(std::string& s) {
 
 } // namespace
 
+std::string Fill(std::string_view format, std::initializer_list<std::string_view> values) {
+    std::string out;
+    auto next = values.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next != values.end()) {
+            out += *next++;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
 int32_t MaxOf(std::initializer_list<int32_t> values) {
     if (values.size() == 0) return 0; // no result exists; callers always pass one
     int32_t result = *values.begin();
@@ -226,6 +240,21 @@ std::string TrimSpaces(std::string_view text) {
     if (first == std::string_view::npos) return std::string();
     const size_t last = text.find_last_not_of(' ');
     return std::string(text.substr(first, last - first + 1));
+}
+
+std::string WithCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 } // namespace zk

@@ -16,6 +16,10 @@ public:
     explicit EConvertError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The format with each "%s" replaced by the next value, in order; a "%s"
+// beyond the last value stays as it is, and the values are not scanned again.
+std::string Fill(std::string_view format, std::initializer_list<std::string_view> values);
+
 int32_t MaxOf(std::initializer_list<int32_t> values);
 int32_t MinOf(std::initializer_list<int32_t> values);
 std::string FilterChars(std::string_view text, std::string_view allowed);
@@ -38,5 +42,7 @@ std::string ExtractDir(std::string_view path);
 std::string ExtractFileNameExt(std::string_view path, bool withExt);
 std::string LowerCaseRu(std::string_view text);
 std::string TrimSpaces(std::string_view text);
+// Every line break (CR, LF or CR LF) made a CR LF.
+std::string WithCrLf(std::string_view text);
 
 } // namespace zk

@@ -110,40 +110,40 @@ void TPixelField::Resize(int32_t width, int32_t height) {
     width_ = std::clamp(width, 0, MaxFieldSide);
     height_ = std::clamp(height, 0, MaxFieldSide);
     const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    DropRecorded(); // painted over at once anyway
+    std::vector<uint32_t>& pixels = Picture().pixels;
     // Give memory back when a large field becomes a small one.
-    if (pixels_.capacity() > 2 * count) std::vector<uint32_t>().swap(pixels_);
-    pixels_.resize(count);
-    FillPixels(pixels_.data(), count, PixelOf(clWhite));
-    DropRecorded();
+    if (pixels.capacity() > 2 * count) std::vector<uint32_t>().swap(pixels);
+    pixels.resize(count);
+    FillPixels(pixels.data(), count, PixelOf(clWhite));
     // The grid no longer matches the field; the next cell builds it anew.
     cellSize_ = gridCols_ = gridRows_ = 0;
     std::vector<uint8_t>().swap(grid_);
     std::vector<uint8_t>().swap(rowUsed_);
-    dirty_ = {0, 0, width_, height_};
+    Picture().dirty = {0, 0, width_, height_};
 }
 
 uint32_t* TPixelField::Data() {
-    Flush();
-    return pixels_.empty() ? nullptr : pixels_.data();
+    std::vector<uint32_t>& pixels = Picture().pixels;
+    return pixels.empty() ? nullptr : pixels.data();
 }
 
 TColor TPixelField::PixelAt(int32_t x, int32_t y) {
-    Flush();
-    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] &
+    return Picture().pixels[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] &
            0xFFFFFFu;
 }
 
 TFieldRect TPixelField::TakeDirty() {
-    Flush();
-    const TFieldRect r = dirty_;
-    dirty_ = {};
+    TPicture& picture = Picture();
+    const TFieldRect r = picture.dirty;
+    picture.dirty = {};
     return r;
 }
 
 // A cell square with inset 0 covers exactly one cell, and cells share no
 // pixel, so recording the last colour of each cell and painting all of them
 // later gives the same picture as painting each at once, as long as nothing
-// else is painted in between (every other paint flushes first).
+// else is painted in between (every other paint goes through Picture()).
 void TPixelField::RecordCell(int32_t x, int32_t y, TColor colour, int32_t delta) {
     if (delta != cellSize_) {
         if (delta <= 0) return; // a cell of no pixels
@@ -191,7 +191,6 @@ void TPixelField::DrawCubeSlow(int32_t x, int32_t y, TColor colour, bool inCells
         RecordCell(x, y, colour, delta);
         return;
     }
-    Flush();
     // 64 bits hold every corner: |x * d + inset| < 2^62 + 2^31.
     const int64_t d = delta;
     const int64_t x1 = inCells ? x * d + inset : x;
@@ -206,14 +205,15 @@ void TPixelField::FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColo
     const int32_t right = static_cast<int32_t>(std::clamp<int64_t>(x2, 0, width_));
     const int32_t bottom = static_cast<int32_t>(std::clamp<int64_t>(y2, 0, height_));
     if (right <= left || bottom <= top) return;
+    TPicture& picture = Picture();
     const size_t stride = static_cast<size_t>(width_);
-    uint32_t* const first = pixels_.data() + static_cast<size_t>(top) * stride + left;
+    uint32_t* const first = picture.pixels.data() + static_cast<size_t>(top) * stride + left;
     const size_t n = static_cast<size_t>(right - left);
     FillPixels(first, n, PixelOf(colour));
-    const bool stream = pixels_.size() * sizeof(uint32_t) >= StreamingBytes;
+    const bool stream = picture.pixels.size() * sizeof(uint32_t) >= StreamingBytes;
     CopyDown(first, stride, bottom - top - 1, n, stream);
     FinishStreaming(stream);
-    dirty_.Unite({left, top, right, bottom});
+    picture.dirty.Unite({left, top, right, bottom});
 }
 
 void TPixelField::SetCellSize(int32_t delta) {
@@ -256,11 +256,11 @@ TFieldRect TPixelField::PaintRecorded() {
     const int32_t height = height_;
     uint8_t* const rowUsed = rowUsed_.data();
     const size_t stride = static_cast<size_t>(width);
-    uint32_t* const pixels = pixels_.data();
+    uint32_t* const pixels = picture_.pixels.data();
     uint8_t* const grid = grid_.data();
     const uint32_t* const patterns = patterns_.data();
     const uint32_t* const palette = palette_.data();
-    const bool stream = pixels_.size() * sizeof(uint32_t) >= StreamingBytes;
+    const bool stream = picture_.pixels.size() * sizeof(uint32_t) >= StreamingBytes;
     int32_t left = INT32_MAX, right = 0, top = INT32_MAX, bottom = 0;
     for (int32_t r = 0; r < gridRows_; ++r) {
         if (rowUsed[r] == 0) continue;
@@ -330,7 +330,7 @@ void TPixelField::Flush() {
         painted = PaintRecorded<32>();
     else
         painted = PaintRecorded<64>();
-    dirty_.Unite(painted);
+    picture_.dirty.Unite(painted);
     DropRecorded();
 }
 
@@ -350,20 +350,21 @@ void TPixelField::DropRecorded() {
 
 void TPixelField::WriteText(int32_t x, int32_t y, const std::string& text, TColor fontColour,
                             TColor backColour, int32_t size) {
-    Flush();
-    if (renderer_ == nullptr || pixels_.empty()) return;
+    TPicture& picture = Picture();
+    if (renderer_ == nullptr || picture.pixels.empty()) return;
     TFieldRect r = renderer_->RenderText(*this, x, y, text, fontColour, backColour, size);
     r.Left = std::max(r.Left, 0);
     r.Top = std::max(r.Top, 0);
     r.Right = std::min(r.Right, width_);
     r.Bottom = std::min(r.Bottom, height_);
-    dirty_.Unite(r);
+    picture.dirty.Unite(r);
 }
 
 void TPixelField::ClearField() {
     DropRecorded(); // painted over at once anyway
-    FillPixels(pixels_.data(), pixels_.size(), PixelOf(clWhite));
-    dirty_ = {0, 0, width_, height_};
+    TPicture& picture = Picture();
+    FillPixels(picture.pixels.data(), picture.pixels.size(), PixelOf(clWhite));
+    picture.dirty = {0, 0, width_, height_};
 }
 
 } // namespace zk

@@ -42,7 +42,8 @@ public:
 // Painting may be deferred: cell squares with inset 0 (cubes, their erasure,
 // noise frames) are recorded and painted row by row at Flush(). After
 // Flush() the pixels are exactly what the calls, in their order, would have
-// painted. Every read of the pixels through this class flushes first; a
+// painted. Every other operation reaches the picture through one accessor
+// that flushes first, so none can paint or read past the recorded cells; a
 // window that reads the buffer directly calls Flush() at the end of every
 // event handler and then repaints TakeDirty().
 class TPixelField : public TFieldView {
@@ -90,12 +91,23 @@ private:
     TFieldRect PaintRecorded();
     void DropRecorded();
 
+    // The picture: its pixels and the part painted since TakeDirty.
+    struct TPicture {
+        std::vector<uint32_t> pixels;
+        TFieldRect dirty;
+    };
+    // The picture with the recorded cells painted: the way to it for every
+    // operation. Only painting the cells (Flush) uses picture_ itself.
+    TPicture& Picture() {
+        if (anyRecorded_) Flush();
+        return picture_;
+    }
+
     const TGameSettings& settings_ = GameSettings();
     TFieldTextRenderer* renderer_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
-    std::vector<uint32_t> pixels_;
-    TFieldRect dirty_;
+    TPicture picture_;
 
     // Recorded cell squares: one palette index per cell of the grid that
     // covers the field at cell size cellSize_ (0 = nothing recorded), and the

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "common/Cp1251.h"
+#include "common/TextHelpers.h"
 #include "game/Layout.h"
 #include "settings/Settings.h"
 
@@ -43,25 +44,10 @@ const TTexts& Texts() {
     return texts;
 }
 
-// Each "%s" of the format replaced in order; the values are not scanned again.
-std::string Fill(const std::string& format, std::initializer_list<const std::string*> values) {
-    std::string out;
-    auto next = values.begin();
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next != values.end()) {
-            out += **next++;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
 // A status text of the form "%s!%s...": the name, "!", a CR, the message.
 std::string NameStatus(const std::string& format, const std::string& name) {
     static const std::string cr = "\r";
-    return Fill(format, {&name, &cr});
+    return Fill(format, {name, cr});
 }
 
 // Settings from a hand-edited file can be any 32-bit value, so the arithmetic
@@ -166,7 +152,7 @@ void TGameSession::Tick() {
             PlayerName = host_.AskName();
             if (PlayerName.empty()) PlayerName = t.defaultName;
             const std::string stamp = host_.TimeStamp();
-            host_.AppendHistory(Fill(t.arrival, {&PlayerName, &stamp}));
+            host_.AppendHistory(Fill(t.arrival, {PlayerName, stamp}));
         }
         host_.StartTicks();
         const int64_t w = field_.FieldWidth();
@@ -217,13 +203,13 @@ void TGameSession::Tick() {
     }
 
     if (State == StateWon()) {
-        field_.WriteText(CubeX, CubeY, Fill(t.wonBanner1, {&PlayerName}), clBlue, clLime, 20);
+        field_.WriteText(CubeX, CubeY, Fill(t.wonBanner1, {PlayerName}), clBlue, clLime, 20);
         field_.WriteText(CubeX, Saturate(static_cast<int64_t>(CubeY) + 35), t.wonBanner2, clBlue, clLime, 20);
         host_.SetStatus(NameStatus(t.wonStatus, PlayerName));
     }
 
     if (State == StateLost()) {
-        field_.WriteText(CubeX, CubeY, Fill(t.lostBanner, {&PlayerName}), clBlack, clRed, 18);
+        field_.WriteText(CubeX, CubeY, Fill(t.lostBanner, {PlayerName}), clBlack, clRed, 18);
         host_.SetStatus(NameStatus(t.lostStatus, PlayerName));
     }
 }

@@ -26,11 +26,7 @@ constexpr TSettingKey kKeys[] = {
     {"count=", "4", &TGameSettings::count},
 };
 
-std::string Header() {
-    std::string line = W("[Программа: %s]");
-    line.replace(line.find("%s"), 2, ApplicationTitle());
-    return line;
-}
+std::string Header() { return Fill(W("[Программа: %s]"), {ApplicationTitle()}); }
 
 } // namespace
 

@@ -220,3 +220,12 @@ TEST(TextHelpers, TrimSpaces) {
     };
     for (const auto& r : rows) EXPECT_EQ(TrimSpaces(r.in), r.out) << r.in;
 }
+
+TEST(TextHelpers, LineBreaksBecomeCrLf) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\rb", "a\r\nb"},   {"a\nb", "a\r\nb"},       {"a\r\nb", "a\r\nb"},
+        {"a\r\rb", "a\r\n\r\nb"}, {"a\r", "a\r\n"},      {"", ""},
+        {"\n\r", "\r\n\r\n"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(WithCrLf(in), out);
+}

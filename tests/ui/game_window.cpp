@@ -26,6 +26,7 @@
 #include "ui/qt/InputDialog.h"
 #include "game/Session.h"
 #include "ui/qt/FieldWidget.h"
+#include "ui/qt/Handlers.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/QtText.h"
 #include "platform_test_app.h"
@@ -85,6 +86,11 @@ protected:
         return s.str();
     }
 };
+
+// One tick of the window's timer, run as the timer runs it.
+void Tick(TForm2& form) {
+    RunHandler(&form, [&] { form.Timer1Timer(); });
+}
 
 QSize ClientSize(const TForm2& form) { return form.ClientArea()->size(); }
 TColor PixelAt(const TForm2& form, int x, int y) {
@@ -280,11 +286,11 @@ void PlayToSearch(TForm2& form, TScript& script) {
     ASSERT_EQ(form.Session().State, StatePlay());
     for (int cube = 2; cube <= 5; ++cube) { // the fifth second brings the first frame
         script.Wait(1.01);
-        form.Timer1Timer();
+        Tick(form);
     }
     for (int frame = 2; frame <= 6; ++frame) {
         script.Wait(0.1);
-        form.Timer1Timer();
+        Tick(form);
     }
     ASSERT_EQ(form.Session().State, StateSearch());
 }
@@ -292,7 +298,7 @@ void PlayToSearch(TForm2& form, TScript& script) {
 int AnimateToResult(TForm2& form) {
     int ticks = 0;
     while (form.Session().State == StateAnswer() && ticks < 100) {
-        form.Timer1Timer();
+        Tick(form);
         ++ticks;
     }
     return ticks;
@@ -309,7 +315,7 @@ TEST_F(GameWindowTest, RoundsWonAndLostWithThePointer) {
         ASSERT_NE(InputForm, nullptr);
         InputCancelClick();
     });
-    form.Timer1Timer();
+    Tick(form);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form)); // back from the prompt
     EXPECT_EQ(form.Session().PlayerName, W("Игрок"));
     EXPECT_EQ(FromQ(form.Label3->text()), W("F2 - новая игра\nF5 - параметры игры"));
@@ -383,7 +389,7 @@ TEST_F(GameWindowTest, RepeatedNewGameRestartsTheRound) {
     EXPECT_EQ(form.Session().State, StatePlay());
     EXPECT_EQ(Count(form.Label1->Picture(), QRect(20, 30, 10, 10), clRed), 100);
     script.Wait(1.01);
-    form.Timer1Timer();
+    Tick(form);
     script.cells = {40, 40};
     QTest::keyClick(&form, Qt::Key_F2);
     EXPECT_EQ(form.Session().State, StatePlay());
@@ -423,7 +429,7 @@ TEST_F(GameWindowTest, ParametersDuringARoundAbandonItAndRelayTheWindow) {
     ASSERT_EQ(form.Session().State, StatePlay());
     PressWhileOpen(form, Qt::Key_F5, dialog, [&] {
         // The ticks go on behind the dialog: the welcome screen, title on lime.
-        form.Timer1Timer();
+        Tick(form);
         EXPECT_GT(Count(form.Label1->Picture(), QRect(115, 195, 50, 20), clLime), 100);
         dialog.Edit1->setText(QStringLiteral("20"));
         dialog.Edit2->setText(QStringLiteral("12"));

@@ -10,6 +10,7 @@
 #include "common/App.h"
 #include "common/Cp1251.h"
 #include "common/LineList.h"
+#include "common/TextHelpers.h"
 #include "ui/qt/QtText.h"
 #include "platform_test_app.h"
 #include "ui/qt/Unit4.h"
@@ -48,15 +49,6 @@ TEST_F(HelpWindowTest, CaptionAndTwelveLines) {
     const std::string format = HelpTextFormat();
     EXPECT_EQ(std::count(format.begin(), format.end(), '\r'), 11);
     EXPECT_EQ(format.find('\n'), std::string::npos);
-}
-
-TEST_F(HelpWindowTest, LineBreaksBecomeCrLf) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"a\rb", "a\r\nb"},   {"a\nb", "a\r\nb"},       {"a\r\nb", "a\r\nb"},
-        {"a\r\rb", "a\r\n\r\nb"}, {"a\r", "a\r\n"},      {"", ""},
-        {"\n\r", "\r\n\r\n"},
-    };
-    for (const auto& [in, out] : cases) EXPECT_EQ(WithCrLf(in), out);
 }
 
 TEST_F(HelpWindowTest, WindowParts) {

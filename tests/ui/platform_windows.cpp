@@ -15,6 +15,7 @@
 #include "common/TextHelpers.h"
 #include "ui/qt/InputDialog.h"
 #include "ui/qt/Fonts.h"
+#include "ui/qt/Handlers.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
 #include "platform_test_app.h"
@@ -104,7 +105,7 @@ TEST_F(PlatformTest, RealMessageBoxes) {
     Soon(closeBox);
     ShowMessageBox(W("Своё"), "x");
     Soon(closeBox);
-    RunHandler([] { throw EConvertError("bad"); });
+    RunHandler(nullptr, [] { throw EConvertError("bad"); });
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(FromQ(shown[0].title), W("Зоркубик"));
     EXPECT_EQ(FromQ(shown[0].text), W("Пожалуйста, введите требуемые данные!"));

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "common/Cp1251.h"
-#include "ui/qt/MessageBoxes.h"
+#include "ui/qt/Handlers.h"
 
 namespace zk {
 
@@ -23,7 +23,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = false;
-    RunHandler([&] {
+    RunHandler(nullptr, [&] {
         if (event->type() == QEvent::ToolTip && receiver->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(receiver);
             if (!widget->toolTip().isEmpty() && widget->toolTipDuration() < 0) {

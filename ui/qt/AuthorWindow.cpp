@@ -12,6 +12,7 @@
 #include "common/Cp1251.h"
 #include "ui/qt/Pictures.h"
 #include "ui/qt/Forms.h"
+#include "ui/qt/Handlers.h"
 #include "ui/qt/KeyState.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
@@ -48,7 +49,7 @@ tFotoAutor* tFotoAutor::CreateWatcher() {
     watcher->WatchTimer = new QTimer(QCoreApplication::instance());
     watcher->WatchTimer->setTimerType(Qt::PreciseTimer);
     watcher->WatchTimer->setInterval(10);
-    QObject::connect(watcher->WatchTimer, &QTimer::timeout, watcher, &tFotoAutor::WatchTimerTick);
+    ConnectHandler(watcher->WatchTimer, &QTimer::timeout, watcher, &tFotoAutor::WatchTimerTick);
     watcher->WatchTimer->start();
     StartWatch(watcher->Watch, MonotonicNow());
     return watcher;
@@ -104,7 +105,7 @@ std::unique_ptr<tFotoAutor> tFotoAutor::BuildAuthorWindow() {
     w->BioMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     w->BioMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     w->BioMemo->setTabChangesFocus(true);
-    w->BioMemo->setPlainText(ToQ(AuthorBiography()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    w->BioMemo->setPlainText(ToQLines(AuthorBiography()));
     w->BioMemo->setGeometry(w->Photo->width() + 2, 0, 250, w->Photo->height());
 
     const int clientWidth = w->BioMemo->x() + w->BioMemo->width();
@@ -118,12 +119,12 @@ std::unique_ptr<tFotoAutor> tFotoAutor::BuildAuthorWindow() {
     const int buttonWidth = 100, buttonHeight = 25;
     w->CloseButton->setGeometry(clientWidth / 2 - buttonWidth / 2, clientHeight - buttonHeight - 10,
                                 buttonWidth, buttonHeight);
-    QObject::connect(w->CloseButton, &QPushButton::clicked, w.get(), &tFotoAutor::CloseButtonClick);
+    ConnectHandler(w->CloseButton, &QPushButton::clicked, w.get(), &tFotoAutor::CloseButtonClick);
 
     w->CloseKeyTimer = new QTimer(QCoreApplication::instance());
     w->CloseKeyTimer->setTimerType(Qt::PreciseTimer);
     w->CloseKeyTimer->setInterval(10);
-    QObject::connect(w->CloseKeyTimer, &QTimer::timeout, w.get(), &tFotoAutor::CloseKeyTimerTick);
+    ConnectHandler(w->CloseKeyTimer, &QTimer::timeout, w.get(), &tFotoAutor::CloseKeyTimerTick);
     w->CloseKeyTimer->start();
 
     // The memo is first in the tab order and takes the focus; the button follows.
@@ -164,7 +165,7 @@ bool tFotoAutor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Photo && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && Photo->rect().contains(mouse->position().toPoint()))
-            PhotoClick();
+            RunHandler(AuthorForm, [this] { PhotoClick(); });
     }
     return QObject::eventFilter(watched, event);
 }

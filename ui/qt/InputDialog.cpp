@@ -15,6 +15,7 @@
 #include "ui/qt/MaskEdit.h"
 #include "ui/qt/Fonts.h"
 #include "ui/qt/Forms.h"
+#include "ui/qt/Handlers.h"
 #include "ui/qt/MessageBoxes.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
@@ -36,14 +37,6 @@ constexpr int kGap = 8;
 template <typename T>
 T Entry(const std::vector<T>& list, size_t i) {
     return i < list.size() ? list[i] : T();
-}
-
-// A label's text with its line breaks as the label shows them.
-QString LabelText(const std::string& prompt) {
-    QString text = ToQ(prompt);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
 }
 
 // The text broken into the lines that wrapping at the given width gives
@@ -120,7 +113,7 @@ void InputFields(const std::string& caption, const std::vector<std::string>& pro
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         // Wrapped at 700 pixels once, then sized to the wrapped lines.
-        label->setText(WrappedLines(label->font(), LabelText(Entry(prompts, i)), kLabelWrapWidth));
+        label->setText(WrappedLines(label->font(), ToQLines(Entry(prompts, i)), kLabelWrapWidth));
         const int labelTop = i == 0 ? kGap : Bottom(InputEdits[i - 1]) + kGap;
         label->setGeometry(kGap, labelTop, kLabelWrapWidth, 0);
         label->resize(LinesSize(QFontMetrics(label->font()), label->text()));
@@ -144,8 +137,8 @@ void InputFields(const std::string& caption, const std::vector<std::string>& pro
                                         QStringLiteral("InputButton%1").arg(k));
         button->move(edit->x() + edit->width() + kGap, edit->y() - 4);
         const TButtonHandler handler = buttonHandlers[k];
-        QObject::connect(button, &QPushButton::clicked, button, [handler, button] {
-            if (handler) RunHandler([&] { handler(button); });
+        ConnectHandler(button, &QPushButton::clicked, dialog.get(), [handler, button] {
+            if (handler) handler(button);
         });
         extra.push_back(button);
         w = MaxOf({w, button->x() + button->width() - kGap});
@@ -155,11 +148,11 @@ void InputFields(const std::string& caption, const std::vector<std::string>& pro
     QPushButton* ok = NewButton(dialog.get(), QStringLiteral("OK"), QStringLiteral("InputOk"));
     ok->move(clientWidth / 2 - ok->width() - 4, Bottom(InputEdits.back()) + kGap);
     ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, ok, [] { RunHandler(InputOkClick); });
+    ConnectHandler(ok, &QPushButton::clicked, dialog.get(), InputOkClick);
     QPushButton* cancel =
         NewButton(dialog.get(), ToQ(W("Отмена")), QStringLiteral("InputCancel"));
     cancel->move(clientWidth / 2 + 4, ok->y());
-    QObject::connect(cancel, &QPushButton::clicked, cancel, [] { RunHandler(InputCancelClick); });
+    ConnectHandler(cancel, &QPushButton::clicked, dialog.get(), InputCancelClick);
     dialog->setFixedSize(clientWidth, ok->y() + ok->height() + kGap);
 
     // Tab order: the edits, the extra buttons, "OK", "Отмена".

@@ -3,10 +3,8 @@
 #include <QAbstractButton>
 #include <QIcon>
 #include <QMessageBox>
-#include <exception>
 
 #include "common/App.h"
-#include "common/Cp1251.h"
 #include "ui/qt/QtText.h"
 
 namespace zk {
@@ -68,16 +66,6 @@ void ShowErrorBox(const std::string& message) {
         ~TReset() { ErrorBoxShown() = false; }
     } reset;
     SystemMessageBox({ApplicationTitle(), ErrorBoxText(message), TBoxIcon::Error});
-}
-
-void RunHandler(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ShowErrorBox(e.what());
-    } catch (...) {
-        ShowErrorBox(W("Неизвестная ошибка"));
-    }
 }
 
 } // namespace zk

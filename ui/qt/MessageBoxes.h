@@ -31,8 +31,4 @@ void ShowErrorBox(const std::string& message);
 // The message as the error box shows it.
 std::string ErrorBoxText(const std::string& message);
 
-// Runs an event handler; an exception that escapes it ends the handler and
-// is shown in the error box, and the program goes on.
-void RunHandler(const std::function<void()>& handler);
-
 } // namespace zk

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "common/Cp1251.h"
+#include "common/TextHelpers.h"
 
 namespace zk {
 
@@ -22,5 +23,14 @@ std::string FromQ(const QString& text) {
     }
     return out;
 }
+
+QString ToQLines(std::string_view cp1251) {
+    QString text = ToQ(cp1251);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+std::string FromQLines(const QString& text) { return WithCrLf(FromQ(text)); }
 
 } // namespace zk

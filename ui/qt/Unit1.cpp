@@ -11,7 +11,7 @@
 #include "ui/qt/Pictures.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/Fonts.h"
-#include "ui/qt/MessageBoxes.h"
+#include "ui/qt/Handlers.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
 
@@ -50,12 +50,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 
     Timer1 = new QTimer(this);
     Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, [this] { RunHandler([this] { Timer1Timer(); }); });
+    ConnectHandler(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer2 = new QTimer(this);
     // A coarse timer would show the text up to 25 ms after the 500 ms mark.
     Timer2->setTimerType(Qt::PreciseTimer);
     Timer2->setInterval(kBlinkMs);
-    connect(Timer2, &QTimer::timeout, this, [this] { RunHandler([this] { Timer2Timer(); }); });
+    ConnectHandler(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 
     Terminate = [] { QCoreApplication::quit(); };
     SetAlphaBlendValue(255);

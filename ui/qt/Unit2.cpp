@@ -22,7 +22,7 @@
 #include "game/Layout.h"
 #include "ui/qt/FieldWidget.h"
 #include "ui/qt/Fonts.h"
-#include "ui/qt/MessageBoxes.h"
+#include "ui/qt/Handlers.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
 #include "settings/Settings.h"
@@ -57,9 +57,7 @@ QLabel* MakeLine(QWidget* parent, int top, const QColor& colour) {
 
 // A label's caption: a CR starts a new line.
 void SetCaption(QLabel* label, const std::string& text) {
-    QString caption = ToQ(text);
-    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    caption.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString caption = ToQLines(text);
     if (caption == label->text()) return;
     label->setText(caption);
     label->adjustSize();
@@ -95,14 +93,14 @@ TForm2::TForm2(TTextFiles& files, TSettingsFile& settingsFile, TClock& clock, TR
     Label1 = new TFieldLabel(client_);
     Label2 = MakeLine(client_, kStatusTop, QColor(0, 128, 0));
     Label3 = MakeLine(client_, kKeysTop, QColor(255, 0, 0));
-    connect(Label1, &TFieldLabel::PointerMoved, this, &TForm2::Label1MouseMove);
-    connect(Label1, &TFieldLabel::PointerPressed, this, &TForm2::Label1MouseDown);
+    ConnectHandler(Label1, &TFieldLabel::PointerMoved, this, &TForm2::Label1MouseMove);
+    ConnectHandler(Label1, &TFieldLabel::PointerPressed, this, &TForm2::Label1MouseDown);
     Label1->SetFieldBounds(0, 0, kDesignFieldWidth, kDesignFieldHeight);
     SetClientSize(kDesignClientWidth, kDesignClientHeight);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kTickMs);
-    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    ConnectHandler(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
     Timer1->start();
 
     session_ = std::make_unique<TGameSession>(*this, Label1->View());
@@ -137,16 +135,16 @@ void TForm2::BuildMenu() {
     N15 = MainMenu1->addMenu(ToQ(W("Справка")));
     N16 = N15->addAction(ToQ(W("Вызов справки...")));
     N16->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(N2, &QAction::triggered, this, &TForm2::N2Click);
-    connect(N5, &QAction::triggered, this, &TForm2::N5Click);
-    connect(N14, &QAction::triggered, this, &TForm2::N14Click);
-    connect(N16, &QAction::triggered, this, &TForm2::N16Click);
+    ConnectHandler(N2, &QAction::triggered, this, &TForm2::N2Click);
+    ConnectHandler(N5, &QAction::triggered, this, &TForm2::N5Click);
+    ConnectHandler(N14, &QAction::triggered, this, &TForm2::N14Click);
+    ConnectHandler(N16, &QAction::triggered, this, &TForm2::N16Click);
 }
 
 void TForm2::FormCreate() {
     // A conversion error in the settings ends the creation where it arises
     // and is shown in the error box; the window keeps its design layout.
-    RunHandler([this] {
+    RunHandler(this, [this] {
         setWindowTitle(ToQ(ApplicationTitle()));
         HistoryPath = files_.HistoryPath();
         files_.CreateFileIfMissing(HistoryPath);
@@ -183,29 +181,16 @@ void TForm2::hideEvent(QHideEvent* event) {
     if (modalLoop_ != nullptr && !isVisible()) modalLoop_->quit();
 }
 
-void TForm2::Handle(const std::function<void()>& handler) {
-    handler();
-    Label1->Flush();
-}
+void TForm2::Timer1Timer() { session_->Tick(); }
 
-void TForm2::Timer1Timer() {
-    Handle([this] { session_->Tick(); });
-}
+void TForm2::Label1MouseMove(int x, int y) { session_->PointerMoved(x, y); }
 
-void TForm2::Label1MouseMove(int x, int y) {
-    Handle([this, x, y] { session_->PointerMoved(x, y); });
-}
+void TForm2::Label1MouseDown(int x, int y) { session_->PointerPressed(x, y); }
 
-void TForm2::Label1MouseDown(int x, int y) {
-    Handle([this, x, y] { session_->PointerPressed(x, y); });
-}
-
-void TForm2::N2Click() {
-    Handle([this] { session_->NewGame(); });
-}
+void TForm2::N2Click() { session_->NewGame(); }
 
 void TForm2::N5Click() {
-    Handle([this] { session_->GoIdle(); });
+    session_->GoIdle();
     RunModal(parametersDialog_);
     const TGameSettings& s = GameSettings();
     LayoutField(s.delta, s.dlinax, s.dlinay);
@@ -214,19 +199,11 @@ void TForm2::N5Click() {
 void TForm2::N14Click() { close(); }
 
 void TForm2::RunModal(QDialog* dialog) {
-    if (dialog == nullptr) return;
-    dialog->exec();
-    TakeFocusBack();
-}
-
-void TForm2::TakeFocusBack() {
-    // The window that opened a modal one is active again when it closes,
-    // whatever the window system does with the focus.
-    if (isVisible()) activateWindow();
+    if (dialog != nullptr) dialog->exec();
 }
 
 void TForm2::N16Click() {
-    Handle([this] { session_->GoIdle(); });
+    session_->GoIdle();
     RunModal(helpWindow_);
 }
 
@@ -251,11 +228,7 @@ void TForm2::SetClientSize(int width, int height) {
 bool TForm2::IsShown() { return isVisible(); }
 void TForm2::StopTicks() { Timer1->stop(); }
 void TForm2::StartTicks() { Timer1->start(); }
-std::string TForm2::AskName() {
-    std::string name = AskPlayerName();
-    TakeFocusBack();
-    return name;
-}
+std::string TForm2::AskName() { return AskPlayerName(); }
 void TForm2::AppendHistory(const std::string& line) { files_.AppendLine(HistoryPath, line); }
 std::string TForm2::TimeStamp() { return NowStamp(); }
 TDateTime TForm2::CurrentTime() { return clock_.Now(); }

@@ -53,7 +53,9 @@ public:
     // The part of the window below the menu bar.
     QWidget* ClientArea() const { return client_; }
 
-    // Handlers.
+    // Handlers. The window's signals run them through RunHandler, which
+    // shows an escaping error, the field's new picture and gives the focus
+    // back after a modal window; a new one is connected with ConnectHandler.
     void FormCreate();
     void Timer1Timer();
     void Label1MouseMove(int x, int y);
@@ -109,9 +111,6 @@ private:
     void BuildMenu();
     void SetClientSize(int width, int height);
     void RunModal(QDialog* dialog);
-    void TakeFocusBack();
-    // Runs one handler and then shows what it painted on the field.
-    void Handle(const std::function<void()>& handler);
 
     TTextFiles& files_;
     TSettingsFile& settingsFile_;

@@ -12,7 +12,7 @@
 #include "common/TextHelpers.h"
 #include "ui/qt/Fonts.h"
 #include "ui/qt/Forms.h"
-#include "ui/qt/MessageBoxes.h"
+#include "ui/qt/Handlers.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
 #include "settings/Settings.h"
@@ -100,9 +100,9 @@ TForm3::TForm3(TSettingsFile& settingsFile, TTextFiles& files, QWidget* parent)
     for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
     Button1->setFocus(Qt::OtherFocusReason);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { RunHandler([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { RunHandler([this] { Button3Click(); }); });
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    ConnectHandler(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
 }
 
 void TForm3::FormShow() {

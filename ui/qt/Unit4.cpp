@@ -8,26 +8,15 @@
 
 #include "common/App.h"
 #include "common/Cp1251.h"
+#include "common/TextHelpers.h"
 #include "ui/qt/Pictures.h"
 #include "ui/qt/Fonts.h"
 #include "ui/qt/Forms.h"
-#include "ui/qt/MessageBoxes.h"
+#include "ui/qt/Handlers.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
 
 namespace zk {
-
-namespace {
-
-// The one %s of a format replaced by a text.
-std::string WithTitle(const std::string& format, const std::string& title) {
-    std::string out = format;
-    const size_t at = out.find("%s");
-    if (at != std::string::npos) out.replace(at, 2, title);
-    return out;
-}
-
-} // namespace
 
 std::string HelpTextFormat() {
     const char* const lines[] = {
@@ -53,21 +42,6 @@ std::string HelpTextFormat() {
         format += W(lines[i]);
     }
     return format;
-}
-
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            out += "\r\n";
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 TForm4::TForm4(QWidget* parent)
@@ -108,22 +82,19 @@ TForm4::TForm4(QWidget* parent)
     // Not the window's default button: an auto-default button would become
     // one once it had been focused, and Enter on the memo would press it.
     Button1->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { Button1Click(); }); });
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
 
     setTabOrder(Memo1, Button1);
     FormCreate();
 }
 
 void TForm4::FormCreate() {
-    setWindowTitle(ToQ(WithTitle(W("Справка по программе \"%s\""), ApplicationTitle())));
-    // The memo shows each line break as a new line; Qt's text takes LF alone.
-    QString text = ToQ(WithCrLf(WithTitle(HelpTextFormat(), ApplicationTitle())));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    Memo1->setPlainText(text);
+    setWindowTitle(ToQ(Fill(W("Справка по программе \"%s\""), {ApplicationTitle()})));
+    Memo1->setPlainText(ToQLines(Fill(HelpTextFormat(), {ApplicationTitle()})));
 }
 
 std::string TForm4::MemoText() const {
-    return WithCrLf(FromQ(Memo1->toPlainText()));
+    return FromQLines(Memo1->toPlainText());
 }
 
 void TForm4::Button1Click() { accept(); }

@@ -37,7 +37,5 @@ protected:
 
 // The help text's format: lines separated by single CRs, one %s for the title.
 std::string HelpTextFormat();
-// Every line break (CR, LF or CR LF) made a CR LF.
-std::string WithCrLf(const std::string& text);
 
 } // namespace zk
