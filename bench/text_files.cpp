@@ -1,12 +1,17 @@
 // The file routines beside plain system calls on the same file system:
 // AppendLine on a history file of 1 and 10 MB beside copying that file with
 // read and write (with and without an fsync of the copy), and LoadLines of
-// 10 MB beside reading the file raw.
+// 10 MB beside the floor of reading it: one read into a buffer that exists
+// already.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -107,19 +112,86 @@ void BM_CopyFileFsync(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }
 
+// The floor of reading a file: read() of the whole file into a buffer that
+// is there already, 64-byte aligned with its pages touched, so that neither
+// the growth of a text nor its first page faults are counted.
+class TReadFloor {
+public:
+    explicit TReadFloor(size_t size) : size_(size), capacity_((size + 64) / 64 * 64) {
+        data_ = static_cast<char*>(std::aligned_alloc(64, capacity_));
+        if (data_ != nullptr) std::memset(data_, 0, capacity_);
+    }
+    ~TReadFloor() { std::free(data_); }
+    TReadFloor(const TReadFloor&) = delete;
+    TReadFloor& operator=(const TReadFloor&) = delete;
+
+    // The bytes read, all of the file when nothing failed.
+    size_t Read(const std::string& path) {
+        if (data_ == nullptr) return 0;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return 0;
+        size_t have = 0;
+        for (ssize_t n; have < capacity_ && (n = read(fd, data_ + have, capacity_ - have)) > 0;)
+            have += static_cast<size_t>(n);
+        close(fd);
+        return have;
+    }
+    const char* Data() const { return data_; }
+    size_t Size() const { return size_; }
+
+private:
+    size_t size_;
+    size_t capacity_;
+    char* data_ = nullptr;
+};
+
+size_t FileSize(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<size_t>(size);
+}
+
+// The floor's time in seconds: the median of a few reads, measured once per
+// file, for the ratio that LoadLines reports.
+double FloorSeconds(const std::string& path) {
+    static std::map<std::string, double> measured;
+    auto it = measured.find(path);
+    if (it != measured.end()) return it->second;
+    TReadFloor floor(FileSize(path));
+    for (int i = 0; i < 5; ++i) floor.Read(path); // the file in the page cache, the code warm
+    std::vector<double> times;
+    for (int i = 0; i < 31; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(floor.Read(path));
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return measured.emplace(path, times[times.size() / 2]).first->second;
+}
+
 void BM_LoadLines(benchmark::State& state) {
-    const std::string path = PathFromSystem(Files().Get(static_cast<int>(state.range(0))));
+    const std::string& systemPath = Files().Get(static_cast<int>(state.range(0)));
+    const double floor = FloorSeconds(systemPath);
+    const std::string path = PathFromSystem(systemPath);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         TLineList list;
         Routines().LoadLines(list, path);
         benchmark::DoNotOptimize(list.Line(list.Count() - 1).data());
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+    // The time of one load in floors: the goal is at most 2.
+    state.counters["floors"] = seconds / static_cast<double>(state.iterations()) / floor;
 }
 
-void BM_RawRead(benchmark::State& state) {
+void BM_ReadFloor(benchmark::State& state) {
     const std::string& path = Files().Get(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(THistoryFiles::ReadAll(path));
+    TReadFloor floor(FileSize(path));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(floor.Read(path));
+        benchmark::ClobberMemory();
+    }
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }
 
@@ -128,7 +200,7 @@ void BM_RawRead(benchmark::State& state) {
 BENCHMARK(BM_AppendLine)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyFile)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyFileFsync)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadLines)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawRead)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLines)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadFloor)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
