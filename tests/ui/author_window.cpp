@@ -194,6 +194,16 @@ TEST(KeyState, PhysicalKeysByVirtualKeyCode) {
     } x11[] = {{38, 'A'}, {52, 'Z'}, {24, 'Q'}, {58, 'M'}, {10, '1'}, {19, '0'}, {87, 0x61}, {90, 0x60},
                {81, 0x69}, {50, 0xA0}, {62, 0xA1}, {9, 0x1B}, {36, 0}, {0, 0}, {5, 0}};
     for (const auto& c : x11) EXPECT_EQ(VirtualKeyFromX11(c.x11), c.vk) << c.x11;
+    // A press on X11 with the Qt key it typed: a keypad digit key counts only
+    // while NumLock makes it type its digit; with NumLock off it is a cursor key.
+    const struct {
+        quint32 x11;
+        int key;
+        int vk;
+    } pressed[] = {{87, Qt::Key_1, 0x61}, {87, Qt::Key_End, 0},   {79, Qt::Key_7, 0x67},  {79, Qt::Key_Home, 0},
+                   {90, Qt::Key_0, 0x60}, {90, Qt::Key_Insert, 0}, {84, Qt::Key_5, 0x65}, {84, Qt::Key_Clear, 0},
+                   {10, Qt::Key_1, '1'},  {10, Qt::Key_Exclam, '1'}, {38, 0x0424 /* Cyrillic Ef */, 'A'}};
+    for (const auto& c : pressed) EXPECT_EQ(VirtualKeyFromX11Press(c.x11, c.key), c.vk) << c.x11 << " " << c.key;
     const struct {
         int key;
         Qt::KeyboardModifiers mods;

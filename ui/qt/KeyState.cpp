@@ -46,6 +46,13 @@ int VirtualKeyFromX11(quint32 keycode) {
     return 0;
 }
 
+int VirtualKeyFromX11Press(quint32 keycode, int qtKey) {
+    const int code = VirtualKeyFromX11(keycode);
+    const bool keypadDigit = code >= vk::Numpad0 && code <= vk::Numpad0 + 9;
+    if (keypadDigit && !(qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return 0;
+    return code;
+}
+
 int VirtualKeyFromQtKey(int key, Qt::KeyboardModifiers modifiers) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return (modifiers & Qt::KeypadModifier) ? vk::Numpad0 + (key - Qt::Key_0) : vk::Digit0 + (key - Qt::Key_0);
@@ -58,8 +65,14 @@ int VirtualKeyFromQtKey(int key, Qt::KeyboardModifiers modifiers) {
 int VirtualKeyOf(const QKeyEvent& event) {
     if (QGuiApplication::platformName() == QLatin1String("windows") && event.nativeVirtualKey() != 0)
         return event.nativeVirtualKey() < 256 ? static_cast<int>(event.nativeVirtualKey()) : 0;
-    if (event.nativeScanCode() != 0 && NativeCodesAreX11()) return VirtualKeyFromX11(event.nativeScanCode());
+    if (event.nativeScanCode() != 0 && NativeCodesAreX11())
+        return VirtualKeyFromX11Press(event.nativeScanCode(), event.key());
     return VirtualKeyFromQtKey(event.key(), event.modifiers());
+}
+
+int PhysicalKeyOf(const QKeyEvent& event) {
+    if (event.nativeScanCode() != 0 && NativeCodesAreX11()) return VirtualKeyFromX11(event.nativeScanCode());
+    return VirtualKeyOf(event);
 }
 
 TKeyState::TKeyState() = default;
@@ -89,10 +102,10 @@ bool TKeyState::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const int code = VirtualKeyOf(*key);
+        const bool press = event->type() == QEvent::KeyPress;
+        const int code = press ? VirtualKeyOf(*key) : PhysicalKeyOf(*key);
         // Auto-repeat sends release and press pairs while the key stays down.
-        if (code != 0 && !(event->type() == QEvent::KeyRelease && key->isAutoRepeat()))
-            down_.set(static_cast<size_t>(code), event->type() == QEvent::KeyPress);
+        if (code != 0 && !(!press && key->isAutoRepeat())) down_.set(static_cast<size_t>(code), press);
         break;
     }
     case QEvent::ApplicationDeactivate:

@@ -32,12 +32,23 @@ private:
 // GetKeyState's question: is the key down?
 bool KeyIsDown(int virtualKey);
 
-// The virtual-key code of a key event, or 0 for a key the program does not
-// know. From the native key code where the platform gives one, else from the
-// Qt key (Latin letters, digits, the keypad through Qt::KeypadModifier).
+// The virtual-key code that a key press gives, or 0 for a key the program
+// does not know. From the native key code where the platform gives one, else
+// from the Qt key (Latin letters, digits, the keypad through
+// Qt::KeypadModifier). A keypad digit key gives its digit's code only while
+// it types the digit (NumLock on); otherwise it is a cursor key.
 int VirtualKeyOf(const QKeyEvent& event);
-// An X11 key code (evdev code + 8) to its virtual-key code, or 0.
+// The virtual-key code of the physical key of an event, whatever NumLock
+// says: a release lets go of the key its press took, even when NumLock
+// changed in between.
+int PhysicalKeyOf(const QKeyEvent& event);
+// An X11 key code (evdev code + 8) to the virtual-key code of its physical
+// key, or 0.
 int VirtualKeyFromX11(quint32 keycode);
+// What a press of that X11 key code gives, with the Qt key it typed: the
+// physical key's code, except that a keypad digit key counts only when it
+// typed a digit.
+int VirtualKeyFromX11Press(quint32 keycode, int qtKey);
 int VirtualKeyFromQtKey(int key, Qt::KeyboardModifiers modifiers);
 
 } // namespace zk
