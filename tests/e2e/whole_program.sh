@@ -21,6 +21,7 @@ cp "$exe" "$dir/zorkubik"
 log="$work/program.log"
 xvfb_pid=""
 prog_pid=""
+spy_pid_file="$work/spy.pid"
 
 # stop PID: asks the process to end, gives it 5 s, then kills it.
 stop() {
@@ -44,6 +45,7 @@ cleanup() {
         timeout 10 import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null && shot=1
     fi
     stop "$prog_pid"
+    [ -s "$spy_pid_file" ] && stop "$(cat "$spy_pid_file")"
     stop "$xvfb_pid"
     if [ $rc -ne 0 ]; then
         echo "--- program output:" >&2
@@ -125,6 +127,7 @@ splash_ms=$(now_ms)
 [ "$(windows | wc -l)" -eq 1 ] || fail "more than the splash on the screen at first: $(windows)"
 read -r sx sy _ < <(windows | awk '{print $2, $3}')
 [ "$sx $sy" = "600 450" ] || fail "the splash is not centred: $sx $sy"
+splash_id=$(windows | awk '{print $1}')
 
 wait_for 30 "the name prompt" has_window "Ввод имени"
 waited=$(($(now_ms) - splash_ms))
@@ -166,7 +169,12 @@ if [ "$mode" = play ]; then
     xdotool windowfocus --sync "$game"
     xdotool keydown Shift_R sleep 0.2 keydown Shift_L sleep 0.2 keyup Shift_L sleep 0.2 \
         keydown z sleep 0.2 keyup z sleep 0.2 keyup Shift_R
-    author_keys "$game" o r k u b i 1 7 0 4 KP_2 KP_0 1 3
+    # With NumLock off the keypad's 7 key is Home, not 7: the sequence stops
+    # there. xdotool types KP_7 with NumLock on and turns it off again.
+    author_keys "$game" o r k u b i 1 KP_Home 0 4 2 0 1 3
+    sleep 0.3
+    no_window "$author" || fail "a keypad key counted as its digit with NumLock off"
+    author_keys "$game" KP_7 0 4 KP_2 KP_0 1 3
     wait_for 20 "the author window" has_window "$author"
     aw=$(window_named "$author")
     [ "$(geometry_of "$aw")" = "571 450 457 300" ] || fail "the author window: $(geometry_of "$aw")"
@@ -177,8 +185,18 @@ if [ "$mode" = play ]; then
     wait_for 20 "the author window to close" no_window "$author"
 fi
 
-# Leaving: the splash comes back, fades, and the program ends.
+# Leaving: the splash comes back, fades, and the program ends. The splash's
+# opacity is recorded as the X server receives it, each value with the time
+# it arrived in microseconds.
+opacity_log="$work/opacity.txt"
 leave() {
+    { stdbuf -oL xprop -spy -id "$splash_id" _NET_WM_WINDOW_OPACITY 2>/dev/null &
+      echo $! >"$spy_pid_file"
+      wait; } | while IFS= read -r line; do
+        printf '%s %s\n' "${EPOCHREALTIME/[.,]/}" "$line"
+    done >"$opacity_log" &
+    local stamper=$!
+    wait_for 10 "the opacity recording" test -s "$opacity_log"
     game_key alt+F4
     closed_ms=$(now_ms)
     wait_for 20 "the splash back" splash_shown
@@ -189,6 +207,42 @@ leave() {
     prog_pid=""
     end_s=$(date +%s)
     [ "$fade_ms" -ge 1200 ] || fail "the fade took only $fade_ms ms"
+    stop "$(cat "$spy_pid_file")"
+    wait "$stamper" || true
+    check_fade
+}
+
+# Every step of the fade reached the X server in its tick: the opacity of
+# blend value b is b * 0xFFFFFFFF / 255, and at least 250 of the 255 values
+# (254 down to 0) arrived, falling, within the 1.27 to 1.40 s that the fade
+# lasts. A value can be missed only when two steps change the property
+# before the recorder reads it. The last one, 0, comes as the program ends:
+# when the window is gone before the recorder could read it, the change
+# itself (the property's name without a value) stands for it.
+check_fade() {
+    local report
+    report=$(awk '$NF ~ /^[0-9]+$/ {
+            v = $NF
+            if (v % 16843009 != 0) { print "odd value " v; exit }
+            b = v / 16843009
+            if (n > 0 && b > last) { print "rose from " last " to " b; exit }
+            if (n == 0 || b != last) { n++; if (n == 1) { first = b; t0 = $1 } }
+            last = b; t1 = $1; unread = 0
+            next
+        }
+        n > 0 && $2 == "_NET_WM_WINDOW_OPACITY" && NF == 2 { unread = $1 }
+        END {
+            if (unread && last == 1) { n++; last = 0; t1 = unread }
+            printf "%d %d %d %d\n", n, first, last, (t1 - t0 + 500) / 1000
+        }' "$opacity_log")
+    read -r steps first last span <<<"$report"
+    [[ "$steps $first $last $span" =~ ^[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$ ]] || fail "fade: $report"
+    [ "$steps" -ge 250 ] || fail "only $steps opacity values reached the X server"
+    [ "$first" -eq 254 ] && [ "$last" -eq 0 ] || fail "the fade went from $first to $last"
+    # 254 ticks of 5 ms from the first value to the last, give or take the
+    # few milliseconds by which the recorder may notice either end late.
+    [ "$span" -ge 1265 ] && [ "$span" -le 1400 ] || fail "the fade's steps arrived over $span ms"
+    fade_steps="$steps values over $span ms"
 }
 
 history="$dir/История.txt"
@@ -219,7 +273,7 @@ if [ "$mode" = bad-settings ]; then
     [ "$(lines)" -eq 1 ] || fail "История.txt has $(lines) lines"
     check_arrival
     check_files_left
-    echo "whole program with a bad settings file: passed (fade $fade_ms ms)"
+    echo "whole program with a bad settings file: passed (fade $fade_ms ms: $fade_steps)"
     exit 0
 fi
 
@@ -291,4 +345,4 @@ expected_rest=$(printf '%s\r\n' "   Параметры: dlinax = 10; dlinay = 10
 actual_rest=$(tail -n +2 "$history" | od -An -tx1)
 [ "$actual_rest" = "$expected_rest" ] || fail "История.txt: $(tail -n +2 "$history" | iconv -f CP1251 -t UTF-8 | od -c)"
 check_files_left
-echo "whole program: passed (fade $fade_ms ms)"
+echo "whole program: passed (fade $fade_ms ms: $fade_steps)"

@@ -14,6 +14,7 @@
 #include "ui/qt/Handlers.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
+#include "ui/qt/WindowSystem.h"
 
 namespace zk {
 
@@ -76,6 +77,8 @@ void TForm1::SetGameWindow(TForm2* game) {
 void TForm1::SetAlphaBlendValue(int value) {
     alphaBlendValue_ = std::clamp(value, 0, 255);
     setWindowOpacity(alphaBlendValue_ / 255.0);
+    // Every step of the fade reaches the screen in its own tick.
+    SendToWindowSystem();
 }
 
 void TForm1::Timer1Timer() {
