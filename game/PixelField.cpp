@@ -107,8 +107,9 @@ void TFieldRect::Unite(const TFieldRect& other) {
 }
 
 void TPixelField::Resize(int32_t width, int32_t height) {
-    width_ = std::clamp(width, 0, MaxFieldSide);
-    height_ = std::clamp(height, 0, MaxFieldSide);
+    const TFieldSize size = BoundedField(width, height);
+    width_ = size.Width;
+    height_ = size.Height;
     const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     DropRecorded(); // painted over at once anyway
     std::vector<uint32_t>& pixels = Picture().pixels;

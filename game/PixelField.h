@@ -51,7 +51,7 @@ public:
     TPixelField() = default;
     explicit TPixelField(TFieldTextRenderer* renderer) : renderer_(renderer) {}
 
-    // New size, bounded to 0..MaxFieldSide a side; the picture becomes white
+    // New size, bounded as BoundedField bounds it; the picture becomes white
     // and wholly dirty. The buffer may move: wrap Data() again afterwards.
     void Resize(int32_t width, int32_t height);
     void SetTextRenderer(TFieldTextRenderer* renderer) { renderer_ = renderer; }

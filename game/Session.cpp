@@ -101,15 +101,19 @@ void TGameSession::PointerPressed(int32_t x, int32_t y) {
 }
 
 // One frame of noise, column by column, each cell blue or white by one
-// random draw. Only the cells that can touch a field are visited: a column
-// (or row) starting at MaxFieldSide pixels or beyond, or any cell of a size of
-// 0 or less, would paint nothing on any field the window can have. Within the
-// parameters dialog's limits every cell is visited, in the same order.
+// random draw. Only the cells that can touch the field are visited, so that
+// no setting makes a frame last longer than the field is large: on a field
+// within the largest the parameters dialog's limits give (100 cells of 30
+// pixels a side), every cell up to that size, in the same order, whatever
+// size the window gave the field; on a larger field, the cells that cover
+// it. A cell of a size of 0 or less paints nothing at all.
 void TGameSession::DrawNoiseFrame() {
     const int64_t d = GameSettings().delta;
     if (d <= 0) return;
-    const auto reach = [d](int32_t cells, int32_t pixels) {
-        const int64_t span = std::max<int64_t>(pixels, MaxFieldSide);
+    constexpr int64_t kDialogFieldSide = 3000;
+    const bool withinDialog = field_.FieldWidth() <= kDialogFieldSide && field_.FieldHeight() <= kDialogFieldSide;
+    const auto reach = [d, withinDialog](int32_t cells, int32_t pixels) {
+        const int64_t span = withinDialog ? kDialogFieldSide : pixels;
         return static_cast<int32_t>(std::clamp<int64_t>((span + d - 1) / d, 0, std::max(cells, 0)));
     };
     const int32_t columns = reach(GameSettings().dlinax, field_.FieldWidth());

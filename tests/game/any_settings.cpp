@@ -72,9 +72,8 @@ TEST_P(AnySettings, RoundRunsToItsJudgementWithTheSamePicture) {
 
     const TFieldLayout layout = LayoutField(s.delta, s.dlinax, s.dlinay);
     ASSERT_GE(layout.Applied.FieldWidth, 0);
-    ASSERT_LE(layout.Applied.FieldWidth, MaxFieldSide);
     ASSERT_GE(layout.Applied.FieldHeight, 0);
-    ASSERT_LE(layout.Applied.FieldHeight, MaxFieldSide);
+    ASSERT_LE(int64_t{layout.Applied.FieldWidth} * layout.Applied.FieldHeight, MaxFieldPixels);
 
     TBoxRenderer renderer;
     TPixelField field(&renderer);

@@ -79,7 +79,8 @@ TEST_F(PixelFieldTest, ResizeBoundsTheFieldAndClearsIt) {
         int32_t w, h, wantW, wantH;
     };
     for (const Case& c : {Case{500, 450, 500, 450}, Case{0, 10, 0, 10}, Case{-5, 7, 0, 7},
-                          Case{INT_MAX, 3, MaxFieldSide, 3}, Case{INT_MIN, INT_MIN, 0, 0}}) {
+                          Case{5000, 450, 5000, 450}, Case{4097, 4097, 4097, 4095},
+                          Case{INT_MAX, 3, 1 << 24, 1}, Case{INT_MIN, INT_MIN, 0, 0}}) {
         TPixelField f;
         f.Resize(20, 20);
         f.DrawCube(0, 0, clBlue, true, 0);

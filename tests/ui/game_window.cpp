@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,7 +179,8 @@ TEST_F(GameWindowTest, LayoutFollowsTheSettingsWithinBounds) {
         {5, 10, 10, {50, 50}, 54, {550, 120}},
         {30, 100, 100, {3000, 3000}, 3004, {3300, 3000}},
         {-3, 50, 45, {0, 0}, 4, {550, 120}},            // hand-edited: no field
-        {30, 1000, 1000, {4096, 4096}, 4100, {4396, 4096}}, // bounded
+        {10, 500, 45, {5000, 450}, 5004, {5300, 450}},      // wider than the dialog allows
+        {30, 1000, 1000, {30000, 559}, 30004, {30300, 559}}, // 16 Mi pixels at most
     };
     for (const Case& c : cases) {
         form.LayoutField(c.delta, c.dlinax, c.dlinay);
@@ -443,6 +445,51 @@ TEST_F(GameWindowTest, ParametersDuringARoundAbandonItAndRelayTheWindow) {
     EXPECT_EQ(form.pos(), corner);
     EXPECT_EQ(History(), W("   Параметры: dlinax = 20; dlinay = 12; delta = 30; zazor = 1; "
                            "count = 4\r\n"));
+}
+
+// What the parameters dialog leaves behind when "Применить" stops at a
+// conversion error and the player then closes it with "Отмена": the values
+// before the failing edit, unlimited. The window lays that field out exactly
+// while it fits in 16 Mi pixels, and cuts it at the bottom beyond.
+TEST_F(GameWindowTest, FieldsLeftByTheDialogsConversionErrorAreLaidOut) {
+    const QString nines(20, QLatin1Char('9'));
+    const struct {
+        QString edit1, edit2, edit3;
+        QSize field;
+        QSize client;
+    } cases[] = {
+        {"500", "45", nines, {5000, 450}, {5300, 450}},
+        {"60", "5", nines, {600, 50}, {900, 120}},
+        {"3000", "45", nines, {30000, 450}, {30300, 450}},
+        {"2000", nines, "10", {20000, 450}, {20300, 450}}, // stops at Edit2
+        {"-7", "45", nines, {0, 450}, {550, 450}},
+        {"4000", "500", nines, {40000, 419}, {40300, 419}}, // 16 777 216 / 40 000 rows
+    };
+    TForm2& form = NewForm();
+    TForm3 dialog(*settingsFile, files);
+    form.SetParametersDialog(&dialog);
+    form.Timer1->stop(); // no name prompt in between
+    Show(form);
+    form.move(10, 10);
+    for (const auto& c : cases) {
+        GameSettings() = TGameSettings{50, 45, 10, 1, 4};
+        test::TBoxRecorder boxes;
+        ASSERT_TRUE(test::Activate(&form));
+        PressWhileOpen(form, Qt::Key_F5, dialog, [&] {
+            dialog.Edit1->setText(c.edit1);
+            dialog.Edit2->setText(c.edit2);
+            dialog.Edit3->setText(c.edit3);
+            QTest::mouseClick(dialog.Button3, Qt::LeftButton); // "Применить"
+            QTest::mouseClick(dialog.Button2, Qt::LeftButton); // "Отмена"
+        });
+        SCOPED_TRACE(c.edit1.toStdString());
+        EXPECT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(form.Label1->geometry(), QRect(QPoint(0, 0), c.field));
+        EXPECT_EQ(form.Label1->Picture().size(), c.field.isEmpty() ? QSize(0, 0) : c.field);
+        EXPECT_EQ(form.Label2->x(), c.field.width() + 4);
+        EXPECT_EQ(ClientSize(form), c.client);
+        EXPECT_EQ(form.pos(), QPoint(10, 10));
+    }
 }
 
 TEST_F(GameWindowTest, HelpGoesBackToTheWelcomeScreen) {

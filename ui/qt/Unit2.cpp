@@ -25,6 +25,7 @@
 #include "ui/qt/Handlers.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
+#include "ui/qt/WindowSystem.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 
@@ -209,8 +210,11 @@ void TForm2::N16Click() {
 
 void TForm2::LayoutField(int32_t delta, int32_t dlinax, int32_t dlinay) {
     // Settings from a hand-edited file may ask for any size; the field
-    // applied is bounded.
-    const TLayoutBoxes<int32_t> box = zk::LayoutField(delta, dlinax, dlinay).Applied;
+    // applied is bounded by memory, and by the window system's longest side
+    // for the whole window, menu bar included.
+    const int side = MaxWindowSide();
+    const TClientBounds bounds{side, side - MainMenu1->sizeHint().height()};
+    const TLayoutBoxes<int32_t> box = zk::LayoutField(delta, dlinax, dlinay, bounds).Applied;
     Label1->SetFieldBounds(box.FieldLeft, box.FieldTop, box.FieldWidth, box.FieldHeight);
     Label2->move(box.LinesLeft, Label2->y());
     Label3->move(box.LinesLeft, Label3->y());

@@ -1,6 +1,7 @@
 #include "ui/qt/WindowSystem.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
 #if QT_CONFIG(xcb)
@@ -17,6 +18,11 @@ void SendToWindowSystem() {
     if (auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>())
         if (xcb_connection_t* connection = x11->connection()) xcb_flush(connection);
 #endif
+}
+
+int MaxWindowSide() {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) return 32767;
+    return QWIDGETSIZE_MAX;
 }
 
 } // namespace zk

@@ -8,4 +8,9 @@ namespace zk {
 // connection's buffer until some repaint or input happens to flush it.
 void SendToWindowSystem();
 
+// The longest side, in pixels, that the window system (or, where it sets
+// none, the toolkit) allows a top-level window: 32767 on X11, whose server
+// refuses a larger window.
+int MaxWindowSide();
+
 } // namespace zk
