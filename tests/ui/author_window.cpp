@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "common/Cp1251.h"
 #include "tests/ui/platform_test_app.h"
@@ -90,6 +91,29 @@ TEST(AuthorWindow, ClicksCycleThePhotosSevenOneSix) {
     QTest::mousePress(w->Photo, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QTest::mouseRelease(w->Photo, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
     EXPECT_EQ(w->PhotoNumber, 6);
+}
+
+// Clicks through the window as the window system delivers them: a double
+// click is a press, a release, a second press that Qt also reports as a
+// double click, and a release.
+TEST(AuthorWindow, ADoubleClickOnThePhotoMovesItOnOnce) {
+    App();
+    TKeyState::Instance();
+    auto w = tFotoAutor::BuildAuthorWindow();
+    std::vector<int> numbers;
+    ShowAnd(*w, [&] {
+        QWindow* window = w->AuthorForm->windowHandle();
+        const QPoint at = w->Photo->mapTo(w->AuthorForm, QPoint(100, 100));
+        for (bool twice : {true, false, true, true, false}) {
+            if (twice)
+                QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+            else
+                QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+            numbers.push_back(w->PhotoNumber);
+        }
+        w->AuthorForm->close();
+    });
+    EXPECT_EQ(numbers, (std::vector<int>{1, 6, 7, 1, 6}));
 }
 
 TEST(AuthorWindow, EscAloneDoesNothingShiftEscClosesAndTheHolderGoes) {

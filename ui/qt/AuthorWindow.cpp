@@ -161,11 +161,21 @@ void tFotoAutor::CloseButtonClick() {
 }
 
 bool tFotoAutor::eventFilter(QObject* watched, QEvent* event) {
-    // A click: the left button released over the photo it went down on.
-    if (watched == Photo && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && Photo->rect().contains(mouse->position().toPoint()))
-            RunHandler(AuthorForm, [this] { PhotoClick(); });
+    // A click: the left button pressed on the photo and released over it.
+    // The second press of a double click comes as a double-click event and
+    // makes no click of its own, so a double click moves the photo on once.
+    if (watched == Photo) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+            type == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                const bool clicked = type == QEvent::MouseButtonRelease && photoPressed_ &&
+                                     Photo->rect().contains(mouse->position().toPoint());
+                photoPressed_ = type == QEvent::MouseButtonPress;
+                if (clicked) RunHandler(AuthorForm, [this] { PhotoClick(); });
+            }
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -79,6 +79,9 @@ protected:
 private:
     tFotoAutor() = default;
     void ShowHolderPicture(const QLabel* image);
+    // The left button went down on the photo by a single press, and has not
+    // come up yet.
+    bool photoPressed_ = false;
 };
 
 } // namespace zk
