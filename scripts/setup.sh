@@ -10,6 +10,8 @@ PACKAGES=(
   libfiu-dev fiu-utils
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick
+  qt6-translations-l10n
+  desktop-file-utils appstream groff-base dpkg-dev file
 )
 
 missing=()

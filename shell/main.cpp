@@ -9,10 +9,12 @@
 #include "common/App.h"
 #include "common/Clock.h"
 #include "common/Cp1251.h"
+#include "common/FilesPlace.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "platform/posix/ClockSeed.h"
 #include "platform/posix/ErrorMode.h"
+#include "platform/posix/PosixFolderAccess.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -47,7 +49,12 @@ int main(int, char** argv) {
     // window caption by the window system integration.
     QCoreApplication::setApplicationName(ToQ(ApplicationTitle()));
 
-    TTextFiles files(fileSystem, random, ExeDir(fileSystem));
+    // The folder of the two files, chosen once: the player's data folder for
+    // the installed program, the executable's own for a copy anywhere else.
+    TPosixFolderAccess folders;
+    TTextFiles files(fileSystem, random,
+                     ChooseFilesDir(folders, ExeDir(fileSystem), ZK_INSTALLED_BINDIR, UserDataDir("zorkubik"),
+                                    {W("Программа.ini"), W("История.txt")}));
 
     // Each form's creation handler shows its own errors in the error box and
     // start-up goes on. The game window's creation begins with the settings

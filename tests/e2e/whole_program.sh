@@ -4,20 +4,33 @@
 # own Xvfb, plays it with xdotool and checks byte for byte the two files it
 # writes beside itself.
 #
-#   whole_program.sh EXECUTABLE [play|bad-settings]
+#   whole_program.sh EXECUTABLE [play|bad-settings|installed]
 #
 # play: the name, the parameters, a won and a lost round, Alt+F4 and the fade.
 # bad-settings: a settings value beyond 64 bits; the error box comes up while
 # the game window is created, and start-up goes on to the splash and the game
 # in its design layout.
+# installed: play, with the installed executable run where it is; its files
+# go to the player's data folder, which must not exist before, and none
+# beside the executable.
 set -euo pipefail
 
 exe=$(realpath "$1")
 mode=${2:-play}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zk-e2e.XXXXXX")
-dir="$work/папка игры"
-mkdir -p "$dir"
-cp "$exe" "$dir/zorkubik"
+installed=""
+if [ "$mode" = installed ]; then
+    installed=1
+    mode=play
+    dir="${XDG_DATA_HOME:-$HOME/.local/share}/zorkubik"
+    [ ! -e "$dir" ] || { echo "FAIL: the data folder $dir is there before the start" >&2; exit 1; }
+    run=$exe
+else
+    dir="$work/папка игры"
+    mkdir -p "$dir"
+    cp "$exe" "$dir/zorkubik"
+    run="$dir/zorkubik"
+fi
 log="$work/program.log"
 xvfb_pid=""
 prog_pid=""
@@ -112,7 +125,7 @@ start_s=$(date +%s)
 # platform, a mirrored layout) change nothing.
 args=()
 [ "$mode" = bad-settings ] && args=(-platform offscreen -reverse)
-(cd / && exec "$dir/zorkubik" "${args[@]}") >"$log" 2>&1 &
+(cd / && exec "$run" "${args[@]}") >"$log" 2>&1 &
 prog_pid=$!
 
 if [ "$mode" = bad-settings ]; then
@@ -263,8 +276,14 @@ check_ini() {
     [ "$actual" = "$expected" ] || fail "Программа.ini: $(iconv -f CP1251 -t UTF-8 <"$dir/Программа.ini" | od -c | head)"
 }
 check_files_left() {
-    [ "$(ls "$dir" | LC_ALL=C sort | tr '\n' ' ')" = "zorkubik История.txt Программа.ini " ] ||
-        fail "other files: $(ls -A "$dir")"
+    local expected="zorkubik История.txt Программа.ini "
+    if [ -n "$installed" ]; then
+        expected="История.txt Программа.ini "
+        [ "$(stat -c %a "$dir")" = 700 ] || fail "the data folder is open to others: $(stat -c %a "$dir")"
+        ls -A "$(dirname "$exe")" | grep -qx -e 'Программа.ini' -e 'История.txt' &&
+            fail "files beside the installed executable"
+    fi
+    [ "$(ls "$dir" | LC_ALL=C sort | tr '\n' ' ')" = "$expected" ] || fail "other files: $(ls -A "$dir")"
 }
 
 if [ "$mode" = bad-settings ]; then

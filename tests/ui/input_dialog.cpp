@@ -156,7 +156,7 @@ TEST_F(InputDialogTest, MaskedEditKeys) {
              auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
              ASSERT_NE(menu, nullptr);
              for (QAction* a : menu->actions())
-                 if (a->text().startsWith(QLatin1String("&Paste"))) a->trigger();
+                 if (a->text().startsWith(QLineEdit::tr("&Paste"))) a->trigger();
              menu->close();
          }, "Петр"},
         {"backspace at start", [](TMaskEdit& e) { QTest::keyClick(&e, Qt::Key_Backspace); }, ""},

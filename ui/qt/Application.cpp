@@ -1,11 +1,14 @@
 #include "ui/qt/Application.h"
 
 #include <QHelpEvent>
+#include <QIcon>
+#include <QLibraryInfo>
 #include <QToolTip>
 #include <QWidget>
 
 #include "common/Cp1251.h"
 #include "ui/qt/Handlers.h"
+#include "ui/qt/Pictures.h"
 
 namespace zk {
 
@@ -19,7 +22,20 @@ int& HintPause() {
 int HintHidePause() { return HintPause(); }
 void SetHintHidePause(int ms) { HintPause() = ms; }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+QString DesktopFileName() { return QStringLiteral(ZK_APP_ID); }
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Qt's own texts (an edit's context menu) come from Qt's Russian
+    // translation where it is installed; without it they stay English.
+    if (qtTexts_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts_);
+    InitPictures();
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/zorkubik-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    setDesktopFileName(DesktopFileName());
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = false;

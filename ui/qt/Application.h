@@ -1,17 +1,27 @@
 #pragma once
 #include <QApplication>
+#include <QTranslator>
 
 namespace zk {
 
 // The application object. Its notify() catches any exception that escapes an
 // event handler and shows it in the default error box, so that the program
 // goes on; it also shows every widget's tool tip (hint) for HintHidePause().
+// It gives every window the program's icon, names the program's desktop
+// entry (so that task bars group its windows under it) and puts Qt's own
+// texts into Russian.
 class TApplication : public QApplication {
     Q_OBJECT
 public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QTranslator qtTexts_;
 };
+
+// The name of the program's desktop entry, without ".desktop".
+QString DesktopFileName();
 
 // How long a hint stays on the screen, in milliseconds, for the whole
 // application (2500 until set). A widget with its own toolTipDuration keeps it.

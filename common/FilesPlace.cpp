@@ -1,0 +1,37 @@
+#include "common/FilesPlace.h"
+
+#include "common/TextFiles.h"
+
+namespace zk {
+
+namespace {
+
+std::string Join(std::string_view dir, std::string_view name) {
+    std::string path(dir);
+    path += PathDelim();
+    path += name;
+    return path;
+}
+
+bool FilesWritableIn(TFolderAccess& folders, std::string_view dir, const std::vector<std::string>& names) {
+    if (folders.CanCreateIn(dir)) return true;
+    for (const std::string& name : names)
+        if (!folders.CanWriteFile(Join(dir, name))) return false;
+    return true;
+}
+
+} // namespace
+
+std::string ChooseFilesDir(TFolderAccess& folders, std::string_view programDir, std::string_view installedDir,
+                           std::string_view dataDir, const std::vector<std::string>& names) {
+    const bool installed = !installedDir.empty() && folders.SameDir(programDir, installedDir);
+    if (installed) {
+        if (!dataDir.empty()) folders.MakeDirs(dataDir);
+        return std::string(dataDir);
+    }
+    if (FilesWritableIn(folders, programDir, names)) return std::string(programDir);
+    if (folders.MakeDirs(dataDir)) return std::string(dataDir);
+    return std::string(programDir);
+}
+
+} // namespace zk

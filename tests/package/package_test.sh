@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The Debian package as a player gets it: installed with apt-get, the
+# installed files checked where the desktop reads them, the whole-program test
+# run against the installed zorkubik by user nobody with a home folder of its
+# own (the files then in that user's data folder, none in /usr/bin), and the
+# package removed again. Needs root; holds a lock so that two runs on one
+# machine never install and remove the package under each other.
+#
+#   package_test.sh PACKAGE.deb
+set -euo pipefail
+
+deb=$(realpath "$1")
+here=$(cd "$(dirname "$0")/../.." && pwd)
+[ "$(id -u)" -eq 0 ] || { echo "package test skipped: installing a package needs root"; exit 0; }
+
+exec 9>/run/lock/zorkubik-package-test.lock
+flock -w 1800 9 || { echo "FAIL: another package test holds the lock" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/zk-package.XXXXXX)
+chmod 0755 "$work"
+export DEBIAN_FRONTEND=noninteractive
+apt_get() { apt-get -o DPkg::Lock::Timeout=600 -y -q "$@"; }
+cleanup() {
+    local rc=$?
+    apt_get purge zorkubik >/dev/null 2>&1 || true
+    rm -rf "$work"
+    exit $rc
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Whatever an earlier run left, the package comes from this build.
+apt_get purge zorkubik >/dev/null 2>&1 || true
+apt_get install --no-install-recommends "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get install"; }
+dpkg-query -W -f='${Status}' zorkubik | grep -q 'install ok installed' || fail "the package is not installed"
+[ "$(command -v zorkubik)" = /usr/bin/zorkubik ] || fail "zorkubik is not on the PATH as /usr/bin/zorkubik"
+
+id=$(basename "$(dpkg -L zorkubik | grep '^/usr/share/applications/.*\.desktop$')" .desktop)
+desktop-file-validate "/usr/share/applications/$id.desktop" || fail "the installed menu entry"
+appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" || fail "the installed metainfo"
+for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
+    [ -f "/usr/share/icons/hicolor/$size/apps/$id.png" ] || fail "no $size icon"
+done
+[ -f "/usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
+man -w 6 zorkubik >/dev/null 2>&1 || [ -f /usr/share/man/man6/zorkubik.6.gz ] || fail "no manual page"
+
+# The player: user nobody, with a home folder of its own.
+home="$work/home"
+mkdir "$home"
+chown 65534:65534 "$home"
+as_player() {
+    setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env -i PATH=/usr/bin:/bin HOME="$home" TMPDIR="$work" LANG=C.UTF-8 "$@"
+}
+chown 65534:65534 "$work"
+cp "$here/tests/e2e/whole_program.sh" "$work/"
+as_player bash "$work/whole_program.sh" /usr/bin/zorkubik installed || fail "the installed program"
+data="$home/.local/share/zorkubik"
+[ "$(stat -c %U "$data/История.txt")" = nobody ] || fail "the history is not the player's"
+ls -A /usr/bin | grep -qx -e 'Программа.ini' -e 'История.txt' && fail "files in /usr/bin"
+
+apt_get purge zorkubik >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get purge"; }
+[ ! -e /usr/bin/zorkubik ] || fail "the package left /usr/bin/zorkubik behind"
+echo "package: installed, played as another user from its data folder, removed"
