@@ -12,7 +12,7 @@ cmake --build build -j"$jobs"
 
 # The Debian package, from a build of its own made for /usr: built, and as
 # root installed with apt-get, played by another user and removed.
-cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DZK_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 cmake --build build-deb -j"$jobs" --target zorkubik manpage
 rm -f build-deb/zorkubik_*.deb
