@@ -4,10 +4,7 @@
 
 namespace zk {
 
-uint8_t TPhotoCycle::Click() {
-    PhotoNumber = PhotoNumber == 1 ? 6 : PhotoNumber == 6 ? 7 : 1;
-    return PhotoNumber;
-}
+uint8_t NextPhotoNumber(uint8_t n) { return n == 1 ? 6 : n == 6 ? 7 : 1; }
 
 bool CloseKeysDown(const TKeyDown& down) { return down(vk::Shift) && down(vk::Escape); }
 

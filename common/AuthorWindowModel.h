@@ -7,14 +7,12 @@
 
 namespace zk {
 
-// The author window's photograph: which of the holder's pictures is shown,
+// The author window's photograph: the number of the holder's picture shown,
 // 7, 1 or 6 (Image7, Image1, Image6). Each opening starts with 7; each click
-// on the photo shows the next one, 7, 1, 6, 7 and so on.
-struct TPhotoCycle {
-    uint8_t PhotoNumber = 7;
-    // Gives the number now to be shown.
-    uint8_t Click();
-};
+// on the photo shows the next one, 7, 1, 6, 7 and so on (any other number is
+// followed by 1).
+constexpr uint8_t FirstPhotoNumber = 7;
+uint8_t NextPhotoNumber(uint8_t photoNumber);
 
 // CloseKeyTimer's test, every 10 ms: Shift and Esc both down close the window.
 // Esc alone does nothing.

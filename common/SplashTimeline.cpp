@@ -1,5 +1,7 @@
 #include "common/SplashTimeline.h"
 
+#include "common/Cp1251.h"
+
 namespace zk {
 
 bool TSplashTimeline::Timer1Tick(bool gameVisible) {
@@ -29,5 +31,7 @@ void TSplashTimeline::FadeStep() {
         timer2Enabled_ = false;
     }
 }
+
+std::string ClosingText() { return W("Программа закрывается..."); }
 
 } // namespace zk

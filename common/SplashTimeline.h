@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace zk {
 
@@ -62,5 +63,8 @@ private:
     bool textShown_ = false;
     bool gameShown_ = false;
 };
+
+// The closing text (Windows-1251).
+std::string ClosingText();
 
 } // namespace zk

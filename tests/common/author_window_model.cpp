@@ -7,14 +7,10 @@
 using namespace zk;
 
 TEST(AuthorWindowModel, ClicksCycleThePhotosSevenOneSix) {
-    TPhotoCycle photos;
-    EXPECT_EQ(photos.PhotoNumber, 7) << "each opening starts with Image7";
-    for (int expected : {1, 6, 7, 1, 6, 7}) EXPECT_EQ(photos.Click(), expected);
-    // Any other number goes to 1.
-    for (uint8_t odd : {0, 2, 5, 8, 255}) {
-        TPhotoCycle p{odd};
-        EXPECT_EQ(p.Click(), 1) << int{odd};
-    }
+    uint8_t shown = FirstPhotoNumber;
+    EXPECT_EQ(shown, 7) << "each opening starts with Image7";
+    for (int expected : {1, 6, 7, 1, 6, 7}) EXPECT_EQ(shown = NextPhotoNumber(shown), expected);
+    for (uint8_t other : {0, 2, 5, 8, 255}) EXPECT_EQ(NextPhotoNumber(other), 1) << int{other};
 }
 
 TEST(AuthorWindowModel, ShiftAndEscTogetherClose) {

@@ -88,13 +88,15 @@ std::unique_ptr<tFotoAutor> tFotoAutor::BuildAuthorWindow() {
     w->AuthorForm = new TAuthorForm;
     w->AuthorForm->setWindowTitle(ToQ(AuthorName()));
 
-    w->PhotoNumber = 7;
+    w->PhotoNumber = FirstPhotoNumber;
     w->Photo = new QLabel(w->AuthorForm);
     w->Photo->setObjectName(QStringLiteral("Photo"));
     w->ShowHolderPicture(w->NewForm->Image7);
-    w->Photo->move(0, 0);
-    w->Photo->setToolTip(ToQ(W("Щелкните по картинке для смены фото")));
+    w->Photo->setToolTip(ToQ(PhotoHint()));
     w->Photo->installEventFilter(w.get());
+    const QSize photo = w->Photo->pixmap().size();
+    const TAuthorLayout layout = LayoutAuthorWindow({photo.width(), photo.height()});
+    w->Photo->setGeometry(QtRect(layout.Photo));
 
     w->BioMemo = new QPlainTextEdit(w->AuthorForm);
     w->BioMemo->setObjectName(QStringLiteral("BioMemo"));
@@ -106,19 +108,14 @@ std::unique_ptr<tFotoAutor> tFotoAutor::BuildAuthorWindow() {
     w->BioMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     w->BioMemo->setTabChangesFocus(true);
     w->BioMemo->setPlainText(ToQLines(AuthorBiography()));
-    w->BioMemo->setGeometry(w->Photo->width() + 2, 0, 250, w->Photo->height());
+    w->BioMemo->setGeometry(QtRect(layout.BioMemo));
+    w->AuthorForm->setFixedSize(layout.Client.Width, layout.Client.Height);
 
-    const int clientWidth = w->BioMemo->x() + w->BioMemo->width();
-    const int clientHeight = w->Photo->height() + 44;
-    w->AuthorForm->setFixedSize(clientWidth, clientHeight);
-
-    w->CloseButton = new QPushButton(ToQ(W("Исчезни!")), w->AuthorForm);
+    w->CloseButton = new QPushButton(ToQ(CloseButtonCaption()), w->AuthorForm);
     w->CloseButton->setObjectName(QStringLiteral("CloseButton"));
     w->CloseButton->setAutoDefault(false);
     w->CloseButton->setDefault(false);
-    const int buttonWidth = 100, buttonHeight = 25;
-    w->CloseButton->setGeometry(clientWidth / 2 - buttonWidth / 2, clientHeight - buttonHeight - 10,
-                                buttonWidth, buttonHeight);
+    w->CloseButton->setGeometry(QtRect(layout.CloseButton));
     ConnectHandler(w->CloseButton, &QPushButton::clicked, w.get(), &tFotoAutor::CloseButtonClick);
 
     w->CloseKeyTimer = new QTimer(QCoreApplication::instance());
@@ -147,12 +144,12 @@ void tFotoAutor::ShowHolderPicture(const QLabel* image) {
 
 void tFotoAutor::PhotoClick() {
     if (!NewForm || !Photo) return;
-    PhotoNumber = PhotoNumber == 1 ? 6 : PhotoNumber == 6 ? 7 : 1;
+    PhotoNumber = NextPhotoNumber(PhotoNumber);
     ShowHolderPicture(PhotoNumber == 1 ? NewForm->Image1 : PhotoNumber == 6 ? NewForm->Image6 : NewForm->Image7);
 }
 
 void tFotoAutor::CloseKeyTimerTick() {
-    if (AuthorForm && AuthorForm->isVisible() && KeyIsDown(vk::Shift) && KeyIsDown(vk::Escape))
+    if (AuthorForm && AuthorForm->isVisible() && CloseKeysDown(KeyIsDown))
         AuthorForm->close();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
+#include <QRect>
 #include <Qt>
+
+#include "common/Rect.h"
 
 class QKeyEvent;
 
@@ -23,5 +26,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+// A place and size that a window model computed.
+inline QRect QtRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
 
 } // namespace zk

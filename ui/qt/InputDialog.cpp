@@ -11,7 +11,7 @@
 
 #include "common/App.h"
 #include "common/Cp1251.h"
-#include "common/TextHelpers.h"
+#include "common/InputDialogModel.h"
 #include "ui/qt/MaskEdit.h"
 #include "ui/qt/Fonts.h"
 #include "ui/qt/Forms.h"
@@ -28,16 +28,8 @@ int InputResult = 2;
 
 namespace {
 
-constexpr int kLabelWrapWidth = 700;
-constexpr int kMinWidth = 200;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
-constexpr int kGap = 8;
-
-template <typename T>
-T Entry(const std::vector<T>& list, size_t i) {
-    return i < list.size() ? list[i] : T();
-}
 
 // The text broken into the lines that wrapping at the given width gives
 // (a word wider than the width keeps a line of its own), without the blanks
@@ -71,13 +63,17 @@ QSize LinesSize(const QFontMetrics& fm, const QString& lines) {
     return QSize(std::max(r.width(), 1), std::max(r.height(), fm.height()));
 }
 
-int Bottom(const QWidget* w) { return w->y() + w->height(); }
-
 QPushButton* NewButton(QWidget* parent, const QString& caption, const QString& name) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->resize(kButtonWidth, kButtonHeight);
     return button;
+}
+
+std::vector<std::string> EditTexts() {
+    std::vector<std::string> texts;
+    for (const TMaskEdit* edit : InputEdits) texts.push_back(edit->Text());
+    return texts;
 }
 
 } // namespace
@@ -88,15 +84,15 @@ void InputFields(const std::string& caption, const std::vector<std::string>& pro
                  const std::vector<std::string>& buttonCaptions,
                  const std::vector<TButtonHandler>& buttonHandlers, TLineList& result) {
     if (InputForm) return;
-    const std::string title = caption.empty() ? ApplicationTitle() : caption;
-
-    const size_t n = std::max({size_t{1}, prompts.size(), defaults.size(), masks.size()});
-    const size_t m = std::min(n, buttonHandlers.size());
-    int w = kMinWidth;
+    const TInputPlan plan = PlanInputFields({caption, prompts, defaults, masks, passwordChars,
+                                             buttonCaptions, buttonHandlers.size()},
+                                            ApplicationTitle());
+    const size_t n = plan.Fields.size();
+    const size_t m = plan.ButtonCaptions.size();
 
     auto dialog = std::make_unique<TFormDialog>();
     dialog->setObjectName(QStringLiteral("InputForm"));
-    dialog->setWindowTitle(ToQ(title));
+    dialog->setWindowTitle(ToQ(plan.Caption));
     dialog->setFont(SansSerifFont(PointsToPixels(8)));
     InputForm = dialog.get();
     InputEdits.assign(n, nullptr);
@@ -107,53 +103,58 @@ void InputFields(const std::string& caption, const std::vector<std::string>& pro
         }
     } release;
 
+    // The controls, each label measured as wrapped at 700 pixels; then the
+    // places and sizes the layout gives them.
+    TInputMeasures measures;
+    measures.Button = {kButtonWidth, kButtonHeight};
+    std::vector<QLabel*> labels;
     for (size_t i = 0; i < n; ++i) {
+        const TInputField& field = plan.Fields[i];
         auto* label = new QLabel(dialog.get());
         label->setObjectName(QStringLiteral("InputLabel%1").arg(i));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        // Wrapped at 700 pixels once, then sized to the wrapped lines.
-        label->setText(WrappedLines(label->font(), ToQLines(Entry(prompts, i)), kLabelWrapWidth));
-        const int labelTop = i == 0 ? kGap : Bottom(InputEdits[i - 1]) + kGap;
-        label->setGeometry(kGap, labelTop, kLabelWrapWidth, 0);
-        label->resize(LinesSize(QFontMetrics(label->font()), label->text()));
-        w = MaxOf({w, label->width()});
+        label->setText(WrappedLines(label->font(), ToQLines(field.Prompt), InputLabelWrapWidth));
+        const QSize size = LinesSize(QFontMetrics(label->font()), label->text());
+        measures.Labels.push_back({size.width(), size.height()});
+        labels.push_back(label);
 
         auto* edit = new TMaskEdit(dialog.get());
         edit->setObjectName(QStringLiteral("InputEdit%1").arg(i));
         InputEdits[i] = edit;
-        edit->move(kGap, Bottom(label) + kGap);
-        edit->resize(edit->width(), edit->sizeHint().height());
-        edit->SetPasswordChar(Entry(passwordChars, i));
-        edit->SetEditMask(Entry(masks, i));
-        edit->SetText(Entry(defaults, i));
+        // The platform's default height for the dialog's font.
+        if (i == 0) measures.EditHeight = edit->sizeHint().height();
+        edit->SetPasswordChar(field.PasswordChar);
+        edit->SetEditMask(field.Mask);
+        edit->SetText(field.DefaultText);
     }
-    for (TMaskEdit* edit : InputEdits) edit->resize(w, edit->height());
+    const TInputLayout layout = LayoutInputFields(measures, m);
+    for (size_t i = 0; i < n; ++i) {
+        labels[i]->setGeometry(QtRect(layout.Labels[i]));
+        InputEdits[i]->setGeometry(QtRect(layout.Edits[i]));
+    }
 
     std::vector<QPushButton*> extra;
     for (size_t k = 0; k < m; ++k) {
-        const TMaskEdit* edit = InputEdits[k];
-        QPushButton* button = NewButton(dialog.get(), ToQ(Entry(buttonCaptions, k)),
+        QPushButton* button = NewButton(dialog.get(), ToQ(plan.ButtonCaptions[k]),
                                         QStringLiteral("InputButton%1").arg(k));
-        button->move(edit->x() + edit->width() + kGap, edit->y() - 4);
+        button->setGeometry(QtRect(layout.Buttons[k]));
         const TButtonHandler handler = buttonHandlers[k];
         ConnectHandler(button, &QPushButton::clicked, dialog.get(), [handler, button] {
             if (handler) handler(button);
         });
         extra.push_back(button);
-        w = MaxOf({w, button->x() + button->width() - kGap});
     }
 
-    const int clientWidth = w + 2 * kGap;
     QPushButton* ok = NewButton(dialog.get(), QStringLiteral("OK"), QStringLiteral("InputOk"));
-    ok->move(clientWidth / 2 - ok->width() - 4, Bottom(InputEdits.back()) + kGap);
+    ok->setGeometry(QtRect(layout.Ok));
     ok->setDefault(true);
     ConnectHandler(ok, &QPushButton::clicked, dialog.get(), InputOkClick);
     QPushButton* cancel =
         NewButton(dialog.get(), ToQ(W("Отмена")), QStringLiteral("InputCancel"));
-    cancel->move(clientWidth / 2 + 4, ok->y());
+    cancel->setGeometry(QtRect(layout.Cancel));
     ConnectHandler(cancel, &QPushButton::clicked, dialog.get(), InputCancelClick);
-    dialog->setFixedSize(clientWidth, ok->y() + ok->height() + kGap);
+    dialog->setFixedSize(layout.Client.Width, layout.Client.Height);
 
     // Tab order: the edits, the extra buttons, "OK", "Отмена".
     std::vector<QWidget*> chain(InputEdits.begin(), InputEdits.end());
@@ -167,9 +168,7 @@ void InputFields(const std::string& caption, const std::vector<std::string>& pro
     InputResult = 2;
     dialog->exec();
 
-    result.Clear();
-    if (InputResult == 1)
-        for (const TMaskEdit* edit : InputEdits) result.Add(TrimSpaces(edit->Text()));
+    FillInputResult(result, InputResult == 1, EditTexts());
 }
 
 void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
@@ -186,16 +185,14 @@ std::string InputText(const std::string& caption, const std::string& prompt,
 }
 
 std::string AskPlayerName() {
-    return InputText(W("Ввод имени"), W("В поле ввода введите Ваше имя:"), "",
-                     ">c<ccccccccccccccccc", 0);
+    return InputText(NamePromptCaption(), NamePromptText(), "", NamePromptMask(), 0);
 }
 
 void InputOkClick() {
     if (!InputForm) return;
-    for (const TMaskEdit* edit : InputEdits)
-        if (!edit->Text().empty()) InputResult = 1;
+    if (InputAccepted(EditTexts())) InputResult = 1;
     if (InputResult == 2) {
-        ShowMessageBox("", W("Пожалуйста, введите требуемые данные!"));
+        ShowMessageBox("", InputEmptyMessage());
         return;
     }
     InputForm->accept();

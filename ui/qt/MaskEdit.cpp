@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <algorithm>
 
 #include "common/Cp1251.h"
 #include "ui/qt/QtText.h"
@@ -31,9 +32,27 @@ private:
     QChar c_;
 };
 
-bool InCodePage(char32_t cp) { return UnicodeToCp1251(cp) >= 0; }
+// Typed text as the model takes it: a character the code page lacks is '?',
+// what the program would read anyway; the halves of a character beyond the
+// 16-bit range are no characters of their own and are dropped.
+std::string Typed(const QString& text) {
+    std::string out;
+    for (QChar c : text) {
+        if (c.isSurrogate()) continue;
+        const int b = UnicodeToCp1251(c.unicode());
+        out.push_back(b < 0 ? '?' : static_cast<char>(b));
+    }
+    return out;
+}
 
 bool Printable(QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F && !c.isSurrogate(); }
+
+TFocusWay Way(Qt::FocusReason reason) {
+    if (reason == Qt::MouseFocusReason) return TFocusWay::Mouse;
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return TFocusWay::PopupOrWindow;
+    return TFocusWay::Other;
+}
 
 } // namespace
 
@@ -44,68 +63,7 @@ TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void TMaskEdit::SetEditMask(const std::string& mask) {
-    mask_ = mask;
-    slots_.clear();
-    keepLiterals_ = true;
-    blank_ = QLatin1Char('_');
-    const QString m = ToQ(mask);
-    TCase mode = TCase::Keep;
-    qsizetype i = 0;
-    for (; i < m.size(); ++i) {
-        const QChar c = m[i];
-        if (c == QLatin1Char(';')) break;
-        TSlot slot;
-        slot.caseMode = mode;
-        switch (c.unicode()) {
-        case '\\':
-            if (i + 1 < m.size()) {
-                slot.kind = TKind::Literal;
-                slot.literal = m[++i];
-                slots_.push_back(slot);
-            }
-            continue;
-        case '>':
-            if (i + 1 < m.size() && m[i + 1] == QLatin1Char('<')) {
-                mode = TCase::Keep;
-                ++i;
-            } else {
-                mode = TCase::Upper;
-            }
-            continue;
-        case '<':
-            if (i + 1 < m.size() && m[i + 1] == QLatin1Char('>')) {
-                mode = TCase::Keep;
-                ++i;
-            } else {
-                mode = TCase::Lower;
-            }
-            continue;
-        case '!': // leading or trailing blanks: no position of its own
-            continue;
-        case 'c': case 'C': slot.kind = TKind::Any; break;
-        case 'a': case 'A': slot.kind = TKind::AlphaNum; break;
-        case 'l': case 'L': slot.kind = TKind::Letter; break;
-        case '9': case '0': slot.kind = TKind::Digit; break;
-        case '#': slot.kind = TKind::DigitSign; break;
-        case '_':
-            slot.kind = TKind::Literal;
-            slot.literal = QLatin1Char(' ');
-            break;
-        default:
-            slot.kind = TKind::Literal;
-            slot.literal = c;
-            break;
-        }
-        slots_.push_back(slot);
-    }
-    // The fields after the mask: keep literals ("0" drops them), blank.
-    if (i < m.size()) {
-        const QString rest = m.mid(i + 1);
-        const qsizetype semi = rest.indexOf(QLatin1Char(';'));
-        const QString keep = semi < 0 ? rest : rest.left(semi);
-        if (keep.startsWith(QLatin1Char('0'))) keepLiterals_ = false;
-        if (semi >= 0 && semi + 1 < rest.size()) blank_ = rest[semi + 1];
-    }
+    model_.SetEditMask(mask);
     setAcceptDrops(!IsMasked());
     if (IsMasked()) ShowSlots(0);
 }
@@ -127,136 +85,29 @@ void TMaskEdit::SetText(const std::string& text) {
         setText(ToQ(text));
         return;
     }
-    // Characters fill the positions in order; a literal in the text is taken
-    // as the literal of its position.
-    for (auto& s : slots_) s.value = QChar();
-    const QString t = ToQ(text);
-    size_t pos = 0;
-    for (QChar c : t) {
-        while (pos < slots_.size() && slots_[pos].kind == TKind::Literal) {
-            if (keepLiterals_ && c == slots_[pos].literal) break;
-            ++pos;
-        }
-        if (pos >= slots_.size()) break;
-        TSlot& slot = slots_[pos++];
-        if (slot.kind == TKind::Literal) continue;
-        if (c != blank_ && Accepts(slot, c)) slot.value = Shaped(slot, c);
-    }
+    model_.SetText(text);
     ShowSlots(0);
 }
 
-std::string TMaskEdit::Text() const {
-    if (!IsMasked()) return FromQ(text());
-    QString out;
-    for (const auto& s : slots_) {
-        if (s.kind == TKind::Literal) {
-            if (keepLiterals_) out.append(s.literal);
-        } else {
-            out.append(s.value.isNull() ? QChar(QLatin1Char(' ')) : s.value);
-        }
-    }
-    return FromQ(out);
-}
-
-bool TMaskEdit::Accepts(const TSlot& slot, QChar c) const {
-    if (!Printable(c)) return false;
-    switch (slot.kind) {
-    case TKind::Literal: return false;
-    case TKind::Any: return true;
-    case TKind::AlphaNum: return c.isLetterOrNumber();
-    case TKind::Letter: return c.isLetter();
-    case TKind::Digit: return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    case TKind::DigitSign:
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
-               c == QLatin1Char('-');
-    }
-    return false;
-}
-
-QChar TMaskEdit::Shaped(const TSlot& slot, QChar c) const {
-    // A character the code page lacks is what the program would read anyway.
-    if (!InCodePage(c.unicode())) return QLatin1Char('?');
-    QChar shaped = c;
-    if (slot.caseMode == TCase::Upper) shaped = c.toUpper();
-    if (slot.caseMode == TCase::Lower) shaped = c.toLower();
-    return InCodePage(shaped.unicode()) ? shaped : c;
-}
-
-int TMaskEdit::NextEditable(int pos) const {
-    for (int i = std::max(pos, 0); i < static_cast<int>(slots_.size()); ++i)
-        if (slots_[i].kind != TKind::Literal) return i;
-    return -1;
-}
-
-int TMaskEdit::PrevEditable(int pos) const {
-    for (int i = std::min(pos, static_cast<int>(slots_.size()) - 1); i >= 0; --i)
-        if (slots_[i].kind != TKind::Literal) return i;
-    return -1;
-}
+std::string TMaskEdit::Text() const { return IsMasked() ? model_.Text() : FromQ(text()); }
 
 void TMaskEdit::ShowSlots(int cursor) {
-    QString display;
-    display.reserve(static_cast<qsizetype>(slots_.size()));
-    for (const auto& s : slots_) {
-        if (s.kind == TKind::Literal) display.append(s.literal);
-        else display.append(s.value.isNull() ? blank_ : s.value);
-    }
     showing_ = true;
-    setText(display);
-    setCursorPosition(std::clamp(cursor, 0, static_cast<int>(slots_.size())));
+    setText(ToQ(model_.Display()));
+    setCursorPosition(std::clamp(cursor, 0, model_.Length()));
     showing_ = false;
 }
 
-void TMaskEdit::ClearRange(int from, int to) {
-    for (int i = std::max(from, 0); i < to && i < static_cast<int>(slots_.size()); ++i)
-        slots_[i].value = QChar();
+TEditCaret TMaskEdit::Caret() const {
+    if (!hasSelectedText()) return {cursorPosition(), 0, 0};
+    return {cursorPosition(), selectionStart(), selectionEnd()};
 }
 
-void TMaskEdit::TypeText(const QString& text) {
-    int cursor = cursorPosition();
-    if (hasSelectedText()) {
-        cursor = selectionStart();
-        ClearRange(cursor, selectionEnd());
-    }
-    for (QChar c : text) {
-        if (!Printable(c)) continue;
-        const int pos = NextEditable(cursor);
-        if (pos < 0) break;
-        TSlot& slot = slots_[static_cast<size_t>(pos)];
-        if (!Accepts(slot, c)) continue;
-        slot.value = c == blank_ ? QChar() : Shaped(slot, c);
-        const int next = NextEditable(pos + 1);
-        cursor = next < 0 ? static_cast<int>(slots_.size()) : next;
-    }
-    ShowSlots(cursor);
-}
+void TMaskEdit::TypeText(const QString& text) { ShowSlots(model_.Type(Typed(text), Caret())); }
 
-void TMaskEdit::PasteText(const QString& text) { TypeText(text); }
+void TMaskEdit::EraseBack() { ShowSlots(model_.Backspace(Caret())); }
 
-void TMaskEdit::EraseBack() {
-    if (hasSelectedText()) {
-        const int from = selectionStart();
-        ClearRange(from, selectionEnd());
-        ShowSlots(from);
-        return;
-    }
-    const int pos = PrevEditable(cursorPosition() - 1);
-    if (pos < 0) return;
-    slots_[static_cast<size_t>(pos)].value = QChar();
-    ShowSlots(pos);
-}
-
-void TMaskEdit::EraseForward() {
-    const int cursor = hasSelectedText() ? selectionStart() : cursorPosition();
-    if (hasSelectedText()) {
-        ClearRange(cursor, selectionEnd());
-    } else {
-        const int pos = NextEditable(cursor);
-        if (pos < 0) return;
-        slots_[static_cast<size_t>(pos)].value = QChar();
-    }
-    ShowSlots(cursor);
-}
+void TMaskEdit::EraseForward() { ShowSlots(model_.Delete(Caret())); }
 
 void TMaskEdit::CutSelection() {
     if (!hasSelectedText()) return;
@@ -275,7 +126,7 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
-        PasteText(QApplication::clipboard()->text());
+        TypeText(QApplication::clipboard()->text());
     } else if (event->matches(QKeySequence::Cut)) {
         CutSelection();
     } else if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
@@ -306,22 +157,13 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
-bool TMaskEdit::Returning(Qt::FocusReason reason) {
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
-}
-
 void TMaskEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    // A masked edit entered from the keyboard or on opening selects its
-    // text, so that typing starts over at the first position. Focus that
-    // comes back from a popup menu or another window does not enter it anew.
-    const bool back = away_ && Returning(event->reason());
-    away_ = false;
-    if (IsMasked() && event->reason() != Qt::MouseFocusReason && !back) selectAll();
+    if (model_.FocusIn(Way(event->reason()))) selectAll();
 }
 
 void TMaskEdit::focusOutEvent(QFocusEvent* event) {
-    away_ = Returning(event->reason());
+    model_.FocusOut(Way(event->reason()));
     QLineEdit::focusOutEvent(event);
 }
 
@@ -331,7 +173,7 @@ void TMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
         if (clip->supportsSelection()) {
             deselect();
             setCursorPosition(cursorPositionAt(event->position().toPoint()));
-            PasteText(clip->text(QClipboard::Selection));
+            TypeText(clip->text(QClipboard::Selection));
         }
         event->accept();
         return;
@@ -362,7 +204,7 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
         } else if (is(action, "Cu&t")) {
             reroute([this] { CutSelection(); });
         } else if (is(action, "&Paste")) {
-            reroute([this] { PasteText(QApplication::clipboard()->text()); });
+            reroute([this] { TypeText(QApplication::clipboard()->text()); });
         } else if (is(action, "Delete")) {
             reroute([this] { EraseForward(); });
         }

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "common/App.h"
-#include "common/Cp1251.h"
 #include "ui/qt/Pictures.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/Fonts.h"
@@ -21,9 +20,15 @@ namespace zk {
 namespace {
 constexpr int kSplashWidth = 400;
 constexpr int kSplashHeight = 300;
-constexpr int kFirstShowMs = 3000;
-constexpr int kFadeStepMs = 5;
-constexpr int kBlinkMs = 500;
+
+// A running timer keeps its phase; only a change starts it anew.
+void Apply(QTimer* timer, bool enabled, int interval) {
+    if (!enabled) {
+        timer->stop();
+    } else if (!timer->isActive() || timer->interval() != interval) {
+        timer->start(interval);
+    }
+}
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
@@ -38,7 +43,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Image1->setPixmap(QPixmap(QStringLiteral(":/splash.bmp")));
 
     // Drawn over the picture, which shows through around the letters.
-    Label1 = new QLabel(ToQ(W("Программа закрывается...")), this);
+    Label1 = new QLabel(ToQ(ClosingText()), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(SansSerifFont(32));
     QPalette red = Label1->palette();
@@ -55,7 +60,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Timer2 = new QTimer(this);
     // A coarse timer would show the text up to 25 ms after the 500 ms mark.
     Timer2->setTimerType(Qt::PreciseTimer);
-    Timer2->setInterval(kBlinkMs);
+    Timer2->setInterval(timeline_.Timer2Interval());
     ConnectHandler(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 
     Terminate = [] { QCoreApplication::quit(); };
@@ -65,8 +70,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 }
 
 void TForm1::FormCreate() {
-    Timer1->setInterval(kFirstShowMs);
-    GameShown = false;
+    timeline_ = TSplashTimeline();
+    Timer1->setInterval(timeline_.Timer1Interval());
+    GameShown = timeline_.GameShown();
 }
 
 void TForm1::SetGameWindow(TForm2* game) {
@@ -81,26 +87,31 @@ void TForm1::SetAlphaBlendValue(int value) {
     SendToWindowSystem();
 }
 
+void TForm1::ApplyTimers() {
+    Apply(Timer1, timeline_.Timer1Enabled(), timeline_.Timer1Interval());
+    Apply(Timer2, timeline_.Timer2Enabled(), timeline_.Timer2Interval());
+}
+
 void TForm1::Timer1Timer() {
-    if (!GameShown && !(GameVisible && GameVisible())) {
-        Timer1->stop();
+    // A tick that still arrives after the end changes nothing.
+    const bool ended = timeline_.Ended();
+    if (timeline_.Timer1Tick(GameVisible && GameVisible())) {
+        ApplyTimers();
         hide();
         if (ShowGameModal) ShowGameModal();
         show();
-        Timer1->start(kFadeStepMs);
-        Timer2->start();
-        GameShown = true;
+        timeline_.GameClosed();
+        GameShown = timeline_.GameShown();
     }
-    // The first fade step comes in the same tick that returns from the game.
-    if (alphaBlendValue_ == 0) return;
-    SetAlphaBlendValue(alphaBlendValue_ - 1);
-    if (alphaBlendValue_ == 0) {
-        Timer1->stop();
-        Timer2->stop();
-        if (Terminate) Terminate();
-    }
+    if (ended) return;
+    ApplyTimers();
+    SetAlphaBlendValue(timeline_.BlendValue());
+    if (timeline_.Ended() && Terminate) Terminate();
 }
 
-void TForm1::Timer2Timer() { Label1->setVisible(!Label1->isVisible()); }
+void TForm1::Timer2Timer() {
+    timeline_.Timer2Tick();
+    Label1->setVisible(timeline_.TextShown());
+}
 
 } // namespace zk

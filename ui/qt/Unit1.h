@@ -2,6 +2,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "common/SplashTimeline.h"
+
 class QLabel;
 class QTimer;
 
@@ -12,7 +14,9 @@ class TForm2;
 // The splash window, the application's main window: the title picture for
 // three seconds at start, then the game window modally, then the picture
 // again fading out in 255 steps of 5 ms while "Программа закрывается..."
-// blinks on it; the program ends when it is fully transparent.
+// blinks on it; the program ends when it is fully transparent. The timeline
+// decides each step; the window applies it to its timers, its opacity and
+// the text.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +46,10 @@ public:
     bool GameShown = false;
 
 private:
+    // Sets both timers as the timeline says.
+    void ApplyTimers();
+
+    TSplashTimeline timeline_;
     int alphaBlendValue_ = 255;
 };
 

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cstdio>
 #include <limits>
 
 #include "common/Cp1251.h"
@@ -15,6 +14,7 @@
 #include "ui/qt/Handlers.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
+#include "settings/ParamsApply.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 
@@ -51,15 +51,6 @@ QPushButton* NewButton(QWidget* parent, const char* name, int left, int top, con
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, top, 75, 25);
     return button;
-}
-
-// The setting's value: the low 32 bits of the filtered number, signed.
-int32_t EditValue(const QLineEdit* edit) {
-    return static_cast<int32_t>(static_cast<uint32_t>(StrToIntFiltered(FromQ(edit->text()))));
-}
-
-int32_t Limited(int32_t value, int32_t low, int32_t high) {
-    return MinOf({MaxOf({value, low}), high});
 }
 
 } // namespace
@@ -106,39 +97,21 @@ TForm3::TForm3(TSettingsFile& settingsFile, TTextFiles& files, QWidget* parent)
 }
 
 void TForm3::FormShow() {
-    const TGameSettings& s = GameSettings();
-    Edit1->setText(QString::number(s.dlinax));
-    Edit2->setText(QString::number(s.dlinay));
-    Edit3->setText(QString::number(s.delta));
-    Edit4->setText(QString::number(s.zazor));
-    Edit5->setText(QString::number(s.count));
+    const TParamsTexts texts = ParamsEditTexts(GameSettings());
+    for (size_t i = 0; i < texts.size(); ++i) Edits()[i]->setText(ToQ(texts[i]));
 }
 
 void TForm3::Button3Click() {
-    TGameSettings& s = GameSettings();
-    // Each value is stored as soon as it is read: an edit that cannot be
-    // converted leaves the ones before it changed.
-    s.dlinax = EditValue(Edit1);
-    s.dlinay = EditValue(Edit2);
-    s.delta = EditValue(Edit3);
-    s.zazor = EditValue(Edit4);
-    s.count = EditValue(Edit5);
-
-    s.dlinax = Limited(s.dlinax, 10, 100);
-    s.dlinay = Limited(s.dlinay, 10, 100);
-    s.delta = Limited(s.delta, 5, 30);
-    s.zazor = Limited(s.zazor, 0, s.delta / 2 - 1);
-    s.count = Limited(s.count, 1, 10);
-
+    TParamsTexts texts;
+    for (size_t i = 0; i < texts.size(); ++i) texts[i] = FromQ(Edits()[i]->text());
+    const TParamsApply applied = ApplyParameters(GameSettings(), texts);
+    GameSettings() = applied.Settings;
+    if (applied.FailedEdit != 0) throw EConvertError(applied.Error);
     settingsFile_.SaveSettings();
-
-    const std::string format =
-        W("   Параметры: dlinax = %d; dlinay = %d; delta = %d; zazor = %d; count = %d");
-    char line[256];
-    std::snprintf(line, sizeof line, format.c_str(), s.dlinax, s.dlinay, s.delta, s.zazor,
-                  s.count);
-    files_.AppendLine(files_.HistoryPath(), line);
+    files_.AppendLine(files_.HistoryPath(), applied.HistoryLine);
 }
+
+std::array<QLineEdit*, 5> TForm3::Edits() const { return {Edit1, Edit2, Edit3, Edit4, Edit5}; }
 
 void TForm3::Button1Click() {
     Button3Click();

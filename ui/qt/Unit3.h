@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <array>
 
 #include "ui/qt/Forms.h"
 
@@ -52,6 +53,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Edit1 to Edit5.
+    std::array<QLineEdit*, 5> Edits() const;
+
     TSettingsFile& settingsFile_;
     TTextFiles& files_;
 };
