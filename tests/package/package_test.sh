@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as a player gets it: installed with apt-get, the
-# installed files checked where the desktop reads them, the whole-program test
-# run against the installed zorkubik by user nobody with a home folder of its
-# own (the files then in that user's data folder, none in /usr/bin), and the
+# installed files checked where the desktop reads them, the installed program
+# started by root (its files in root's data folder, none in /usr/bin), the
+# whole-program test run against the installed zorkubik by user nobody with a
+# home folder of its own (the files then in that user's data folder), and the
 # package removed again. Needs root; holds a lock so that two runs on one
 # machine never install and remove the package under each other.
 #
@@ -20,9 +21,14 @@ work=$(mktemp -d /tmp/zk-package.XXXXXX)
 chmod 0755 "$work"
 export DEBIAN_FRONTEND=noninteractive
 apt_get() { apt-get -o DPkg::Lock::Timeout=600 -y -q "$@"; }
+# A faulty build that wrote its files into /usr/bin must not leave them for
+# the next run: only files made during this run are removed.
+touch "$work/start"
 cleanup() {
     local rc=$?
     apt_get purge zorkubik >/dev/null 2>&1 || true
+    find /usr/bin -maxdepth 1 -type f \( -name 'Программа.ini' -o -name 'История.txt' \) \
+        -newer "$work/start" -delete 2>/dev/null || true
     rm -rf "$work"
     exit $rc
 }
@@ -46,6 +52,24 @@ for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
 done
 [ -f "/usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
 man -w 6 zorkubik >/dev/null 2>&1 || [ -f /usr/share/man/man6/zorkubik.6.gz ] || fail "no manual page"
+
+# Root running the installed program: its files go to root's data folder,
+# never into /usr/bin, which root could write. The game window's creation
+# writes both files; no screen is needed for that.
+roothome="$work/root"
+mkdir -m 0700 "$roothome"
+env -i PATH=/usr/bin:/bin HOME="$roothome" QT_QPA_PLATFORM=offscreen /usr/bin/zorkubik >"$work/root.log" 2>&1 &
+root_pid=$!
+rootdata="$roothome/.local/share/zorkubik"
+for _ in $(seq 200); do
+    [ -f "$rootdata/Программа.ini" ] && [ -f "$rootdata/История.txt" ] && break
+    sleep 0.05
+done
+kill "$root_pid" 2>/dev/null || true
+wait "$root_pid" 2>/dev/null || true
+[ -f "$rootdata/Программа.ini" ] && [ -f "$rootdata/История.txt" ] ||
+    fail "root's run kept no files in its data folder: $(cat "$work/root.log")"
+ls -A /usr/bin | grep -qx -e 'Программа.ini' -e 'История.txt' && fail "root's run wrote into /usr/bin"
 
 # The player: user nobody, with a home folder of its own.
 home="$work/home"
