@@ -1,5 +1,6 @@
 #include "common/LineList.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -39,6 +40,12 @@ uint32_t BreakBits(const char* p) {
     return Marks(block, '\r') | Marks(block, '\n');
 }
 
+void CrLfBits(const char* p, uint32_t& cr, uint32_t& lf) {
+    const __m128i block = LoadBlock(p);
+    cr = Marks(block, '\r');
+    lf = Marks(block, '\n');
+}
+
 size_t CountLineFeeds(std::string_view text) {
     const char* const p = text.data();
     const size_t n = text.size();
@@ -61,6 +68,14 @@ size_t CountLineFeeds(std::string_view text) {
     size_t count = 0;
     for (const char c : text) count += c == '\n';
     return count;
+}
+
+void CrLfBits(const char* p, uint32_t& cr, uint32_t& lf) {
+    cr = lf = 0;
+    for (size_t k = 0; k < kBlock; ++k) {
+        cr |= uint32_t{p[k] == '\r'} << k;
+        lf |= uint32_t{p[k] == '\n'} << k;
+    }
 }
 
 uint32_t BreakBits(const char* p) {
@@ -174,6 +189,101 @@ void TLineList::SetText(std::string text) {
         Spans_.push_back({start, view.size() - start});
         Live_ += view.size() - start;
     }
+}
+
+void TTextShape::Feed(std::string_view piece) {
+    if (piece.empty() || nul_) return;
+    empty_ = false;
+    if (std::memchr(piece.data(), '\0', piece.size())) {
+        nul_ = true;
+        return;
+    }
+    last_ = piece.back();
+    if (lone_) return;
+    // Block by block, every LF must follow a CR and every CR precede a LF:
+    // the CR bits moved up one place are exactly the LF bits.
+    uint32_t carry = crBefore_ ? 1 : 0;
+    for (size_t at = 0; at < piece.size(); at += kBlock) {
+        const size_t size = std::min(kBlock, piece.size() - at);
+        const uint32_t valid = size == kBlock ? 0xFFFFu : (1u << size) - 1;
+        char block[kBlock] = {};
+        const char* p = piece.data() + at;
+        if (size < kBlock) {
+            std::memcpy(block, p, size);
+            p = block;
+        }
+        uint32_t cr, lf;
+        CrLfBits(p, cr, lf);
+        if ((((cr << 1) | carry) & valid) != lf) {
+            lone_ = true;
+            return;
+        }
+        carry = (cr >> (size - 1)) & 1;
+    }
+    crBefore_ = carry != 0;
+}
+
+TKeyLines::TKeyLines(std::vector<std::string_view> keys) {
+    for (const std::string_view key : keys) {
+        TKey k;
+        k.key = key;
+        keys_.push_back(std::move(k));
+    }
+}
+
+void TKeyLines::Part(std::string_view part) {
+    if (part.empty()) return;
+    lineStarted_ = true;
+    for (TKey& k : keys_) {
+        if (k.key.empty()) continue;
+        if (k.inLine) {
+            k.lineValue.append(part);
+            continue;
+        }
+        // The key may begin in the bytes kept from the parts before.
+        const size_t keep = k.key.size() - 1;
+        std::string joint = k.carry;
+        joint.append(part.substr(0, keep));
+        size_t at = joint.find(k.key);
+        if (at != std::string::npos) {
+            k.inLine = true;
+            k.lineValue.assign(part.substr(at + k.key.size() - k.carry.size()));
+            continue;
+        }
+        at = part.find(k.key);
+        if (at != std::string_view::npos) {
+            k.inLine = true;
+            k.lineValue.assign(part.substr(at + k.key.size()));
+            continue;
+        }
+        if (part.size() >= keep) {
+            k.carry.assign(part.substr(part.size() - keep));
+        } else {
+            k.carry.append(part);
+            k.carry.erase(0, k.carry.size() > keep ? k.carry.size() - keep : 0);
+        }
+    }
+}
+
+void TKeyLines::EndLine() {
+    if (!lineStarted_) return;
+    lineStarted_ = false;
+    for (TKey& k : keys_) {
+        if (k.inLine) {
+            k.found = true;
+            k.value.swap(k.lineValue);
+        }
+        k.inLine = false;
+        k.lineValue.clear();
+        k.carry.clear();
+    }
+}
+
+std::string TKeyLines::KeyLine(size_t index, std::string_view def) const {
+    const TKey& k = keys_.at(index);
+    std::string line(k.key);
+    line += k.found ? std::string_view(k.value) : def;
+    return line;
 }
 
 std::string GetLine(const TLineList& list, int32_t index) { return std::string(list.Line(index)); }

@@ -52,6 +52,56 @@ private:
     size_t Live_ = 0;
 };
 
+// A text read in pieces, as the line list's split and join would see it:
+// whether it holds a NUL byte, and whether a break other than CR LF comes
+// before its last byte. A text without either, ended by CR LF or empty, is
+// given back unchanged by splitting and joining; a lone CR as its very last
+// byte is only the first half of a CR LF yet to come.
+class TTextShape {
+public:
+    // The next piece of the text.
+    void Feed(std::string_view piece);
+    bool HasNul() const { return nul_; }
+    bool LoneBreak() const { return lone_; }
+    bool Empty() const { return empty_; }
+    // The last byte fed; meaningful when not Empty.
+    char Last() const { return last_; }
+
+private:
+    bool nul_ = false;
+    bool lone_ = false;
+    bool empty_ = true;
+    bool crBefore_ = false; // the previous piece ended in CR
+    char last_ = 0;
+};
+
+// KeyLine for a set of keys over a text given line by line, each line in
+// parts, so that a file is looked through without holding more than the
+// text that the last line holding each key has after the key.
+class TKeyLines {
+public:
+    // The keys must outlive the collector.
+    explicit TKeyLines(std::vector<std::string_view> keys);
+    // The next part of the current line.
+    void Part(std::string_view part);
+    // The current line ends.
+    void EndLine();
+    // KeyLine of the lines ended so far for the key at that index.
+    std::string KeyLine(size_t index, std::string_view def) const;
+
+private:
+    struct TKey {
+        std::string_view key;
+        std::string carry; // the line's last bytes, too few to hold the key
+        bool inLine = false;
+        std::string lineValue; // after the key's first place on this line
+        bool found = false;
+        std::string value; // of the last line that held the key
+    };
+    std::vector<TKey> keys_;
+    bool lineStarted_ = false;
+};
+
 std::string GetLine(const TLineList& list, int32_t index);
 void SetLine(TLineList& list, int32_t index, std::string_view text);
 int32_t FindKeyLine(const TLineList& list, std::string_view key);

@@ -28,77 +28,93 @@ bool Accepted(uint32_t attr) {
     return std::find(kAccepted.begin(), kAccepted.end(), attr) != kAccepted.end();
 }
 
-// Everything the handle delivers, read in pieces straight into the text;
-// false when a read fails (the text then holds what came before).
-bool ReadAll(TFileSystem& fs, TFileSystem::THandle h, std::string& text) {
-    const int64_t size = fs.Size(h);
-    if (size > 0) text.reserve(static_cast<size_t>(size) + kPiece);
-    size_t have = 0;
+bool AnyEntry(uint32_t) { return true; }
+
+} // namespace
+
+// A handle that is closed whatever happens, unless it was committed.
+class THeld {
+public:
+    THeld(TFileSystem& fs, TFileSystem::THandle h) : fs_(fs), h_(h) {}
+    ~THeld() {
+        if (h_ != TFileSystem::kNoHandle) fs_.Close(h_);
+    }
+    THeld(const THeld&) = delete;
+    THeld& operator=(const THeld&) = delete;
+    TFileSystem::THandle Get() const { return h_; }
+    bool Valid() const { return h_ != TFileSystem::kNoHandle; }
+    bool Commit() {
+        const TFileSystem::THandle h = h_;
+        h_ = TFileSystem::kNoHandle;
+        return fs_.Commit(h);
+    }
+
+private:
+    TFileSystem& fs_;
+    TFileSystem::THandle h_;
+};
+
+namespace {
+
+// The text of a file up to its first NUL byte (what the line list keeps of
+// it), read in pieces; false when a read fails. It grows with what is read,
+// never by what the file says its size is.
+bool ReadUpToNul(TFileSystem& fs, TFileSystem::THandle h, std::string& text) {
+    std::vector<char> piece(kPiece);
     for (;;) {
-        if (text.size() < have + kPiece) text.resize(have + kPiece);
-        const int64_t n = fs.Read(h, text.data() + have, kPiece);
-        if (n <= 0) {
-            text.resize(have);
-            return n == 0;
-        }
-        have += static_cast<size_t>(n);
+        const int64_t n = fs.Read(h, piece.data(), piece.size());
+        if (n < 0) return false;
+        if (n == 0) return true;
+        const std::string_view got(piece.data(), static_cast<size_t>(n));
+        const size_t nul = got.find('\0');
+        text.append(got.substr(0, nul));
+        if (nul != std::string_view::npos) return true;
     }
 }
 
 // The text before its first NUL byte.
 std::string_view UpToNul(std::string_view text) { return text.substr(0, std::min(text.find('\0'), text.size())); }
 
-size_t CountOf(std::string_view text, char c) {
-    size_t count = 0;
-    const char* const end = text.data() + text.size();
-    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, c, end - p))); ++p) ++count;
-    return count;
-}
-
-// Writes the text in pieces and puts it in place.
-bool WritePieces(TFileSystem& fs, TFileSystem::THandle h, std::string_view text) {
-    for (size_t at = 0; at < text.size(); at += kPiece) {
-        if (!fs.Write(h, text.data() + at, std::min(kPiece, text.size() - at))) {
-            fs.Close(h);
-            return false;
+// Collects the text to write and hands it to the file system in pieces.
+class TPieceWriter {
+public:
+    TPieceWriter(TFileSystem& fs, TFileSystem::THandle h) : fs_(fs), h_(h) { buffer_.reserve(kPiece); }
+    bool Add(std::string_view text) {
+        while (ok_ && !text.empty()) {
+            const size_t n = std::min(text.size(), kPiece - buffer_.size());
+            buffer_.append(text.substr(0, n));
+            text.remove_prefix(n);
+            if (buffer_.size() == kPiece) Flush();
         }
+        return ok_;
     }
-    return fs.Commit(h);
-}
+    bool Flush() {
+        if (ok_ && !buffer_.empty()) ok_ = fs_.Write(h_, buffer_.data(), buffer_.size());
+        buffer_.clear();
+        return ok_;
+    }
 
-// A text that splitting and joining again would give back unchanged: no NUL,
-// every break a CR LF, the last line ended.
-bool InLineListForm(std::string_view text) {
-    if (text.empty()) return true;
-    if (text.back() != '\n' || std::memchr(text.data(), '\0', text.size())) return false;
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    size_t lineFeeds = 0;
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) {
-        if (p == begin || p[-1] != '\r') return false;
-        ++lineFeeds;
-    }
-    return CountOf(text, '\r') == lineFeeds;
-}
+private:
+    TFileSystem& fs_;
+    TFileSystem::THandle h_;
+    std::string buffer_;
+    bool ok_ = true;
+};
 
-// The file's content with the line added last. Lone CR and LF breaks become
-// CR LF. A file holding a NUL byte keeps every byte, the line going after
-// the whole content, since the line list would end at the NUL. A NUL in the
-// line ends the writing there, before the line's CR LF.
-std::string WithLineAdded(std::string content, std::string_view line) {
-    if (!InLineListForm(content)) {
-        if (content.find('\0') == std::string::npos) {
-            TLineList list;
-            list.SetText(std::move(content));
-            content = list.Text();
-        } else if (content.back() != '\n' && content.back() != '\r') {
-            content.append("\r\n");
-        }
+// The lines as the file gets them after the text it ends with: a line's NUL
+// ends its writing before its CR LF, and the next line then starts on a
+// line of its own, as one call after another would write them.
+std::string LinesText(const std::vector<std::string_view>& lines, bool endsWithBreak) {
+    std::string text;
+    for (const std::string_view line : lines) {
+        const std::string_view written = UpToNul(line);
+        if (written.empty() && written.size() != line.size()) continue;
+        if (!endsWithBreak) text += "\r\n";
+        text.append(written);
+        endsWithBreak = written.size() == line.size();
+        if (endsWithBreak) text += "\r\n";
     }
-    const std::string_view added = UpToNul(line);
-    content.append(added);
-    if (added.size() == line.size()) content.append("\r\n");
-    return content;
+    return text;
 }
 
 } // namespace
@@ -130,13 +146,19 @@ std::string TTextFiles::HistoryPath() const { return ProgramFile(W("Истори
 // Makes the path's directory current and looks for an entry of the path's
 // name, letter case aside, whose attribute word passes the test.
 template <class Test>
-bool TTextFiles::FindEntry(std::string_view path, Test test) {
-    if (!fs_.SetCurrentDir(ExtractDir(path) + PathDelim())) return false;
-    const std::string name = LowerCaseRu(ExtractFileNameExt(path, true));
-    if (name.empty()) return false;
-    for (const TDirEntry& entry : fs_.FindEntries(name))
-        if (test(entry.Attr) && LowerCaseRu(entry.Name) == name) return true;
-    return false;
+std::optional<std::string> TTextFiles::FindEntry(std::string_view path, Test test) {
+    const std::string dir = ExtractDir(path) + PathDelim();
+    if (!fs_.SetCurrentDir(dir)) return std::nullopt;
+    const std::string asked = ExtractFileNameExt(path, true);
+    const std::string name = LowerCaseRu(asked);
+    if (name.empty()) return std::nullopt;
+    std::optional<std::string> found;
+    for (const TDirEntry& entry : fs_.FindEntries(name)) {
+        if (!test(entry.Attr) || LowerCaseRu(entry.Name) != name) continue;
+        if (entry.Name == asked) return dir + entry.Name;
+        if (!found) found = dir + entry.Name;
+    }
+    return found;
 }
 
 // Tries the open up to 300 times, with a wait of 0 to 9 ms after every
@@ -152,48 +174,212 @@ TFileSystem::THandle TTextFiles::OpenWithRetry(Open open) {
     return TFileSystem::kNoHandle;
 }
 
-bool TTextFiles::FileExistsExact(std::string_view path) { return FindEntry(path, Accepted); }
+bool TTextFiles::FileExistsExact(std::string_view path) { return FindEntry(path, Accepted).has_value(); }
 
+// A folder that may be entered but not listed hides its entries from the
+// search; the exact name is then looked up by itself, so that a file there
+// is taken as present (and unreadable), never as missing.
 bool TTextFiles::NameTaken(std::string_view path) {
-    return FindEntry(path, [](uint32_t) { return true; });
+    if (ExtractFileNameExt(path, true).empty()) return false;
+    return FindEntry(path, AnyEntry).has_value() || fs_.NameExists(path);
 }
 
+// The entry the directory search found is the one opened, whatever the
+// letter case of its name.
 bool TTextFiles::LoadLines(TLineList& list, std::string_view path) {
-    if (!FileExistsExact(path)) {
+    const std::optional<std::string> found = FindEntry(path, Accepted);
+    if (!found) {
         list.Clear();
         return false;
     }
-    const TFileSystem::THandle h = OpenWithRetry([&](TFileSystem& fs) { return fs.OpenRead(path); });
-    if (h == TFileSystem::kNoHandle) return false;
-    std::string text;
-    ReadAll(fs_, h, text); // a read that fails part-way keeps what came before
-    fs_.Close(h);
-    list.SetText(std::move(text));
-    return true;
-}
-
-bool TTextFiles::SaveLines(const TLineList& list, std::string_view path) {
-    const TFileSystem::THandle h = OpenWithRetry([&](TFileSystem& fs) { return fs.Create(path); });
-    if (h == TFileSystem::kNoHandle) return false;
-    // The writing ends at the first NUL byte of the text.
-    const std::string text = list.Text();
-    return WritePieces(fs_, h, UpToNul(text));
-}
-
-// The file is read and rewritten under one exclusive hold, so that no other
-// writer's line can slip in between. When the file cannot be held or read
-// whole, the line is dropped and the file stays as it was.
-void TTextFiles::AppendLine(std::string_view path, std::string_view line) {
-    if (!FileExistsExact(path)) CreateFileIfMissing(path);
-    const TFileSystem::THandle h = OpenWithRetry([&](TFileSystem& fs) { return fs.Create(path); });
-    if (h == TFileSystem::kNoHandle) return;
-    std::string content;
-    if (!ReadAll(fs_, h, content)) {
-        fs_.Close(h);
-        return;
+    THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.OpenRead(*found); }));
+    if (!h.Valid()) return false;
+    try {
+        std::string text;
+        if (!ReadUpToNul(fs_, h.Get(), text)) return false;
+        TLineList loaded;
+        loaded.SetText(std::move(text));
+        list = std::move(loaded);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    // The whole text is written: a NUL kept from the old content stays.
-    WritePieces(fs_, h, WithLineAdded(std::move(content), line));
+}
+
+bool TTextFiles::ReadLines(std::string_view path, const TLinePart& part, const TLineEnd& end) {
+    const std::optional<std::string> found = FindEntry(path, Accepted);
+    if (!found) return false;
+    THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.OpenRead(*found); }));
+    if (!h.Valid()) return false;
+    try {
+        std::vector<char> piece(kPiece);
+        bool open = false; // the current line has bytes
+        bool crBefore = false;
+        for (;;) {
+            const int64_t n = fs_.Read(h.Get(), piece.data(), piece.size());
+            if (n < 0) return false;
+            if (n == 0) break;
+            const char* const p = piece.data();
+            const size_t size = static_cast<size_t>(n);
+            for (size_t i = 0; i < size;) {
+                if (crBefore) {
+                    crBefore = false;
+                    if (p[i] == '\n') { // the second half of a CR LF
+                        ++i;
+                        continue;
+                    }
+                }
+                size_t j = i;
+                while (j < size && p[j] != '\r' && p[j] != '\n' && p[j] != '\0') ++j;
+                if (j > i) {
+                    part(std::string_view(p + i, j - i));
+                    open = true;
+                }
+                if (j == size) break;
+                if (p[j] == '\0') {
+                    if (open) end();
+                    return true;
+                }
+                end();
+                open = false;
+                crBefore = p[j] == '\r';
+                i = j + 1;
+            }
+        }
+        if (open) end();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// A letter-case variant of the name that the folder already holds is the
+// file written, so that no second file appears beside it.
+bool TTextFiles::SaveLines(const TLineList& list, std::string_view path) {
+    try {
+        const std::string target = FindEntry(path, AnyEntry).value_or(std::string(path));
+        THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.Create(target); }));
+        if (!h.Valid()) return false;
+        // The writing ends at the first NUL byte of the text.
+        TPieceWriter writer(fs_, h.Get());
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            const std::string_view line = list.Line(i);
+            const std::string_view written = UpToNul(line);
+            if (!writer.Add(written)) return false;
+            if (written.size() != line.size()) break;
+            if (!writer.Add("\r\n")) return false;
+        }
+        return writer.Flush() && h.Commit();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void TTextFiles::AppendLine(std::string_view path, std::string_view line) {
+    try {
+        pending_.emplace_back(std::string(path), std::string(line));
+    } catch (const std::bad_alloc&) {
+        return; // not even room to keep it
+    }
+    WritePendingOf(pending_.back().first);
+}
+
+bool TTextFiles::WritePending() {
+    std::vector<std::string> paths;
+    for (const auto& entry : pending_)
+        if (std::find(paths.begin(), paths.end(), entry.first) == paths.end()) paths.push_back(entry.first);
+    for (const std::string& path : paths) WritePendingOf(path);
+    return pending_.empty();
+}
+
+// The kept lines of the path and nothing else are written, under one
+// exclusive hold of the file, so that no other writer's line slips in
+// between; they stay kept when the file cannot be held or written.
+bool TTextFiles::WritePendingOf(const std::string& path) {
+    try {
+        std::vector<std::string_view> lines;
+        for (const auto& [p, line] : pending_)
+            if (p == path) lines.push_back(line);
+        if (lines.empty()) return true;
+        std::optional<std::string> target = FindEntry(path, Accepted);
+        if (!target) {
+            CreateFileIfMissing(path);
+            target = FindEntry(path, AnyEntry);
+        }
+        const std::string name = target.value_or(path);
+        THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.Create(name); }));
+        if (!h.Valid() || !AppendText(h, lines)) return false;
+        std::erase_if(pending_, [&](const auto& entry) { return entry.first == path; });
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Adds the lines to the held file. A file already in the form that the
+// line list's rewrite gives (every break CR LF, no NUL byte), or one that
+// holds a NUL byte (every byte of which is kept), grows in place: one write
+// at its end, flushed, with a CR LF first where its last line has none.
+// Any other is rewritten in pieces with its lone CR and LF breaks made
+// CR LF and the lines last. Memory stays at a piece or two either way.
+bool TTextFiles::AppendText(THeld& held, const std::vector<std::string_view>& lines) {
+    const TFileSystem::THandle h = held.Get();
+    std::vector<char> piece(kPiece);
+    TTextShape shape;
+    int64_t at = 0;
+    while (!shape.HasNul()) {
+        const int64_t n = fs_.ReadAt(h, at, piece.data(), piece.size());
+        if (n < 0) return false;
+        if (n == 0) break;
+        shape.Feed(std::string_view(piece.data(), static_cast<size_t>(n)));
+        at += n;
+    }
+    if (shape.HasNul() || !shape.LoneBreak()) {
+        char last = shape.Last();
+        if (shape.HasNul()) {
+            const int64_t size = fs_.Size(h);
+            if (size <= 0 || fs_.ReadAt(h, size - 1, &last, 1) != 1) return false;
+        }
+        std::string text;
+        bool endsWithBreak = true;
+        if (!shape.Empty() && last == '\r' && !shape.HasNul()) {
+            text = "\n";
+        } else if (!shape.Empty() && last != '\n' && last != '\r') {
+            endsWithBreak = false;
+        }
+        text += LinesText(lines, endsWithBreak);
+        return text.empty() || fs_.Append(h, text.data(), text.size());
+    }
+    // The rewrite: each CR LF, lone CR and lone LF becomes CR LF, and a last
+    // line without a break gets one.
+    TPieceWriter writer(fs_, h);
+    std::string out;
+    out.reserve(2 * kPiece);
+    bool crBefore = false;
+    char last = 0;
+    for (at = 0;;) {
+        const int64_t n = fs_.ReadAt(h, at, piece.data(), piece.size());
+        if (n < 0) return false;
+        if (n == 0) break;
+        at += n;
+        out.clear();
+        for (const char c : std::string_view(piece.data(), static_cast<size_t>(n))) {
+            if (c == '\n' && crBefore) {
+                crBefore = false;
+                continue;
+            }
+            crBefore = c == '\r';
+            if (c == '\r' || c == '\n') {
+                out += "\r\n";
+            } else {
+                out += c;
+            }
+        }
+        last = piece[static_cast<size_t>(n) - 1];
+        if (!writer.Add(out)) return false;
+    }
+    if (at > 0 && last != '\r' && last != '\n' && !writer.Add("\r\n")) return false;
+    return writer.Add(LinesText(lines, true)) && writer.Flush() && held.Commit();
 }
 
 void TTextFiles::CreateFileIfMissing(std::string_view path) {

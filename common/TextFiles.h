@@ -1,6 +1,10 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/FileSystem.h"
 #include "common/LineList.h"
@@ -8,6 +12,7 @@
 namespace zk {
 
 class TRandom;
+class THeld;
 
 // The platform's path separator.
 char PathDelim();
@@ -31,25 +36,51 @@ public:
     std::string HistoryPath() const;
 
     bool FileExistsExact(std::string_view path);
+    // False, the list keeping its lines, when the file was not read whole
+    // (a read failed part-way, or there was no memory for it).
     bool LoadLines(TLineList& list, std::string_view path);
     bool SaveLines(const TLineList& list, std::string_view path);
+    // Adds the line at the end of the file, after the lines kept from calls
+    // that could not write theirs, in their order. A file already in the
+    // form that the line list's rewrite gives grows in place; any other is
+    // rewritten whole, lone CR and LF breaks becoming CR LF. A line that
+    // cannot be written now is kept for the next call and for WritePending.
     void AppendLine(std::string_view path, std::string_view line);
+    // Writes the kept lines (one more try of each file, as the program
+    // closes); false when some are still kept.
+    bool WritePending();
+    // Lines still waiting to be written.
+    size_t PendingLines() const { return pending_.size(); }
+    // The file's lines handed over one by one, each in parts, as LoadLines
+    // would split them, without the whole text in memory. True when the
+    // file was read whole.
+    using TLinePart = std::function<void(std::string_view part)>;
+    using TLineEnd = std::function<void()>;
+    bool ReadLines(std::string_view path, const TLinePart& part, const TLineEnd& end);
     // Creates an empty file when no entry of that name exists; never empties
     // or replaces an existing one.
     void CreateFileIfMissing(std::string_view path);
     // True when the directory holds an entry of that name of any kind (file,
-    // directory, FIFO...), whether or not FileExistsExact accepts it.
+    // directory, FIFO...), whether or not FileExistsExact accepts it, and
+    // when a folder that cannot be listed holds that exact name.
     bool NameTaken(std::string_view path);
 
 private:
+    // The path of the entry that the directory search finds for the path
+    // (letter case aside) with an attribute word that passes the test: the
+    // one of exactly that name when there is one.
     template <class Test>
-    bool FindEntry(std::string_view path, Test test);
+    std::optional<std::string> FindEntry(std::string_view path, Test test);
     template <class Open>
     TFileSystem::THandle OpenWithRetry(Open open);
+    // Writes the kept lines of that path; false when they stay kept.
+    bool WritePendingOf(const std::string& path);
+    bool AppendText(THeld& held, const std::vector<std::string_view>& lines);
 
     TFileSystem& fs_;
     TRandom& random_;
     std::string programDir_;
+    std::vector<std::pair<std::string, std::string>> pending_; // path, line
 };
 
 // The directory of the running executable, as the file system reports it.

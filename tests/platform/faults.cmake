@@ -8,7 +8,7 @@ target_link_libraries(test_small_disk PRIVATE zk_posix GTest::gtest GTest::gtest
 add_test(NAME SmallDisk.FullFileSystem
          COMMAND ${ZK_FAULTS_DIR}/run_small_disk.sh $<TARGET_FILE:test_small_disk>)
 add_test(NAME SmallDisk.FileSizeLimit
-         COMMAND sh -c "trap '' XFSZ; ulimit -f 16; ZK_SMALL_DIR=/tmp exec \"$0\""
+         COMMAND sh -c "trap '' XFSZ; ulimit -f 16; ZK_SMALL_DIR=/tmp exec \"$0\" --gtest_filter=SmallDisk.AFailedWrite*"
                  $<TARGET_FILE:test_small_disk>)
 set_tests_properties(SmallDisk.FullFileSystem SmallDisk.FileSizeLimit PROPERTIES
                      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

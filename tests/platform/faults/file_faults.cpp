@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "common/TextFiles.h"
+#include "tests/common/line_list_support.h"
 #include "tests/platform/file_test_support.h"
 
 using namespace zk;
@@ -56,19 +57,62 @@ TEST_F(FileFaults, AFailureBeforeTheRenameLeavesTheOldFile) {
     };
     const TLineList list = ManyLines(); // three pieces
     const std::string bigLine(150000, 'x'); // three pieces again
+    // A history with lone LF breaks is rewritten whole to take a line.
+    const std::string lone = "old\ncontent\n";
     for (const auto& r : rows) {
         for (int append = 0; append < 2; ++append) {
+            const std::string before = append ? lone : old;
+            WriteBytes(dir.Sys("h.txt"), before);
+            TPlatformFiles fresh;
             callsBeforeFailure = r.callsBefore;
             fiu_enable_external(r.point, 1, reinterpret_cast<void*>(static_cast<intptr_t>(r.error)), 0,
                                 FailLater);
-            const bool saved = append ? (files.AppendLine(dir.Path("h.txt"), bigLine), false)
-                                      : files.SaveLines(list, dir.Path("h.txt"));
+            const bool saved = append ? (fresh.AppendLine(dir.Path("h.txt"), bigLine), fresh.PendingLines() == 0)
+                                      : fresh.SaveLines(list, dir.Path("h.txt"));
             fiu_disable(r.point);
             EXPECT_FALSE(saved) << r.point << " " << r.error;
-            EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old) << r.point << " " << r.error << " " << append;
+            EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), before) << r.point << " " << r.error << " " << append;
             EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty()) << r.point;
+            if (append) {
+                // The line was kept and goes in with the next one.
+                fresh.AppendLine(dir.Path("h.txt"), "next");
+                EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "old\r\ncontent\r\n" + bigLine + "\r\nnext\r\n");
+            }
         }
     }
+}
+
+// Growing in place: a failed write or flush leaves the file as it was (cut
+// back to its length), and the lines are kept for the next call.
+TEST_F(FileFaults, AFailedAppendInPlaceKeepsTheFileAndTheLine) {
+    struct Row {
+        const char* point;
+        int error;
+    } rows[] = {
+        {"posix/io/rw/pwrite", ENOSPC},
+        {"posix/io/rw/pwrite", EIO},
+        {"posix/io/rw/pwrite", EFBIG},
+        {"posix/io/sync/fsync", EIO},
+    };
+    for (const auto& r : rows) {
+        WriteBytes(dir.Sys("h.txt"), old);
+        TPlatformFiles fresh;
+        callsBeforeFailure = 0;
+        fiu_enable_external(r.point, 1, reinterpret_cast<void*>(static_cast<intptr_t>(r.error)), 0, FailLater);
+        fresh.AppendLine(dir.Path("h.txt"), "first");
+        fiu_disable(r.point);
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old) << r.point << " " << r.error;
+        EXPECT_EQ(fresh.PendingLines(), 1u) << r.point;
+        fresh.AppendLine(dir.Path("h.txt"), "second");
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old + "first\r\nsecond\r\n") << r.point;
+        EXPECT_EQ(fresh.PendingLines(), 0u);
+    }
+    // A short write is carried on to the end.
+    fiu_enable_random("posix/io/rw/pwrite/reduce", 1, nullptr, 0, 0.5f);
+    TPlatformFiles fresh;
+    fresh.AppendLine(dir.Path("h.txt"), std::string(1000, 'z'));
+    fiu_disable("posix/io/rw/pwrite/reduce");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old + "first\r\nsecond\r\n" + std::string(1000, 'z') + "\r\n");
 }
 
 TEST_F(FileFaults, AFailedDirectoryFlushIsReported) {
@@ -90,11 +134,29 @@ TEST_F(FileFaults, ShortWritesAreCarriedOn) {
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), list.Text() + "new\r\n");
 }
 
-TEST_F(FileFaults, AReadFailureLeavesTheFileToAppendTo) {
-    fiu_enable("posix/io/rw/read", 1, reinterpret_cast<void*>(intptr_t{EIO}), FIU_ONETIME);
-    files.AppendLine(dir.Path("h.txt"), "new");
+// A read that fails part-way is a failed read: nothing half-read is taken
+// for the file, nothing is written over it, and the line waits.
+TEST_F(FileFaults, AReadThatFailsPartWayIsAFailedRead) {
+    const TLineList list = ManyLines(); // three pieces
+    WriteBytes(dir.Sys("h.txt"), list.Text());
+    const auto failSecond = [](const char* point) {
+        callsBeforeFailure = 1;
+        fiu_enable_external(point, 1, reinterpret_cast<void*>(intptr_t{EIO}), 0, FailLater);
+    };
+    TLineList loaded;
+    loaded.Add("before");
+    failSecond("posix/io/rw/read");
+    EXPECT_FALSE(files.LoadLines(loaded, dir.Path("h.txt")));
+    failSecond("posix/io/rw/read");
+    EXPECT_FALSE(files.ReadLines(dir.Path("h.txt"), [](std::string_view) {}, [] {}));
     fiu_disable("posix/io/rw/read");
-    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old);
-    files.AppendLine(dir.Path("h.txt"), "new");
-    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old + "new\r\n");
+    EXPECT_EQ(LinesOf(loaded), std::vector<std::string>{"before"});
+
+    failSecond("posix/io/rw/pread");
+    files.AppendLine(dir.Path("h.txt"), "first");
+    fiu_disable("posix/io/rw/pread");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), list.Text());
+    EXPECT_EQ(files.PendingLines(), 1u);
+    files.AppendLine(dir.Path("h.txt"), "second");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), list.Text() + "first\r\nsecond\r\n");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "common/TextFiles.h"
 #include "tests/platform/file_test_support.h"
@@ -24,10 +25,40 @@ TEST(SmallDisk, AFailedWriteKeepsTheOldFileAndReportsIt) {
 
     EXPECT_FALSE(files.SaveLines(big, path));
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\n");
+    // A line that does not fit is kept, the file left as it was.
     files.AppendLine(path, std::string(40000, 'x'));
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\n");
     EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
+    EXPECT_EQ(files.PendingLines(), 1u);
+    EXPECT_FALSE(files.WritePending());
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\n");
+}
 
+// On a disk with no room left, a line still goes into the history's last
+// block: growing in place needs no copy of the file.
+TEST(SmallDisk, ALineGoesInWhereNoCopyOfTheFileWouldFit) {
+    const char* base = std::getenv("ZK_SMALL_DIR");
+    if (!base || std::string(base) == "/tmp") GTEST_SKIP() << "needs a small file system of its own";
+    TTempDir dir(base);
+    TPlatformFiles files;
+    const std::string path = dir.Path("h.txt");
+    TLineList history;
+    history.Add("kept");
+    ASSERT_TRUE(files.SaveLines(history, path));
+    {
+        std::ofstream filler(dir.Sys("filler"), std::ios::binary);
+        const std::string block(512, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    EXPECT_FALSE(files.SaveLines(history, dir.Path("other.txt")));
     files.AppendLine(path, "more");
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\nmore\r\n");
+    EXPECT_EQ(files.PendingLines(), 0u);
+    // Once room is made, a line that waited goes in before the next.
+    files.AppendLine(path, std::string(6000, 'w'));
+    EXPECT_EQ(files.PendingLines(), 1u);
+    std::filesystem::remove(dir.Sys("filler"));
+    files.AppendLine(path, "last");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\nmore\r\n" + std::string(6000, 'w') + "\r\nlast\r\n");
 }
