@@ -37,26 +37,45 @@ TSettingsFile::TSettingsFile(TTextFiles& files, TGameSettings& settings)
 
 // Brings the file into its eight-line layout: each key keeps the text after
 // its last occurrence in the old file, a missing key gets its default, and
-// every other line is dropped.
+// every other line is dropped. The file is looked through in pieces, keeping
+// only what the last line holding each key has after it, so a file of any
+// size costs no more memory than its key lines.
 //
 // A file that exists but could not be read (locked by another program through
-// every retry, or an entry that is not a plain file) still holds the player's
-// values: the defaults are then used in memory only and the file is left as it
-// is, so that an unlucky start never wipes the stored settings.
+// every retry, read only part-way, an entry that is not a plain file, or one
+// in a folder that cannot be listed) still holds the player's values: the
+// defaults are then used in memory only and the file is left as it is, so
+// that an unlucky start never wipes the stored settings.
 void TSettingsFile::RewriteSettingsFile() {
-    TLineList& list = list_;
-    list.Clear();
-    const bool loaded = files_.LoadLines(list, path_);
-    const bool unreadable = !loaded && files_.NameTaken(path_);
+    const bool loaded = LoadLayout();
+    unread_ = !loaded && files_.NameTaken(path_);
+    if (!unread_) files_.SaveLines(list_, path_);
+}
+
+bool TSettingsFile::LoadLayout() {
+    std::vector<std::string_view> keys;
+    for (const auto& k : kKeys) keys.push_back(k.key);
+    TKeyLines found(keys);
+    const bool loaded = files_.ReadLines(
+        path_, [&](std::string_view part) { found.Part(part); }, [&] { found.EndLine(); });
+    if (!loaded) found = TKeyLines(keys); // nothing half-read counts
 
     TLineList layout;
     layout.Add(Header());
     layout.Add("");
     layout.Add(W("[Настройки пользователя программы]"));
-    for (const auto& k : kKeys) layout.Add(KeyLine(list, k.key, k.def));
-    list.SetText(layout.Text());
+    for (size_t i = 0; i < std::size(kKeys); ++i) layout.Add(found.KeyLine(i, kKeys[i].def));
+    // Joined and split again, as the lines of a loaded text.
+    list_.SetText(layout.Text());
+    return loaded;
+}
 
-    if (!unreadable) files_.SaveLines(list, path_);
+bool TSettingsFile::ReloadIfUnread() {
+    if (!unread_ || !LoadLayout()) return false;
+    unread_ = false;
+    files_.SaveLines(list_, path_);
+    ReadSettings();
+    return true;
 }
 
 // Stores each setting as soon as it is converted: a value beyond the 64-bit
@@ -71,6 +90,11 @@ void TSettingsFile::ReadSettings() {
 }
 
 void TSettingsFile::SaveSettings() {
+    if (unread_) {
+        // The stored file is the one to change, not the defaults.
+        if (!LoadLayout()) return;
+        unread_ = false;
+    }
     for (const auto& k : kKeys) WriteKey(list_, k.key, std::to_string(settings_.*k.field));
     files_.SaveLines(list_, path_);
 }

@@ -20,19 +20,32 @@ public:
 
     // Fills the settings from the lines; may throw EConvertError.
     void ReadSettings();
-    // Writes the settings into the lines and saves the file.
+    // Writes the settings into the lines and saves the file. While the file
+    // that exists has not been read, it is read first; if it still cannot
+    // be, it is left as it is.
     void SaveSettings();
+    // When the file existed but could not be read at start, reads it now
+    // and, if that succeeds, rewrites it into its layout and fills the
+    // settings from it (ReadSettings, so it may throw EConvertError), so
+    // that the parameters dialog shows and saves what is stored. True when
+    // the settings were filled.
+    bool ReloadIfUnread();
+    // The file existed and has not been read yet.
+    bool Unread() const { return unread_; }
 
     const std::string& SettingsPath() const { return path_; }
     const TLineList& SettingsList() const { return list_; }
 
 private:
     void RewriteSettingsFile();
+    // Reads the file's key lines into the layout; true when it was read.
+    bool LoadLayout();
 
     TTextFiles& files_;
     TGameSettings& settings_;
     std::string path_;
     TLineList list_;
+    bool unread_ = false;
 };
 
 } // namespace zk

@@ -70,5 +70,8 @@ int main(int, char** argv) {
     form2->SetHelpWindow(form4.get());
 
     form1->show();
-    return app.exec();
+    const int result = app.exec();
+    // History lines that could not be written yet get one more try.
+    files.WritePending();
+    return result;
 }

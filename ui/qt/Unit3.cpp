@@ -97,6 +97,9 @@ TForm3::TForm3(TSettingsFile& settingsFile, TTextFiles& files, QWidget* parent)
 }
 
 void TForm3::FormShow() {
+    // A settings file that could not be read at start is read now, so that
+    // the dialog shows, and saves, what it holds rather than the defaults.
+    RunHandler(this, [this] { settingsFile_.ReloadIfUnread(); });
     const TParamsTexts texts = ParamsEditTexts(GameSettings());
     for (size_t i = 0; i < texts.size(); ++i) Edits()[i]->setText(ToQ(texts[i]));
 }
