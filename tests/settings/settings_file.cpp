@@ -23,6 +23,7 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "settings/Settings.h"
 #include "tests/common/line_list_support.h"
+#include "tests/platform/file_test_support.h"
 
 using namespace zk;
 using namespace zk::test;
@@ -33,7 +34,7 @@ namespace {
 
 // The platform's file system, with the waits between retries skipped and
 // every attempt to write a file counted.
-class TCountingFileSystem : public TFileSystem {
+class TWriteCountingFileSystem : public TFileSystem {
 public:
     TPosixFileSystem base;
     int creates = 0;
@@ -78,7 +79,7 @@ class SettingsFileTest : public ::testing::Test {
 protected:
     fs::path dir;
     fs::path file;
-    TCountingFileSystem counting;
+    TWriteCountingFileSystem counting;
     TRandom random;
     std::optional<TTextFiles> files;
     TGameSettings settings;
@@ -287,9 +288,70 @@ TEST_F(SettingsFileTest, FileLockedThroughEveryRetryKeepsItsBytes) {
     EXPECT_EQ(counting.creates, 0);
     EXPECT_EQ(Values(), (std::vector<int32_t>{50, 45, 10, 1, 4}));
 
+    // "OK" in the parameters dialog while the file is still held: the
+    // defaults it would show are not saved over the stored values.
+    settings.count = 5;
+    SaveSettings();
+    EXPECT_EQ(counting.creates, 0);
+    EXPECT_FALSE(settingsFile->ReloadIfUnread());
+    EXPECT_EQ(ReadRaw(), stored);
+
     close(release[1]);
     close(ready[0]);
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_EQ(ReadRaw(), stored);
+
+    // Once it is free, the dialog's showing reads it: it shows the stored
+    // values and saves them with the player's change.
+    EXPECT_TRUE(settingsFile->ReloadIfUnread());
+    EXPECT_EQ(Values(), (std::vector<int32_t>{77, 45, 10, 1, 9}));
+    EXPECT_EQ(ReadRaw(), Layout("77", "45", "10", "1", "9"));
+    EXPECT_FALSE(settingsFile->ReloadIfUnread()); // read once is enough
+    settings.delta = 12;
+    SaveSettings();
+    EXPECT_EQ(ReadRaw(), Layout("77", "45", "12", "1", "9"));
+}
+
+// A folder that may be entered and written but not listed: the search does
+// not see the file, yet it is there, so it is taken as present and
+// unreadable, never as missing and written over with the defaults.
+TEST_F(SettingsFileTest, AFolderThatCannotBeListedKeepsItsSettings) {
+    ZK_SKIP_WITHOUT_USERS();
+    const std::string stored = W("dlinax=77\r\ncount=9\r\n");
+    WriteRaw(stored);
+    chmod(dir.parent_path().c_str(), 0755);
+    GiveToNobody(file.string());
+    GiveToNobody(dir.string());
+    chmod(dir.c_str(), 0311);
+    const auto result = AsNobody([&] {
+        TPosixFileSystem fs;
+        TRandom theirs;
+        TTextFiles theirFiles(fs, theirs, W(dir.string()));
+        TGameSettings values;
+        TSettingsFile start(theirFiles, values);
+        start.ReadSettings();
+        values.count = 3;
+        start.SaveSettings();
+        return start.Unread() && values.dlinax == 50 ? 0 : 1;
+    });
+    chmod(dir.c_str(), 0755);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadRaw(), stored);
+}
+
+// «программа.ini» in lower case is the settings file: it is read, and
+// rewritten in place of a second file beside it.
+TEST_F(SettingsFileTest, AFileNamedInAnotherLetterCaseIsTheOneReadAndWritten) {
+    const fs::path lower = dir / "программа.ini";
+    std::ofstream(lower, std::ios::binary) << W("dlinax=77\r\n");
+    RewriteSettingsFile();
+    ReadSettings();
+    EXPECT_EQ(Values(), (std::vector<int32_t>{77, 45, 10, 1, 4}));
+    EXPECT_FALSE(fs::exists(file));
+    settings.count = 2;
+    SaveSettings();
+    EXPECT_FALSE(fs::exists(file));
+    std::ifstream in(lower, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Layout("77", "45", "10", "1", "2"));
 }

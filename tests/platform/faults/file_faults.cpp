@@ -7,7 +7,10 @@
 
 #include <cerrno>
 
+#include "common/Cp1251.h"
 #include "common/TextFiles.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "tests/common/line_list_support.h"
 #include "tests/platform/file_test_support.h"
 
@@ -151,6 +154,22 @@ TEST_F(FileFaults, AReadThatFailsPartWayIsAFailedRead) {
     EXPECT_FALSE(files.ReadLines(dir.Path("h.txt"), [](std::string_view) {}, [] {}));
     fiu_disable("posix/io/rw/read");
     EXPECT_EQ(LinesOf(loaded), std::vector<std::string>{"before"});
+
+    // The settings file read part-way at start is not replaced by defaults.
+    const std::string ini = W("Программа.ini");
+    TLineList stored = ManyLines();
+    stored.Add("dlinax=33");
+    stored.Add("dlinay=22");
+    WriteBytes(dir.Sys("Программа.ini"), stored.Text());
+    TPlatformFiles program(dir.Path());
+    TGameSettings settings;
+    failSecond("posix/io/rw/read");
+    {
+        TSettingsFile start(program, settings);
+        EXPECT_TRUE(start.Unread());
+    }
+    fiu_disable("posix/io/rw/read");
+    EXPECT_EQ(ReadBytes(dir.Sys("Программа.ini")), stored.Text());
 
     failSecond("posix/io/rw/pread");
     files.AppendLine(dir.Path("h.txt"), "first");
