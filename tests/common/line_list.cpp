@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include "tests/common/line_list_support.h"
 
 using namespace zk;
@@ -197,4 +198,82 @@ TEST(LineList, LinesTakenFromTheListItselfAndManyReplacementsKeepEveryLine) {
     }
     EXPECT_EQ(LinesOf(many), expected);
     EXPECT_EQ(TLineList(many).Text(), many.Text());
+}
+
+namespace {
+
+// Random texts over the bytes that matter here, cut into random pieces.
+struct TPieces {
+    std::string text;
+    std::vector<std::string_view> pieces;
+};
+
+TPieces RandomPieces(std::mt19937& gen) {
+    static const char alphabet[] = {'\r', '\n', '\r', '\n', 'a', 'd', '=', 'k', 'e', 'y', '\0'};
+    TPieces p;
+    const size_t size = gen() % 60;
+    for (size_t i = 0; i < size; ++i) {
+        // NUL bytes rarely, so that most texts run to their end.
+        const size_t pick = gen() % (gen() % 8 == 0 ? sizeof alphabet : sizeof alphabet - 1);
+        p.text += alphabet[pick];
+    }
+    for (size_t at = 0; at < p.text.size();) {
+        const size_t n = std::min<size_t>(1 + gen() % 20, p.text.size() - at);
+        p.pieces.emplace_back(p.text.data() + at, n);
+        at += n;
+    }
+    return p;
+}
+
+} // namespace
+
+// The shape of a text read in pieces says exactly when splitting and joining
+// would give it back unchanged.
+TEST(TextShape, TellsATextInTheLineListsFormWhateverItsPieces) {
+    std::mt19937 gen(11);
+    for (int round = 0; round < 20000; ++round) {
+        const TPieces p = RandomPieces(gen);
+        TTextShape shape;
+        for (const std::string_view piece : p.pieces) shape.Feed(piece);
+        const bool nul = p.text.find('\0') != std::string::npos;
+        ASSERT_EQ(shape.HasNul(), nul) << round;
+        ASSERT_EQ(shape.Empty(), p.text.empty());
+        if (nul) continue;
+        if (!p.text.empty()) {
+            ASSERT_EQ(shape.Last(), p.text.back());
+        }
+        // Without lone breaks, the text with a final CR LF made whole is
+        // what the line list gives back.
+        std::string completed = p.text;
+        if (!completed.empty() && completed.back() == '\r') completed += '\n';
+        else if (!completed.empty() && completed.back() != '\n') completed += "\r\n";
+        TLineList list;
+        list.SetText(p.text);
+        ASSERT_EQ(!shape.LoneBreak(), list.Text() == completed) << round;
+    }
+}
+
+// KeyLine over a text handed over line by line in parts is KeyLine over the
+// loaded list, for keys met across the parts' boundaries too.
+TEST(KeyLines, GiveWhatKeyLineGivesOnTheLoadedList) {
+    std::mt19937 gen(5);
+    const std::vector<std::string_view> keys = {"key=", "a=", "=", "dd", "", "keykey"};
+    for (int round = 0; round < 20000; ++round) {
+        const TPieces p = RandomPieces(gen);
+        TLineList list;
+        list.SetText(p.text);
+        // The same lines, each cut at random places.
+        TKeyLines collected(keys);
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            std::string_view line = list.Line(i);
+            while (!line.empty()) {
+                const size_t n = std::min<size_t>(1 + gen() % 4, line.size());
+                collected.Part(line.substr(0, n));
+                line.remove_prefix(n);
+            }
+            collected.EndLine();
+        }
+        for (size_t k = 0; k < keys.size(); ++k)
+            ASSERT_EQ(collected.KeyLine(k, "dflt"), KeyLine(list, keys[k], "dflt")) << round << " " << keys[k];
+    }
 }

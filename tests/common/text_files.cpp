@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <climits>
 
 #include "common/Cp1251.h"
+#include "common/Random.h"
 #include "tests/platform/file_test_support.h"
 #include "tests/common/line_list_support.h"
 
@@ -324,6 +326,232 @@ TEST_F(TextFiles, EntriesNamedLikeATemporaryFileNeitherStopSavesNorAreRemoved) {
     EXPECT_EQ(ReadBytes(dir.Sys("История.txt")), "c\r\n");
     EXPECT_TRUE(std::filesystem::is_directory(dir.Sys(".h.txt.tmp")));
     EXPECT_EQ(ReadBytes(dir.Sys(".История.txt.tmp")), "someone's");
+}
+
+// The history grows in place (the same file, one write at its end) when it
+// already is in the form the rewrite gives, or holds a NUL byte that keeps
+// every byte anyway; a file with lone CR or LF breaks is rewritten.
+TEST_F(TextFiles, AHistoryInTheRewritesFormGrowsInPlaceAndAnyOtherIsRewritten) {
+    struct Row {
+        std::string before;
+        std::string after;
+        bool inPlace;
+    } rows[] = {
+        {"", "new\r\n", true},
+        {"x\r\ny\r\n", "x\r\ny\r\nnew\r\n", true},
+        {"x\r\ny", "x\r\ny\r\nnew\r\n", true},
+        {"x\r", "x\r\nnew\r\n", true},
+        {"\r\n\r\n", "\r\n\r\nnew\r\n", true},
+        {"a\rb\nc\0d"s, "a\rb\nc\0d\r\nnew\r\n"s, true},
+        {"x\r\ny\nz\r\n", "x\r\ny\r\nz\r\nnew\r\n", false},
+        {"x\ry", "x\r\ny\r\nnew\r\n", false},
+        {"\n", "\r\nnew\r\n", false},
+        {"x\r\r\n", "x\r\n\r\nnew\r\n", false},
+    };
+    for (const auto& r : rows) {
+        WriteBytes(dir.Sys("h.txt"), r.before);
+        struct stat before {};
+        stat(dir.Sys("h.txt").c_str(), &before);
+        files.AppendLine(File("h.txt"), "new");
+        struct stat after {};
+        stat(dir.Sys("h.txt").c_str(), &after);
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), r.after) << r.before;
+        EXPECT_EQ(after.st_ino == before.st_ino, r.inPlace) << r.before;
+    }
+    // A file of many pieces, a CR LF cut by a piece's end included.
+    const std::string big = std::string(61439, 'a') + "\r\n" + std::string(100000, 'b') + "\r\n";
+    WriteBytes(dir.Sys("h.txt"), big);
+    files.AppendLine(File("h.txt"), "new");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), big + "new\r\n");
+    WriteBytes(dir.Sys("h.txt"), big + std::string(70000, 'c') + "\nlast");
+    files.AppendLine(File("h.txt"), "new");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), big + std::string(70000, 'c') + "\r\nlast\r\nnew\r\n");
+}
+
+// A child process that holds an exclusive lock on a file for a while.
+pid_t HoldLockFor(const std::string& sysPath, int ms) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(sysPath.c_str(), O_RDONLY);
+        const char c = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        usleep(static_cast<useconds_t>(ms) * 1000);
+        _exit(0);
+    }
+    close(ready[1]);
+    char c = 0;
+    const bool held = read(ready[0], &c, 1) == 1 && c == 'y';
+    close(ready[0]);
+    return held ? pid : -1;
+}
+
+// Lines appended while another program holds the history are kept, in their
+// order, and go in with the first line after it lets go, or as the program
+// closes.
+TEST_F(TextFiles, LinesThatCannotBeWrittenWaitAndGoInFirst) {
+    WriteBytes(dir.Sys("h.txt"), "before\r\n");
+    fs.realWaits = true;
+    const pid_t holder = HoldLockFor(dir.Sys("h.txt"), 3000);
+    ASSERT_GT(holder, 0);
+    const auto start = std::chrono::steady_clock::now();
+    std::string expected = "before\r\n";
+    int appended = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+        const std::string line = "line " + std::to_string(appended++);
+        files.AppendLine(File("h.txt"), line);
+        expected += line + "\r\n";
+    }
+    waitpid(holder, nullptr, 0);
+    EXPECT_GE(appended, 2);
+    files.AppendLine(File("h.txt"), "after");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), expected + "after\r\n");
+    EXPECT_EQ(files.PendingLines(), 0u);
+
+    // Held until the program closes: the closing try writes them.
+    fs.realWaits = false;
+    {
+        TLockHolder holding(dir.Sys("h.txt"));
+        files.AppendLine(File("h.txt"), "last");
+        files.AppendLine(File("h.txt"), "very last");
+        EXPECT_EQ(files.PendingLines(), 2u);
+        EXPECT_FALSE(files.WritePending());
+    }
+    EXPECT_TRUE(files.WritePending());
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), expected + "after\r\nlast\r\nvery last\r\n");
+}
+
+// The entry the directory search finds is the one read and written, in
+// whatever letter case the folder holds it.
+TEST_F(TextFiles, AFileNamedInAnotherLetterCaseIsTheOneOpened) {
+    WriteBytes(dir.Sys("история.txt"), "a\r\n");
+    WriteBytes(dir.Sys("программа.ini"), "dlinax=1\r\n");
+    files.AppendLine(File("История.txt"), "b");
+    EXPECT_EQ(ReadBytes(dir.Sys("история.txt")), "a\r\nb\r\n");
+    TLineList list;
+    EXPECT_TRUE(files.LoadLines(list, File("Программа.ini")));
+    EXPECT_EQ(LinesOf(list), Lines{"dlinax=1"});
+    EXPECT_TRUE(files.SaveLines(Of({"dlinax=2"}), File("Программа.ini")));
+    EXPECT_EQ(ReadBytes(dir.Sys("программа.ini")), "dlinax=2\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Sys("История.txt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Sys("Программа.ini")));
+    // Where both spellings are there, the exact one is taken.
+    WriteBytes(dir.Sys("Программа.ini"), "exact\r\n");
+    EXPECT_TRUE(files.LoadLines(list, File("Программа.ini")));
+    EXPECT_EQ(LinesOf(list), Lines{"exact"});
+}
+
+namespace {
+
+// The platform's file system whose reads run out of memory from a chosen
+// read on, as a read of a huge file would.
+class TNoMemoryFileSystem final : public TFileSystem {
+public:
+    int readsBeforeFailure = 0;
+    TPosixFileSystem base;
+
+    std::string ExePath() override { return base.ExePath(); }
+    bool SetCurrentDir(std::string_view dir) override { return base.SetCurrentDir(dir); }
+    std::vector<TDirEntry> FindEntries(std::string_view name) override { return base.FindEntries(name); }
+    bool NameExists(std::string_view path) override { return base.NameExists(path); }
+    THandle OpenRead(std::string_view path) override { return base.OpenRead(path); }
+    THandle Create(std::string_view path) override { return base.Create(path); }
+    bool CreateNew(std::string_view path) override { return base.CreateNew(path); }
+    int64_t Read(THandle h, char* buffer, size_t size) override {
+        Spend();
+        return base.Read(h, buffer, size);
+    }
+    int64_t ReadAt(THandle h, int64_t offset, char* buffer, size_t size) override {
+        Spend();
+        return base.ReadAt(h, offset, buffer, size);
+    }
+    int64_t Size(THandle h) override { return base.Size(h); }
+    bool Write(THandle h, const char* data, size_t size) override { return base.Write(h, data, size); }
+    bool Commit(THandle h) override { return base.Commit(h); }
+    bool Append(THandle h, const char* data, size_t size) override { return base.Append(h, data, size); }
+    void Close(THandle h) override { base.Close(h); }
+    void Sleep(int) override {}
+
+private:
+    void Spend() {
+        if (readsBeforeFailure-- <= 0) throw std::bad_alloc();
+    }
+};
+
+} // namespace
+
+// Running out of memory inside a routine is a failed read: nothing escapes,
+// the file is let go, no temporary file stays, and the line waits.
+TEST(TextFilesMemory, AnAllocationFailureInTheReadIsAFailedRead) {
+    TTempDir dir;
+    TNoMemoryFileSystem fs;
+    TRandom random;
+    TTextFiles files(fs, random, dir.Path());
+    const std::string stored = std::string(200000, 'h') + "\r\n" + "x\ny\r\n";
+    WriteBytes(dir.Sys("h.txt"), stored);
+    for (int before : {0, 1, 2}) {
+        fs.readsBeforeFailure = before;
+        TLineList list = Of({"kept"});
+        EXPECT_FALSE(files.LoadLines(list, dir.Path("h.txt")));
+        EXPECT_EQ(LinesOf(list), Lines{"kept"});
+        fs.readsBeforeFailure = before;
+        EXPECT_FALSE(files.ReadLines(dir.Path("h.txt"), [](std::string_view) {}, [] {}));
+        fs.readsBeforeFailure = before + 4; // late in the look through the file, or in its rewrite
+        files.AppendLine(dir.Path("h.txt"), "line " + std::to_string(before));
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), stored) << before;
+        EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
+        // Nothing is held: another process takes the file at once.
+        const int fd = open(dir.Sys("h.txt").c_str(), O_RDONLY);
+        EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+        close(fd);
+    }
+    EXPECT_EQ(files.PendingLines(), 3u);
+    fs.readsBeforeFailure = 1000;
+    EXPECT_TRUE(files.WritePending());
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")),
+              std::string(200000, 'h') + "\r\nx\r\ny\r\nline 0\r\nline 1\r\nline 2\r\n");
+}
+
+// Under a memory limit, a history of nothing but line feeds that the line
+// list could not hold is still appended to, in pieces, and loading it fails
+// without keeping the file.
+TEST(TextFilesMemory, AHugeHistoryUnderAMemoryLimit) {
+#if defined(ZK_SANITIZE)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#else
+    TTempDir dir;
+    constexpr size_t kFeeds = 40u << 20;
+    WriteBytes(dir.Sys("h.txt"), std::string(kFeeds, '\n'));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{256u << 20, 256u << 20};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
+        TPosixFileSystem fs;
+        TRandom random;
+        TTextFiles files(fs, random, dir.Path());
+        TLineList list;
+        if (files.LoadLines(list, dir.Path("h.txt"))) _exit(11);
+        const int fd = open(dir.Sys("h.txt").c_str(), O_RDONLY);
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) _exit(12);
+        close(fd);
+        files.AppendLine(dir.Path("h.txt"), "line");
+        _exit(files.PendingLines() == 0 ? 0 : 13);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    struct stat st {};
+    stat(dir.Sys("h.txt").c_str(), &st);
+    EXPECT_EQ(static_cast<size_t>(st.st_size), 2 * kFeeds + 6);
+    const int fd = open(dir.Sys("h.txt").c_str(), O_RDONLY);
+    char tail[10] = {};
+    EXPECT_EQ(pread(fd, tail, sizeof tail, st.st_size - 10), 10);
+    close(fd);
+    EXPECT_EQ(std::string(tail, 10), "\r\n\r\nline\r\n");
+#endif
 }
 
 TEST(TextFilesPaths, ProgramPathAndDirComeFromTheExecutable) {

@@ -63,6 +63,8 @@ TEST(CrashSafety, AWriterKilledInTheMiddleLeavesTheOldOrTheNewFile) {
     EXPECT_TRUE(files.LoadLines(back, path));
 }
 
+// The history grows in place: a kill in the middle leaves every line before
+// it whole and the last one whole or absent.
 TEST(CrashSafety, AnAppenderKilledInTheMiddleLosesNoLine) {
     TTempDir dir;
     TPlatformFiles files;
@@ -77,6 +79,8 @@ TEST(CrashSafety, AnAppenderKilledInTheMiddleLosesNoLine) {
         usleep(static_cast<useconds_t>(10000 + gen() % 80001));
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        const auto bytes = ReadBytes(dir.Sys("h.txt"));
+        ASSERT_TRUE(bytes && bytes->size() >= 2 && bytes->compare(bytes->size() - 2, 2, "\r\n") == 0);
         TLineList list;
         ASSERT_TRUE(files.LoadLines(list, path));
         ASSERT_GE(list.Count(), 15000 + next);
@@ -86,11 +90,46 @@ TEST(CrashSafety, AnAppenderKilledInTheMiddleLosesNoLine) {
     }
 }
 
+// A history that needs the rewrite: killed in the middle of it, the file is
+// the old one or the rewritten one with the line, never anything between.
+TEST(CrashSafety, AnAppenderKilledInTheMiddleOfARewriteLeavesTheOldOrTheNewFile) {
+    TTempDir dir;
+    TPlatformFiles files;
+    const std::string path = dir.Path("h.txt");
+    std::string old;
+    for (int i = 0; i < 40000; ++i) old += std::to_string(i) + std::string(40, 'o') + "\n";
+    std::string rewritten;
+    for (int i = 0; i < 40000; ++i) rewritten += std::to_string(i) + std::string(40, 'o') + "\r\n";
+    rewritten += "new\r\n";
+    std::mt19937 gen(std::random_device{}());
+    int torn = 0, before = 0, after = 0;
+    for (int round = 0; round < 40; ++round) {
+        WriteBytes(dir.Sys("h.txt"), old);
+        const pid_t pid = Child([&] { files.AppendLine(path, "new"); });
+        usleep(static_cast<useconds_t>(gen() % 30001));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const auto bytes = ReadBytes(dir.Sys("h.txt"));
+        if (bytes == old) {
+            ++before;
+        } else if (bytes == rewritten) {
+            ++after;
+        } else {
+            ++torn;
+        }
+    }
+    EXPECT_EQ(torn, 0) << before << " old, " << after << " new";
+}
+
+// Four programs appending to a large history at once: every line arrives,
+// once, and what the history held stays.
 TEST(Sharing, ProcessesAppendingAtOnceLoseNoLine) {
     TTempDir dir;
     TPlatformFiles files;
     const std::string path = dir.Path("h.txt");
-    constexpr int kWriters = 4, kLines = 100;
+    const TLineList history = BigList('h', 150000); // about 10 MB
+    ASSERT_TRUE(files.SaveLines(history, path));
+    constexpr int kWriters = 4, kLines = 40;
     std::vector<pid_t> pids;
     for (int w = 0; w < kWriters; ++w)
         pids.push_back(Child([&, w] {
@@ -100,8 +139,11 @@ TEST(Sharing, ProcessesAppendingAtOnceLoseNoLine) {
     for (pid_t pid : pids) waitpid(pid, nullptr, 0);
     TLineList list;
     ASSERT_TRUE(files.LoadLines(list, path));
-    const std::vector<std::string> all = LinesOf(list);
+    std::vector<std::string> all = LinesOf(list);
+    ASSERT_GE(all.size(), static_cast<size_t>(history.Count()));
+    for (int32_t i = 0; i < history.Count(); ++i) ASSERT_EQ(all[static_cast<size_t>(i)], history.Line(i));
+    all.erase(all.begin(), all.begin() + history.Count());
     const std::set<std::string> lines(all.begin(), all.end());
-    EXPECT_EQ(list.Count(), kWriters * kLines);
+    EXPECT_EQ(all.size(), static_cast<size_t>(kWriters * kLines));
     EXPECT_EQ(lines.size(), static_cast<size_t>(kWriters * kLines));
 }

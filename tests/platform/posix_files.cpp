@@ -7,6 +7,8 @@
 #include <random>
 
 #include "platform/posix/PathCodec.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "tests/platform/file_test_support.h"
 
 using namespace zk;
@@ -208,6 +210,17 @@ TEST(PosixFiles, ALinkOfAnotherUserIsAFileThatCannotBeOpened) {
         EXPECT_FALSE(fs.CreateNew(path)) << name;
         EXPECT_TRUE(fs.NameExists(path)) << name;
     }
+    // The program's routines leave it alone too: the settings keep to their
+    // defaults without a save, the history's line waits.
+    TCountingFiles files(dir.Path("shared"));
+    TLineList lines;
+    lines.Add("x");
+    EXPECT_FALSE(files.SaveLines(lines, dir.Path("shared/Программа.ini")));
+    files.AppendLine(dir.Path("shared/Программа.ini"), "x");
+    EXPECT_EQ(files.PendingLines(), 1u);
+    TGameSettings settings;
+    TSettingsFile start(files, settings);
+    EXPECT_TRUE(start.Unread());
     EXPECT_EQ(ReadBytes(dir.Sys("victim")), "the player's own\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Sys("shared/Программа.ini")));
     // The player's own link is followed.
@@ -336,6 +349,12 @@ TEST(PosixFiles, HardLinksAndAnotherOwnersFileAreWrittenInPlace) {
     EXPECT_EQ(ReadBytes(dir.Sys("h")), std::string(100000, 'l') + "\r\n");
     EXPECT_TRUE(Replace(fs, dir.Path("h"), "short\r\n"));
     EXPECT_EQ(ReadBytes(dir.Sys("second name")), "short\r\n");
+    // The history's rewrite too.
+    WriteBytes(dir.Sys("h"), "a\nb\n");
+    TPlatformFiles files;
+    files.AppendLine(dir.Path("h"), "c");
+    EXPECT_EQ(ReadBytes(dir.Sys("second name")), "a\r\nb\r\nc\r\n");
+    EXPECT_EQ(StatOf(dir.Sys("h")).st_ino, inode);
     EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
 
     // A player who may write another user's file in a folder of their own:
@@ -372,11 +391,18 @@ TEST(PosixFiles, AFolderThePlayerCannotWriteHasItsWritableFilesWrittenInPlace) {
         if (!Replace(fs, dir.Path("install/s"), "short\r\n")) failed |= 2;
         if (!Replace(fs, dir.Path("install/h"), std::string(70000, 'n'))) failed |= 4;
         if (Replace(fs, dir.Path("install/missing"), "x")) failed |= 8; // no room for a new name
+        // The program's own routines: a settings save and a history line.
+        TCountingFiles files(dir.Path("install"));
+        TLineList settings;
+        settings.Add("count=3");
+        if (!files.SaveLines(settings, dir.Path("install/s"))) failed |= 16;
+        files.AppendLine(dir.Path("install/h"), "line");
+        if (files.PendingLines() != 0) failed |= 32;
         return failed;
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(ReadBytes(dir.Sys("install/s")), "short\r\n");
-    EXPECT_EQ(ReadBytes(dir.Sys("install/h")), std::string(70000, 'n'));
+    EXPECT_EQ(ReadBytes(dir.Sys("install/s")), "count=3\r\n");
+    EXPECT_EQ(ReadBytes(dir.Sys("install/h")), std::string(70000, 'n') + "\r\nline\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.Sys("install/missing")));
 }
 
