@@ -446,18 +446,10 @@ namespace {
 
 // The platform's file system whose reads run out of memory from a chosen
 // read on, as a read of a huge file would.
-class TNoMemoryFileSystem final : public TFileSystem {
+class TNoMemoryFileSystem final : public TForwardingFileSystem {
 public:
     int readsBeforeFailure = 0;
-    TPosixFileSystem base;
 
-    std::string ExePath() override { return base.ExePath(); }
-    bool SetCurrentDir(std::string_view dir) override { return base.SetCurrentDir(dir); }
-    std::vector<TDirEntry> FindEntries(std::string_view name) override { return base.FindEntries(name); }
-    bool NameExists(std::string_view path) override { return base.NameExists(path); }
-    THandle OpenRead(std::string_view path) override { return base.OpenRead(path); }
-    THandle Create(std::string_view path) override { return base.Create(path); }
-    bool CreateNew(std::string_view path) override { return base.CreateNew(path); }
     int64_t Read(THandle h, char* buffer, size_t size) override {
         Spend();
         return base.Read(h, buffer, size);
@@ -466,11 +458,6 @@ public:
         Spend();
         return base.ReadAt(h, offset, buffer, size);
     }
-    int64_t Size(THandle h) override { return base.Size(h); }
-    bool Write(THandle h, const char* data, size_t size) override { return base.Write(h, data, size); }
-    bool Commit(THandle h) override { return base.Commit(h); }
-    bool Append(THandle h, const char* data, size_t size) override { return base.Append(h, data, size); }
-    void Close(THandle h) override { base.Close(h); }
     void Sleep(int) override {}
 
 private:

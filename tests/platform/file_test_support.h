@@ -118,39 +118,50 @@ inline std::vector<std::string> TemporaryFilesIn(const std::string& sysDir) {
     return found;
 }
 
+// The platform's file system, every call passed on, for tests that change
+// a few of them.
+class TForwardingFileSystem : public TFileSystem {
+public:
+    std::string ExePath() override { return base.ExePath(); }
+    bool SetCurrentDir(std::string_view dir) override { return base.SetCurrentDir(dir); }
+    std::vector<TDirEntry> FindEntries(std::string_view name) override { return base.FindEntries(name); }
+    bool NameExists(std::string_view path) override { return base.NameExists(path); }
+    THandle OpenRead(std::string_view path) override { return base.OpenRead(path); }
+    THandle Create(std::string_view path) override { return base.Create(path); }
+    bool CreateNew(std::string_view path) override { return base.CreateNew(path); }
+    int64_t Read(THandle h, char* buffer, size_t size) override { return base.Read(h, buffer, size); }
+    int64_t ReadAt(THandle h, int64_t offset, char* buffer, size_t size) override {
+        return base.ReadAt(h, offset, buffer, size);
+    }
+    int64_t Size(THandle h) override { return base.Size(h); }
+    bool Write(THandle h, const char* data, size_t size) override { return base.Write(h, data, size); }
+    bool Commit(THandle h) override { return base.Commit(h); }
+    bool Append(THandle h, const char* data, size_t size) override { return base.Append(h, data, size); }
+    void Close(THandle h) override { base.Close(h); }
+    void Sleep(int ms) override { base.Sleep(ms); }
+
+    TPosixFileSystem base;
+};
+
 // The platform's file system with every open attempt and every wait counted.
 // Waits are skipped unless asked for.
-class TCountingFileSystem final : public TFileSystem {
+class TCountingFileSystem final : public TForwardingFileSystem {
 public:
     int opens = 0;
     bool realWaits = false;
     std::vector<int> waits;
 
-    std::string ExePath() override { return base().ExePath(); }
-    bool SetCurrentDir(std::string_view dir) override { return base().SetCurrentDir(dir); }
-    std::vector<TDirEntry> FindEntries(std::string_view name) override { return base().FindEntries(name); }
-    bool NameExists(std::string_view path) override { return base().NameExists(path); }
     THandle OpenRead(std::string_view path) override {
         ++opens;
-        return base().OpenRead(path);
+        return base.OpenRead(path);
     }
     THandle Create(std::string_view path) override {
         ++opens;
-        return base().Create(path);
+        return base.Create(path);
     }
-    bool CreateNew(std::string_view path) override { return base().CreateNew(path); }
-    int64_t Read(THandle h, char* buffer, size_t size) override { return base().Read(h, buffer, size); }
-    int64_t ReadAt(THandle h, int64_t offset, char* buffer, size_t size) override {
-        return base().ReadAt(h, offset, buffer, size);
-    }
-    int64_t Size(THandle h) override { return base().Size(h); }
-    bool Write(THandle h, const char* data, size_t size) override { return base().Write(h, data, size); }
-    bool Commit(THandle h) override { return base().Commit(h); }
-    bool Append(THandle h, const char* data, size_t size) override { return base().Append(h, data, size); }
-    void Close(THandle h) override { base().Close(h); }
     void Sleep(int ms) override {
         waits.push_back(ms);
-        if (realWaits) base().Sleep(ms);
+        if (realWaits) base.Sleep(ms);
     }
 
     // One wait of 0 to 9 ms after each of the open attempts.
@@ -160,10 +171,6 @@ public:
             if (ms < 0 || ms > 9) return false;
         return true;
     }
-
-private:
-    TFileSystem& base() { return base_; }
-    TPosixFileSystem base_;
 };
 
 // The text files on a file system and a generator of their own: the

@@ -34,17 +34,11 @@ namespace {
 
 // The platform's file system, with the waits between retries skipped and
 // every attempt to write a file counted.
-class TWriteCountingFileSystem : public TFileSystem {
+class TWriteCountingFileSystem : public TForwardingFileSystem {
 public:
-    TPosixFileSystem base;
     int creates = 0;
     int sleeps = 0;
 
-    std::string ExePath() override { return base.ExePath(); }
-    bool SetCurrentDir(std::string_view dir) override { return base.SetCurrentDir(dir); }
-    std::vector<TDirEntry> FindEntries(std::string_view name) override { return base.FindEntries(name); }
-    bool NameExists(std::string_view path) override { return base.NameExists(path); }
-    THandle OpenRead(std::string_view path) override { return base.OpenRead(path); }
     THandle Create(std::string_view path) override {
         ++creates;
         return base.Create(path);
@@ -53,15 +47,6 @@ public:
         ++creates;
         return base.CreateNew(path);
     }
-    int64_t Read(THandle h, char* buffer, size_t size) override { return base.Read(h, buffer, size); }
-    int64_t ReadAt(THandle h, int64_t offset, char* buffer, size_t size) override {
-        return base.ReadAt(h, offset, buffer, size);
-    }
-    int64_t Size(THandle h) override { return base.Size(h); }
-    bool Write(THandle h, const char* data, size_t size) override { return base.Write(h, data, size); }
-    bool Commit(THandle h) override { return base.Commit(h); }
-    bool Append(THandle h, const char* data, size_t size) override { return base.Append(h, data, size); }
-    void Close(THandle h) override { base.Close(h); }
     void Sleep(int) override { ++sleeps; }
 };
 
