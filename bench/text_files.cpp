@@ -1,19 +1,27 @@
 // The file routines beside plain system calls on the same file system:
-// AppendLine on a history file of 1 and 10 MB beside copying that file with
-// read and write (with and without an fsync of the copy), and LoadLines of
-// 10 MB beside the floor of reading it: one read into a buffer that exists
-// already.
+// AppendLine on a history file of 1 and 10 MB that grows in place, beside
+// copying that file with read and write (with and without an fsync of the
+// copy) and beside its own floor, one small write and an fsync; AppendLine
+// on a 10 MB history that needs the rewrite; LoadLines of 10 MB beside the
+// floor of reading it, one read into a buffer that exists already; and the
+// start-up's rewrite of a 100 MB settings file with the high-water marks of
+// its memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,8 +30,43 @@
 #include "common/TextFiles.h"
 #include "platform/posix/PathCodec.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 
 using namespace zk;
+
+// Every allocation through new is counted, so that a benchmark can read the
+// high-water mark of what its code held at once.
+namespace {
+std::atomic<size_t> liveBytes{0};
+std::atomic<size_t> peakBytes{0};
+
+void* Counted(void* p) {
+    if (p == nullptr) throw std::bad_alloc();
+    const size_t now = liveBytes += malloc_usable_size(p);
+    for (size_t peak = peakBytes; now > peak && !peakBytes.compare_exchange_weak(peak, now);) {
+    }
+    return p;
+}
+
+// The replaced operator new takes its memory from malloc, so free is the
+// matching release, whatever the compiler infers from the names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void Uncounted(void* p) noexcept {
+    if (p == nullptr) return;
+    liveBytes -= malloc_usable_size(p);
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+} // namespace
+
+void* operator new(size_t size) { return Counted(std::malloc(size == 0 ? 1 : size)); }
+void* operator new[](size_t size) { return Counted(std::malloc(size == 0 ? 1 : size)); }
+void operator delete(void* p) noexcept { Uncounted(p); }
+void operator delete[](void* p) noexcept { Uncounted(p); }
+void operator delete(void* p, size_t) noexcept { Uncounted(p); }
+void operator delete[](void* p, size_t) noexcept { Uncounted(p); }
 
 namespace {
 
@@ -93,11 +136,129 @@ THistoryFiles& Files() {
     return files;
 }
 
+// The median time of a few runs of the body, measured once per key, for the
+// ratios that the benchmarks report beside their own time.
+template <class Body>
+double MedianSeconds(const std::string& key, Body body) {
+    static std::map<std::string, double> measured;
+    auto it = measured.find(key);
+    if (it != measured.end()) return it->second;
+    for (int i = 0; i < 3; ++i) body(); // the file in the page cache, the code warm
+    std::vector<double> times;
+    for (int i = 0; i < 15; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return measured.emplace(key, times[times.size() / 2]).first->second;
+}
+
+// A plain copy of the file: read whole, written to another file.
+double CopySeconds(const std::string& path) {
+    return MedianSeconds("copy " + path,
+                         [&] { THistoryFiles::Write(Files().Scratch(), THistoryFiles::ReadAll(path), false); });
+}
+
+// A history already in the rewrite's form grows in place. Beside it, the
+// time of one append in plain copies of the file (the goal is at most 0.5)
+// and in floors (one write of the line and an fsync).
 void BM_AppendLine(benchmark::State& state) {
-    const std::string path = PathFromSystem(Files().Get(static_cast<int>(state.range(0))));
+    const std::string& systemPath = Files().Get(static_cast<int>(state.range(0)));
+    const double copy = CopySeconds(systemPath);
+    const std::string path = PathFromSystem(systemPath);
     const std::string line = W("   Победа!");
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) Routines().AppendLine(path, line);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                           static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+    state.counters["copies"] = seconds / copy;
+}
+
+// The floor of growing in place: the line written at the end of a file and
+// flushed to disk.
+void BM_AppendFloor(benchmark::State& state) {
+    const std::string path = Files().Scratch() + ".floor";
+    const std::string line = W("   Победа!") + "\r\n";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(write(fd, line.data(), line.size()));
+        fsync(fd);
+    }
+    close(fd);
+    unlink(path.c_str());
+}
+
+// A history with lone LF breaks is rewritten whole, as every append used to
+// be; each round starts from such a file again.
+void BM_AppendLineRewrite(benchmark::State& state) {
+    const std::string& inForm = Files().Get(static_cast<int>(state.range(0)));
+    std::string text = THistoryFiles::ReadAll(inForm);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    const std::string systemPath = Files().Scratch() + ".lf";
+    const double copy = CopySeconds(inForm);
+    const std::string path = PathFromSystem(systemPath);
+    const std::string line = W("   Победа!");
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        THistoryFiles::Write(systemPath, text, false);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        Routines().AppendLine(path, line);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    unlink(systemPath.c_str());
+    state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+    state.counters["copies"] = seconds / static_cast<double>(state.iterations()) / copy;
+}
+
+// The process's resident high-water mark in bytes, after it was set back to
+// what is resident now.
+void ResetResidentPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+size_t ResidentPeak() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) << 10;
+    return 0;
+}
+
+// Start-up's rewrite of a settings file of 100 MB, nearly all of it bare
+// line feeds, the five keys near its end. The high-water marks of the heap
+// and of resident memory during the rewrite (the goal is under 64 MB) are
+// reported beside its time.
+void BM_RewriteSettings(benchmark::State& state) {
+    const std::string dir = Files().Scratch() + ".settings";
+    std::filesystem::create_directory(dir);
+    const std::string ini = dir + "/Программа.ini";
+    std::string text(static_cast<size_t>(state.range(0)) << 20, '\n');
+    text += "dlinax=33\r\ndlinay=22\r\ndelta=11\r\nzazor=2\r\ncount=3\r\n";
+    TPosixFileSystem fs;
+    TRandom random;
+    TTextFiles files(fs, random, PathFromSystem(dir));
+    TGameSettings settings;
+    size_t heap = 0, resident = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        THistoryFiles::Write(ini, text, false);
+        peakBytes = liveBytes.load();
+        const size_t before = liveBytes;
+        ResetResidentPeak();
+        const size_t residentBefore = ResidentPeak();
+        state.ResumeTiming();
+        TSettingsFile start(files, settings);
+        benchmark::DoNotOptimize(start.SettingsList().Count());
+        state.PauseTiming();
+        heap = std::max(heap, peakBytes - before);
+        resident = std::max(resident, ResidentPeak() - std::min(residentBefore, ResidentPeak()));
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(dir);
+    state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+    state.counters["heap_peak_MB"] = static_cast<double>(heap) / (1 << 20);
+    state.counters["resident_peak_MB"] = static_cast<double>(resident) / (1 << 20);
 }
 
 void BM_CopyFile(benchmark::State& state) {
@@ -197,10 +358,13 @@ void BM_ReadFloor(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_AppendLine)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendLine)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AppendFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AppendLineRewrite)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyFile)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyFileFsync)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLines)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadFloor)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RewriteSettings)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -56,19 +56,29 @@ private:
 
 namespace {
 
+// The most room taken at once for what a file says it holds: a larger file
+// (a sparse one of a terabyte, say) grows the text as it is read instead.
+constexpr int64_t kMostReserved = int64_t{256} << 20;
+
 // The text of a file up to its first NUL byte (what the line list keeps of
-// it), read in pieces; false when a read fails. It grows with what is read,
-// never by what the file says its size is.
+// it), read in pieces straight into the text; false when a read fails.
 bool ReadUpToNul(TFileSystem& fs, TFileSystem::THandle h, std::string& text) {
-    std::vector<char> piece(kPiece);
+    const int64_t size = fs.Size(h);
+    if (size > 0 && size <= kMostReserved) text.reserve(static_cast<size_t>(size) + kPiece);
+    size_t have = 0;
     for (;;) {
-        const int64_t n = fs.Read(h, piece.data(), piece.size());
-        if (n < 0) return false;
-        if (n == 0) return true;
-        const std::string_view got(piece.data(), static_cast<size_t>(n));
-        const size_t nul = got.find('\0');
-        text.append(got.substr(0, nul));
-        if (nul != std::string_view::npos) return true;
+        if (text.size() < have + kPiece) text.resize(have + kPiece);
+        const int64_t n = fs.Read(h, text.data() + have, kPiece);
+        if (n <= 0) {
+            text.resize(have);
+            return n == 0;
+        }
+        const void* nul = std::memchr(text.data() + have, '\0', static_cast<size_t>(n));
+        if (nul) {
+            text.resize(static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
+            return true;
+        }
+        have += static_cast<size_t>(n);
     }
 }
 
