@@ -63,7 +63,7 @@ int main(int, char** argv) {
     TSettingsFile settingsFile(files, GameSettings());
     auto form2 = std::make_unique<TForm2>(files, settingsFile, clock, random);
     form1->SetGameWindow(form2.get());
-    form1->Timer1->start();
+    form1->EnableTimer1();
     auto form3 = std::make_unique<TForm3>(settingsFile, files);
     auto form4 = std::make_unique<TForm4>();
     form2->SetParametersDialog(form3.get());

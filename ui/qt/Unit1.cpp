@@ -75,6 +75,11 @@ void TForm1::FormCreate() {
     GameShown = timeline_.GameShown();
 }
 
+void TForm1::EnableTimer1() {
+    timeline_.Start();
+    ApplyTimers();
+}
+
 void TForm1::SetGameWindow(TForm2* game) {
     GameVisible = [game] { return game->isVisible(); };
     ShowGameModal = [game] { game->ShowModal(); };

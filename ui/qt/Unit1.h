@@ -24,6 +24,8 @@ public:
 
     // Timer1 at 3000 ms, GameShown false.
     void FormCreate();
+    // Start-up enables Timer1: its first tick comes 3000 ms later.
+    void EnableTimer1();
     void Timer1Timer();
     void Timer2Timer();
 
