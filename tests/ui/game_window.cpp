@@ -382,8 +382,10 @@ TEST_F(GameWindowTest, RepeatedNewGameRestartsTheRound) {
     TForm2& form = NewForm();
     TScript script;
     script.Install(form, clock);
-    Show(form);
+    // The name first: a tick that comes while the window is being shown must
+    // not open the name prompt.
     form.Session().PlayerName = W("Анна");
+    Show(form);
     form.Timer1->stop();
 
     script.cells = {2, 3};
@@ -421,8 +423,10 @@ TEST_F(GameWindowTest, ParametersDuringARoundAbandonItAndRelayTheWindow) {
     form.SetParametersDialog(&dialog);
     TScript script;
     script.Install(form, clock);
-    Show(form);
+    // The name first: a tick that comes while the window is being shown must
+    // not open the name prompt.
     form.Session().PlayerName = W("Анна");
+    Show(form);
     form.move(200, 100);
     const QPoint corner = form.pos();
 
@@ -496,8 +500,10 @@ TEST_F(GameWindowTest, HelpGoesBackToTheWelcomeScreen) {
     TForm2& form = NewForm();
     TForm4 help;
     form.SetHelpWindow(&help);
-    Show(form);
+    // The name first: a tick that comes while the window is being shown must
+    // not open the name prompt.
     form.Session().PlayerName = W("Анна");
+    Show(form);
     QTest::keyClick(&form, Qt::Key_F2);
     ASSERT_EQ(form.Session().State, StatePlay());
     PressWhileOpen(form, Qt::Key_F1, help, [&] { help.Button1Click(); });
