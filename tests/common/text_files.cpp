@@ -524,7 +524,16 @@ TEST(TextFilesMemory, AHugeHistoryUnderAMemoryLimit) {
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) _exit(12);
         close(fd);
         files.AppendLine(dir.Path("h.txt"), "line");
-        _exit(files.PendingLines() == 0 ? 0 : 13);
+        if (files.PendingLines() != 0) _exit(13);
+        // A sparse history of a terabyte: its NUL bytes keep every byte, so
+        // the line goes at its end, and loading stops at the first of them.
+        const int sparse = open(dir.Sys("sparse.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+        if (sparse < 0 || ftruncate(sparse, off_t{1} << 40) != 0) _exit(0); // no such file here
+        close(sparse);
+        files.AppendLine(dir.Path("sparse.txt"), "line");
+        if (files.PendingLines() != 0 || !files.LoadLines(list, dir.Path("sparse.txt")) || list.Count() != 0)
+            _exit(14);
+        _exit(0);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -538,6 +547,10 @@ TEST(TextFilesMemory, AHugeHistoryUnderAMemoryLimit) {
     EXPECT_EQ(pread(fd, tail, sizeof tail, st.st_size - 10), 10);
     close(fd);
     EXPECT_EQ(std::string(tail, 10), "\r\n\r\nline\r\n");
+    struct stat sparse {};
+    if (stat(dir.Sys("sparse.txt").c_str(), &sparse) == 0) {
+        EXPECT_EQ(sparse.st_size, (off_t{1} << 40) + 8);
+    }
 #endif
 }
 
