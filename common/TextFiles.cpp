@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "common/Cp1251.h"
 #include "common/FileSystem.h"
@@ -197,14 +198,14 @@ bool TTextFiles::NameTaken(std::string_view path) {
 // The entry the directory search found is the one opened, whatever the
 // letter case of its name.
 bool TTextFiles::LoadLines(TLineList& list, std::string_view path) {
-    const std::optional<std::string> found = FindEntry(path, Accepted);
-    if (!found) {
-        list.Clear();
-        return false;
-    }
-    THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.OpenRead(*found); }));
-    if (!h.Valid()) return false;
     try {
+        const std::optional<std::string> found = FindEntry(path, Accepted);
+        if (!found) {
+            list.Clear();
+            return false;
+        }
+        THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.OpenRead(*found); }));
+        if (!h.Valid()) return false;
         std::string text;
         if (!ReadUpToNul(fs_, h.Get(), text)) return false;
         TLineList loaded;
@@ -217,11 +218,11 @@ bool TTextFiles::LoadLines(TLineList& list, std::string_view path) {
 }
 
 bool TTextFiles::ReadLines(std::string_view path, const TLinePart& part, const TLineEnd& end) {
-    const std::optional<std::string> found = FindEntry(path, Accepted);
-    if (!found) return false;
-    THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.OpenRead(*found); }));
-    if (!h.Valid()) return false;
     try {
+        const std::optional<std::string> found = FindEntry(path, Accepted);
+        if (!found) return false;
+        THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.OpenRead(*found); }));
+        if (!h.Valid()) return false;
         std::vector<char> piece(kPiece);
         bool open = false; // the current line has bytes
         bool crBefore = false;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -455,12 +456,18 @@ void TPosixFileSystem::Sleep(int ms) {
     }
 }
 
+// No room to note the handle is a failed open: the file goes as it came.
 TFileSystem::THandle TPosixFileSystem::Add(TOpenFile&& file) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const THandle h = next_;
-    files_.emplace(h, std::move(file));
-    ++next_;
-    return h;
+    try {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const THandle h = next_;
+        files_.emplace(h, std::move(file));
+        ++next_;
+        return h;
+    } catch (const std::bad_alloc&) {
+        Discard(file);
+        return kNoHandle;
+    }
 }
 
 bool TPosixFileSystem::Take(THandle h, TOpenFile& file) {
