@@ -374,17 +374,22 @@ bool TTextFiles::AppendText(THeld& held, const std::vector<std::string_view>& li
         if (n == 0) break;
         at += n;
         out.clear();
-        for (const char c : std::string_view(piece.data(), static_cast<size_t>(n))) {
-            if (c == '\n' && crBefore) {
+        const char* const p = piece.data();
+        const size_t size = static_cast<size_t>(n);
+        for (size_t i = 0; i < size;) {
+            if (crBefore && p[i] == '\n') { // the second half of a CR LF
                 crBefore = false;
+                ++i;
                 continue;
             }
-            crBefore = c == '\r';
-            if (c == '\r' || c == '\n') {
-                out += "\r\n";
-            } else {
-                out += c;
-            }
+            size_t j = i;
+            while (j < size && p[j] != '\r' && p[j] != '\n') ++j;
+            out.append(p + i, j - i);
+            crBefore = false;
+            if (j == size) break;
+            out += "\r\n";
+            crBefore = p[j] == '\r';
+            i = j + 1;
         }
         last = piece[static_cast<size_t>(n) - 1];
         if (!writer.Add(out)) return false;
