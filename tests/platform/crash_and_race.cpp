@@ -135,6 +135,10 @@ TEST(Sharing, ProcessesAppendingAtOnceLoseNoLine) {
         pids.push_back(Child([&, w] {
             files.random.Seed(static_cast<uint64_t>(getpid()));
             for (int i = 0; i < kLines; ++i) files.AppendLine(path, std::to_string(w) + ":" + std::to_string(i));
+            // A line that waited through every attempt goes in as the program
+            // closes, or with its next line while it runs on.
+            for (int round = 0; round < 20 && !files.WritePending(); ++round) {
+            }
         }));
     for (pid_t pid : pids) waitpid(pid, nullptr, 0);
     TLineList list;
