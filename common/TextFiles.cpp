@@ -288,11 +288,12 @@ bool TTextFiles::SaveLines(const TLineList& list, std::string_view path) {
 
 void TTextFiles::AppendLine(std::string_view path, std::string_view line) {
     try {
-        pending_.emplace_back(std::string(path), std::string(line));
+        std::string file(path);
+        pending_.emplace_back(file, std::string(line));
+        WritePendingOf(file);
     } catch (const std::bad_alloc&) {
-        return; // not even room to keep it
+        // Not even room to keep it.
     }
-    WritePendingOf(pending_.back().first);
 }
 
 bool TTextFiles::WritePending() {
