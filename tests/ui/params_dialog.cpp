@@ -6,6 +6,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -145,6 +149,58 @@ TEST_F(ParamsDialogTest, ConversionErrorStopsTheApplyStep) {
     EXPECT_EQ(History(), history);
     // The handler itself lets the error go to its caller.
     EXPECT_THROW(form_->Button3Click(), EConvertError);
+}
+
+// A settings file held by another program while the game started: the
+// dialog, opened once it is free, shows and saves what the file holds, not
+// the defaults the game started with.
+TEST(ParamsDialogUnreadStart, ShowsAndSavesTheStoredValues) {
+    App();
+    SetApplicationTitle(W("Зоркубик"));
+    char tmpl[] = "/tmp/zk_params_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    const fs::path ini = dir / Utf8FromCp1251(W("Программа.ini"));
+    std::ofstream(ini, std::ios::binary) << "dlinax=33\r\ndlinay=22\r\ndelta=11\r\nzazor=2\r\ncount=3\r\n";
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        close(release[1]);
+        const int fd = open(ini.c_str(), O_RDONLY);
+        const char c = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        char done;
+        if (write(ready[1], &c, 1) != 1 || read(release[0], &done, 1) < 0) _exit(1);
+        _exit(0);
+    }
+    close(release[0]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+
+    TPosixFileSystem fileSystem;
+    TRandom random;
+    TTextFiles files(fileSystem, random, W(dir.string()));
+    TSettingsFile settingsFile(files, GameSettings());
+    settingsFile.ReadSettings();
+    EXPECT_EQ(GameSettings().dlinax, 50);
+    close(release[1]);
+    waitpid(holder, nullptr, 0);
+
+    TForm3 form(settingsFile, files);
+    QString shown;
+    Soon([&] {
+        shown = form.Edit1->text() + " " + form.Edit2->text() + " " + form.Edit3->text() + " " +
+                form.Edit4->text() + " " + form.Edit5->text();
+        form.Edit5->setText("4");
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    });
+    form.exec();
+    EXPECT_EQ(shown, "33 22 11 2 3");
+    EXPECT_EQ(ReadBytes(ini), W("[Программа: Зоркубик]\r\n\r\n[Настройки пользователя программы]\r\n") +
+                                  "dlinax=33\r\ndlinay=22\r\ndelta=11\r\nzazor=2\r\ncount=4\r\n");
+    fs::remove_all(dir);
 }
 
 TEST_F(ParamsDialogTest, KeysAndCloseBox) {
