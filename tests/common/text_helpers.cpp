@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -84,15 +85,9 @@ namespace {
 // The date-time of a calendar date and time of day, built the way the
 // clock builds it (days since 30.12.1899).
 TDateTime At(int y, int mo, int d, int h, int mi, int s) {
-    std::tm a{};
-    a.tm_year = y - 1900;
-    a.tm_mon = mo - 1;
-    a.tm_mday = d;
-    std::tm b{};
-    b.tm_year = 70;
-    b.tm_mon = 0;
-    b.tm_mday = 1;
-    const double days = std::round((timegm(&a) - timegm(&b)) / 86400.0) + 25569;
+    using namespace std::chrono;
+    const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    const double days = static_cast<double>(sys_days{date}.time_since_epoch().count()) + 25569;
     return days + ((h * 60 + mi) * 60 + s) / 86400.0;
 }
 } // namespace
@@ -131,7 +126,11 @@ TEST(TextHelpers, NowStampIsTheLocalWallClock) {
     for (int i = 0; i < 2; ++i) {
         std::tm tm{};
         const std::time_t tt = i == 0 ? before : after;
+#ifdef _WIN32
+        localtime_s(&tm, &tt);
+#else
         localtime_r(&tt, &tm);
+#endif
         char buf[32];
         std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", &tm);
         expected[i] = buf;

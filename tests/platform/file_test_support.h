@@ -1,12 +1,9 @@
 #pragma once
 // Temporary directories, raw file access and a counting file system for the
-// tests of the file routines.
-#include <fcntl.h>
-#include <grp.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// tests of the file routines, on POSIX and on Windows. Paths on the test's
+// side are std::filesystem paths (the system's own names); Path gives a name
+// as the core holds it.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,33 +14,106 @@
 #include "common/FileSystem.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/win32/PathCodec.h"
+#include "platform/win32/Win32FileSystem.h"
+#else
+#include <fcntl.h>
+#include <grp.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/posix/PathCodec.h"
 #include "platform/posix/PosixFileSystem.h"
+#endif
 
 namespace zk::test {
 
-// A fresh directory under /tmp (or under base), removed with everything in
-// it at the end; the current directory is put back as it was.
+#ifdef _WIN32
+using TPlatformFileSystem = TWin32FileSystem;
+#else
+using TPlatformFileSystem = TPosixFileSystem;
+#endif
+
+// A system path from a UTF-8 text, on either system.
+inline std::filesystem::path SysPath(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// The core's form of a system path.
+inline std::string CorePath(const std::filesystem::path& sys) {
+#ifdef _WIN32
+    return PathFromSystem(sys.wstring());
+#else
+    return PathFromSystem(sys.string());
+#endif
+}
+
+// The process's current directory.
+inline std::filesystem::path CurrentDir() {
+#ifdef _WIN32
+    wchar_t here[32768];
+    const DWORD n = GetCurrentDirectoryW(32768, here);
+    return n > 0 && n < 32768 ? std::filesystem::path(std::wstring(here, n)) : std::filesystem::path();
+#else
+    char here[4096];
+    return getcwd(here, sizeof here) ? std::filesystem::path(here) : std::filesystem::path();
+#endif
+}
+
+inline bool SetCurrentDir(const std::filesystem::path& dir) {
+#ifdef _WIN32
+    return SetCurrentDirectoryW(dir.c_str());
+#else
+    return chdir(dir.c_str()) == 0;
+#endif
+}
+
+// A fresh directory in the system's folder for temporary files (or under
+// base, on POSIX), removed with everything in it at the end; the current
+// directory is put back as it was. sub, in UTF-8, is a folder inside it
+// that the directory stands for.
 class TTempDir {
 public:
     explicit TTempDir(const std::string& base = "/tmp", const std::string& sub = "") {
-        char here[4096];
-        if (getcwd(here, sizeof here)) cwd_ = here;
+        cwd_ = CurrentDir();
+#ifdef _WIN32
+        (void)base;
+        wchar_t temp[MAX_PATH + 1];
+        const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+        const std::filesystem::path parent = n > 0 ? std::wstring(temp, n) : L".\\";
+        for (unsigned k = 0; k < 1000 && root_.empty(); ++k) {
+            const std::wstring name = L"zk-files-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                      std::to_wstring(GetTickCount64() % 1000000) + L"-" + std::to_wstring(k);
+            if (CreateDirectoryW((parent / name).c_str(), nullptr)) root_ = parent / name;
+        }
+#else
         std::string pattern = base + "/zk-files-XXXXXX";
-        if (!mkdtemp(pattern.data())) pattern.clear();
-        root_ = pattern;
-        sys_ = sub.empty() ? root_ : root_ + "/" + sub;
+        if (mkdtemp(pattern.data())) root_ = pattern;
+#endif
+        sys_ = sub.empty() ? root_ : root_ / SysPath(sub);
         if (!sub.empty()) std::filesystem::create_directories(sys_);
     }
     ~TTempDir() {
-        if (!cwd_.empty() && chdir(cwd_.c_str()) != 0) {
-        }
+        if (!cwd_.empty()) SetCurrentDir(cwd_);
         std::error_code ec;
-        if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+        if (!root_.empty()) {
+#ifdef _WIN32
+            // Read-only files stop a removal on Windows.
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(root_, ec))
+                SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+            std::filesystem::remove_all(root_, ec);
+        }
     }
     TTempDir(const TTempDir&) = delete;
     TTempDir& operator=(const TTempDir&) = delete;
 
+#ifndef _WIN32
     // Lets every user into the directory (and the one above it, when it is
     // a subdirectory), so that a child running as another user can work in
     // it.
@@ -51,24 +121,25 @@ public:
         if (chmod(root_.c_str(), 0755) != 0 || chmod(sys_.c_str(), 0755) != 0) {
         }
     }
+#endif
 
-    // System path (UTF-8) of a name in the directory.
-    std::string Sys(const std::string& utf8Name = "") const {
-        return utf8Name.empty() ? sys_ : sys_ + "/" + utf8Name;
+    // System path of a name (UTF-8) in the directory.
+    std::filesystem::path Sys(const std::string& utf8Name = "") const {
+        return utf8Name.empty() ? sys_ : sys_ / SysPath(utf8Name);
     }
     // The same path as the core holds it.
-    std::string Path(const std::string& utf8Name = "") const { return PathFromSystem(Sys(utf8Name)); }
+    std::string Path(const std::string& utf8Name = "") const { return CorePath(Sys(utf8Name)); }
 
 private:
-    std::string cwd_, root_, sys_;
+    std::filesystem::path cwd_, root_, sys_;
 };
 
-inline void WriteBytes(const std::string& sysPath, const std::string& bytes) {
+inline void WriteBytes(const std::filesystem::path& sysPath, const std::string& bytes) {
     std::ofstream out(sysPath, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::optional<std::string> ReadBytes(const std::string& sysPath) {
+inline std::optional<std::string> ReadBytes(const std::filesystem::path& sysPath) {
     std::ifstream in(sysPath, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;
@@ -76,6 +147,7 @@ inline std::optional<std::string> ReadBytes(const std::string& sysPath) {
     return s.str();
 }
 
+#ifndef _WIN32
 // The user and group nobody, for faults that another user brings about.
 constexpr uid_t kNobody = 65534;
 
@@ -101,21 +173,101 @@ std::optional<int> AsNobody(Body body) {
                                         "tests as uid " << geteuid()
 
 // Hands a path to nobody, so that a child running as nobody may work there.
-inline void GiveToNobody(const std::string& sysPath) {
+inline void GiveToNobody(const std::filesystem::path& sysPath) {
     if (chown(sysPath.c_str(), kNobody, kNobody) != 0) {
     }
 }
 
-// The names of temporary files that a replacement left in a directory.
-inline std::vector<std::string> TemporaryFilesIn(const std::string& sysDir) {
+#endif
+
+// The names of temporary files that a replacement left in a directory:
+// ".<name>.XXXXXX.tmp" on POSIX, "~<name>.<unique>.tmp" on Windows.
+inline std::vector<std::string> TemporaryFilesIn(const std::filesystem::path& sysDir) {
+#ifdef _WIN32
+    constexpr char kLead = '~';
+#else
+    constexpr char kLead = '.';
+#endif
     std::vector<std::string> found;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(sysDir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > 4 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0)
+        const std::u8string utf8 = entry.path().filename().u8string();
+        const std::string name(utf8.begin(), utf8.end());
+        if (name.size() > 4 && name[0] == kLead && name.compare(name.size() - 4, 4, ".tmp") == 0)
             found.push_back(name);
     }
     return found;
+}
+
+// Makes a file read-only: no write bit at all on POSIX, the read-only
+// attribute on Windows.
+inline void MakeReadOnly(const std::filesystem::path& sysPath) {
+#ifdef _WIN32
+    SetFileAttributesW(sysPath.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+#else
+    std::filesystem::permissions(sysPath, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
+#endif
+}
+
+// Makes a file hidden: on POSIX its name, which begins with ".", does that
+// already; on Windows it takes the hidden attribute.
+inline void MakeHidden([[maybe_unused]] const std::filesystem::path& sysPath) {
+#ifdef _WIN32
+    SetFileAttributesW(sysPath.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+#endif
+}
+
+// The running executable's path as the system gives it.
+inline std::filesystem::path ExecutablePath() {
+#ifdef _WIN32
+    wchar_t exe[32768];
+    const DWORD n = GetModuleFileNameW(nullptr, exe, 32768);
+    return std::filesystem::path(std::wstring(exe, n));
+#else
+    return std::filesystem::read_symlink("/proc/self/exe");
+#endif
+}
+
+// A name like those of the temporary files of a replacement of the file,
+// but not one the file system makes.
+inline std::string TempLikeName(const std::string& utf8Name) {
+#ifdef _WIN32
+    return "~" + utf8Name + ".tmp";
+#else
+    return "." + utf8Name + ".tmp";
+#endif
+}
+
+// The names in a directory, in UTF-8.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The file replaced with that text through one handle.
+inline bool Replace(TFileSystem& fs, const std::string& path, const std::string& text) {
+    const TFileSystem::THandle h = fs.Create(path);
+    if (h == fs.kNoHandle) return false;
+    if (!fs.Write(h, text.data(), text.size())) {
+        fs.Close(h);
+        return false;
+    }
+    return fs.Commit(h);
+}
+
+// The text appended in place to the file through one handle.
+inline bool AppendTo(TFileSystem& fs, const std::string& path, const std::string& text) {
+    const TFileSystem::THandle h = fs.Create(path);
+    if (h == fs.kNoHandle) return false;
+    const bool ok = fs.Append(h, text.data(), text.size());
+    fs.Close(h);
+    return ok;
 }
 
 // The platform's file system, every call passed on, for tests that change
@@ -140,7 +292,7 @@ public:
     void Close(THandle h) override { base.Close(h); }
     void Sleep(int ms) override { base.Sleep(ms); }
 
-    TPosixFileSystem base;
+    TPlatformFileSystem base;
 };
 
 // The platform's file system with every open attempt and every wait counted.
@@ -189,7 +341,7 @@ public:
     using TFilesParts<FileSystem>::fs;
     using TFilesParts<FileSystem>::random;
 };
-using TPlatformFiles = TFilesOn<TPosixFileSystem>;
+using TPlatformFiles = TFilesOn<TPlatformFileSystem>;
 using TCountingFiles = TFilesOn<TCountingFileSystem>;
 
 } // namespace zk::test

@@ -1,0 +1,9 @@
+#include "platform/win32/ErrorMode.h"
+
+#include <windows.h>
+
+namespace zk {
+
+void FailCriticalErrors() { SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX); }
+
+} // namespace zk

@@ -1,0 +1,139 @@
+#include "platform/win32/PathCodec.h"
+
+#include "common/Cp1251.h"
+
+namespace zk {
+
+namespace {
+
+constexpr char kEscape = '\x98';
+
+void Escape(std::string& out, unsigned char byte) {
+    static const char digits[] = "0123456789ABCDEF";
+    out.push_back(kEscape);
+    out.push_back(digits[byte >> 4]);
+    out.push_back(digits[byte & 15]);
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The UTF-8 bytes of a code point, surrogates included.
+void EscapeCodePoint(std::string& out, char32_t cp) {
+    if (cp < 0x800) {
+        Escape(out, static_cast<unsigned char>(0xC0 | (cp >> 6)));
+    } else if (cp < 0x10000) {
+        Escape(out, static_cast<unsigned char>(0xE0 | (cp >> 12)));
+        Escape(out, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
+    } else {
+        Escape(out, static_cast<unsigned char>(0xF0 | (cp >> 18)));
+        Escape(out, static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F)));
+        Escape(out, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
+    }
+    Escape(out, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+}
+
+void PutUtf16(std::wstring& out, char32_t cp) {
+    if (cp < 0x10000) {
+        out.push_back(static_cast<wchar_t>(cp));
+    } else {
+        cp -= 0x10000;
+        out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
+    }
+}
+
+// Raw bytes carried by escapes, decoded as UTF-8 that may hold surrogates.
+// Bytes that form no character (a core text can hold any) become U+FFFD each:
+// no name Windows reported looks like that.
+void DecodeRaw(std::wstring& out, const std::string& raw) {
+    size_t i = 0;
+    while (i < raw.size()) {
+        const auto lead = static_cast<unsigned char>(raw[i]);
+        size_t len = 0;
+        char32_t cp = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            len = 2;
+            cp = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            len = 3;
+            cp = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            len = 4;
+            cp = lead & 0x07;
+        } else if (lead < 0x80) {
+            len = 1;
+            cp = lead;
+        }
+        bool ok = len > 0 && i + len <= raw.size();
+        for (size_t k = 1; ok && k < len; ++k) {
+            const auto b = static_cast<unsigned char>(raw[i + k]);
+            if ((b & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kLeast[len] || cp > 0x10FFFF)) ok = false;
+        if (!ok) {
+            out.push_back(static_cast<wchar_t>(0xFFFD));
+            ++i;
+            continue;
+        }
+        PutUtf16(out, cp);
+        i += len;
+    }
+}
+
+} // namespace
+
+std::string PathFromSystem(std::wstring_view utf16) {
+    std::string out;
+    out.reserve(utf16.size());
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        char32_t cp = static_cast<char16_t>(utf16[i]);
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size()) {
+            const char32_t low = static_cast<char16_t>(utf16[i + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+            continue;
+        }
+        const int byte = UnicodeToCp1251(cp);
+        if (byte >= 0 && static_cast<char>(byte) != kEscape)
+            out.push_back(static_cast<char>(byte));
+        else
+            EscapeCodePoint(out, cp);
+    }
+    return out;
+}
+
+std::wstring SystemPath(std::string_view cp1251) {
+    std::wstring out;
+    out.reserve(cp1251.size());
+    std::string raw;
+    for (size_t i = 0; i < cp1251.size(); ++i) {
+        const char c = cp1251[i];
+        if (c == kEscape && i + 2 < cp1251.size() && HexValue(cp1251[i + 1]) >= 0 &&
+            HexValue(cp1251[i + 2]) >= 0) {
+            raw.push_back(static_cast<char>(HexValue(cp1251[i + 1]) * 16 + HexValue(cp1251[i + 2])));
+            i += 2;
+            continue;
+        }
+        if (!raw.empty()) {
+            DecodeRaw(out, raw);
+            raw.clear();
+        }
+        PutUtf16(out, Cp1251ToUnicode(static_cast<unsigned char>(c)));
+    }
+    if (!raw.empty()) DecodeRaw(out, raw);
+    return out;
+}
+
+} // namespace zk

@@ -1,0 +1,334 @@
+#include "platform/win32/Win32FileSystem.h"
+
+#include <algorithm>
+
+#include "common/TextHelpers.h"
+#include "platform/win32/PathCodec.h"
+
+namespace zk {
+
+namespace {
+
+// How often a Create starts again when the target came or went meanwhile,
+// and how many unique names a temporary file may try.
+constexpr int kRestarts = 8;
+// How often Commit tries to move the replacement into place while a reader
+// has the old file open, one millisecond apart.
+constexpr int kMoveAttempts = 500;
+// Attributes of an entry that a replacement leaves alone.
+constexpr DWORD kNotReplaced = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                               FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
+// The largest piece one ReadFile or WriteFile call is given.
+constexpr size_t kLargestCall = size_t{1} << 30;
+
+// A wide path, or nothing when the core's text cannot be one (a NUL would
+// cut it short).
+bool ToSystem(std::string_view path, std::wstring& out) {
+    if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+    out = SystemPath(path);
+    return true;
+}
+
+void CloseIfOpen(HANDLE& h) {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    h = INVALID_HANDLE_VALUE;
+}
+
+// A file on disk, not a console, pipe or other device that a name like
+// "CON" opens.
+bool IsDiskFile(HANDLE h, DWORD refused) {
+    if (GetFileType(h) != FILE_TYPE_DISK) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & refused) == 0;
+}
+
+size_t LastSeparator(const std::wstring& path) { return path.find_last_of(L"\\/"); }
+
+// The target's folder with its separator ("" for a bare name), and its name.
+std::wstring FolderOf(const std::wstring& path) {
+    const size_t at = LastSeparator(path);
+    return at == std::wstring::npos ? std::wstring() : path.substr(0, at + 1);
+}
+
+std::wstring NameOf(const std::wstring& path) {
+    const size_t at = LastSeparator(path);
+    return at == std::wstring::npos ? path : path.substr(at + 1);
+}
+
+// Marks a held file for deletion; it goes when the handle is closed.
+bool DeleteHeld(HANDLE h) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+std::wstring TempPrefix(const std::wstring& target) { return FolderOf(target) + L"~" + NameOf(target) + L"."; }
+
+std::wstring UniqueTempPath(const std::wstring& target) {
+    static LONG counter = 0;
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    const unsigned long long unique = (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
+                                      static_cast<unsigned long long>(now.QuadPart) ^
+                                      (static_cast<unsigned long long>(InterlockedIncrement(&counter)) << 20);
+    wchar_t digits[17];
+    for (int i = 15; i >= 0; --i) digits[15 - i] = L"0123456789abcdef"[(unique >> (i * 4)) & 15];
+    digits[16] = 0;
+    return TempPrefix(target) + digits + L".tmp";
+}
+
+// Looks at the temporary files of this target. One that a killed writer
+// left is removed. One that a live writer holds means that writer has let go
+// of the target to move its replacement into place: the caller must not
+// take the target now, or the two would overwrite each other's content.
+// Only the holder of the target calls it.
+bool NoLiveReplacement(const std::wstring& target) {
+    const std::wstring prefix = TempPrefix(target);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((prefix + L"*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return true;
+    const std::wstring folder = FolderOf(target);
+    bool none = true;
+    do {
+        if (found.dwFileAttributes & kNotReplaced) continue;
+        const HANDLE h = CreateFileW((folder + found.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_SHARING_VIOLATION) none = false;
+            continue;
+        }
+        DeleteHeld(h);
+        CloseHandle(h);
+    } while (none && FindNextFileW(search, &found));
+    FindClose(search);
+    return none;
+}
+
+bool WriteAll(HANDLE h, const char* data, size_t size) {
+    while (size > 0) {
+        DWORD written = 0;
+        const DWORD piece = static_cast<DWORD>(std::min(size, kLargestCall));
+        if (!WriteFile(h, data, piece, &written, nullptr) || written == 0) return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string TWin32FileSystem::ExePath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return std::string();
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            return PathFromSystem(buffer);
+        }
+        if (buffer.size() >= 32768) return std::string(); // longer than any Windows path
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool TWin32FileSystem::SetCurrentDir(std::string_view dir) {
+    std::wstring wide;
+    return ToSystem(dir, wide) && SetCurrentDirectoryW(wide.c_str());
+}
+
+std::vector<TDirEntry> TWin32FileSystem::FindEntries(std::string_view name) {
+    std::vector<TDirEntry> entries;
+    std::wstring pattern;
+    if (!ToSystem(name, pattern) || pattern.find_first_of(L"\\/") != std::wstring::npos) return entries;
+    // The pattern also matches through wildcards and short aliases; only
+    // entries whose long name is the name itself are kept.
+    const std::string wanted = LowerCaseRu(name);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return entries;
+    do {
+        std::string entry = PathFromSystem(found.cFileName);
+        if (entry.size() == wanted.size() && LowerCaseRu(entry) == wanted)
+            entries.push_back({std::move(entry), found.dwFileAttributes});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
+}
+
+TFileSystem::THandle TWin32FileSystem::OpenRead(std::string_view path) {
+    std::wstring wide;
+    if (!ToSystem(path, wide)) return kNoHandle;
+    TOpenFile file;
+    file.file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file.file == INVALID_HANDLE_VALUE) return kNoHandle;
+    if (!IsDiskFile(file.file, FILE_ATTRIBUTE_DIRECTORY)) {
+        CloseIfOpen(file.file);
+        return kNoHandle;
+    }
+    return Add(std::move(file));
+}
+
+TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
+    std::wstring target;
+    if (!ToSystem(path, target)) return kNoHandle;
+    // Held with FILE_SHARE_DELETE alone: nobody else reads or writes it
+    // meanwhile, and the held file may still be deleted when it was made here.
+    constexpr DWORD kHoldAccess = GENERIC_READ | DELETE;
+    for (int round = 0; round < kRestarts; ++round) {
+        TOpenFile file;
+        file.replacing = true;
+        file.target = target;
+        const DWORD attrs = GetFileAttributesW(target.c_str());
+        if (attrs != INVALID_FILE_ATTRIBUTES) {
+            if (attrs & kNotReplaced) return kNoHandle;
+            file.file = CreateFileW(target.c_str(), kHoldAccess, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            if (file.file == INVALID_HANDLE_VALUE) {
+                if (GetLastError() == ERROR_FILE_NOT_FOUND) continue;
+                return kNoHandle;
+            }
+        } else {
+            if (GetLastError() != ERROR_FILE_NOT_FOUND) return kNoHandle;
+            file.file = CreateFileW(target.c_str(), kHoldAccess, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file.file == INVALID_HANDLE_VALUE) {
+                if (GetLastError() == ERROR_FILE_EXISTS) continue;
+                return kNoHandle;
+            }
+            file.createdTarget = true;
+        }
+        if (!IsDiskFile(file.file, kNotReplaced)) {
+            // Not ours to delete: a placeholder of a device name is no file.
+            file.createdTarget = false;
+            Discard(file);
+            return kNoHandle;
+        }
+        if (!NoLiveReplacement(target)) {
+            Discard(file);
+            return kNoHandle;
+        }
+        for (int name = 0; name < kRestarts && file.tmp == INVALID_HANDLE_VALUE; ++name) {
+            file.tmpPath = UniqueTempPath(target);
+            file.tmp = CreateFileW(file.tmpPath.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file.tmp == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+        }
+        if (file.tmp == INVALID_HANDLE_VALUE) {
+            Discard(file);
+            return kNoHandle;
+        }
+        return Add(std::move(file));
+    }
+    return kNoHandle;
+}
+
+bool TWin32FileSystem::CreateNew(std::string_view path) {
+    std::wstring wide;
+    if (!ToSystem(path, wide)) return false;
+    const HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    return CloseHandle(h);
+}
+
+int64_t TWin32FileSystem::Read(THandle h, char* buffer, size_t size) {
+    TOpenFile* file = Find(h);
+    if (!file) return -1;
+    DWORD got = 0;
+    if (!ReadFile(file->file, buffer, static_cast<DWORD>(std::min(size, kLargestCall)), &got, nullptr))
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return got;
+}
+
+int64_t TWin32FileSystem::Size(THandle h) {
+    TOpenFile* file = Find(h);
+    LARGE_INTEGER size;
+    if (!file || !GetFileSizeEx(file->file, &size)) return -1;
+    return size.QuadPart;
+}
+
+bool TWin32FileSystem::Write(THandle h, const char* data, size_t size) {
+    TOpenFile* file = Find(h);
+    if (!file || !file->replacing || file->failed) return false;
+    if (!WriteAll(file->tmp, data, size)) file->failed = true;
+    return !file->failed;
+}
+
+bool TWin32FileSystem::Commit(THandle h) {
+    TOpenFile file;
+    if (!Take(h, file)) return false;
+    if (!file.replacing || file.failed || !FlushFileBuffers(file.tmp)) {
+        Discard(file);
+        return false;
+    }
+    // Windows renames nothing over a file that has a handle open, the
+    // hold included: it goes first. The live temporary file keeps other
+    // writers of this program off the target meanwhile; a reader that opens
+    // the old file just then makes the move wait until it is done.
+    CloseIfOpen(file.file);
+    bool moved = false;
+    for (int attempt = 0; attempt < kMoveAttempts && !moved; ++attempt) {
+        moved = MoveFileExW(file.tmpPath.c_str(), file.target.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        if (!moved) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+            ::Sleep(1);
+        }
+    }
+    if (!moved) {
+        Discard(file);
+        return false;
+    }
+    // The handle of the replacement is the new file's now.
+    return CloseHandle(file.tmp);
+}
+
+void TWin32FileSystem::Close(THandle h) {
+    TOpenFile file;
+    if (Take(h, file)) Discard(file);
+}
+
+void TWin32FileSystem::Sleep(int ms) { ::Sleep(static_cast<DWORD>(std::max(ms, 0))); }
+
+TFileSystem::THandle TWin32FileSystem::Add(TOpenFile file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const THandle h = next_++;
+    files_.emplace(h, std::move(file));
+    return h;
+}
+
+bool TWin32FileSystem::Take(THandle h, TOpenFile& file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = files_.find(h);
+    if (it == files_.end()) return false;
+    file = std::move(it->second);
+    files_.erase(it);
+    return true;
+}
+
+TWin32FileSystem::TOpenFile* TWin32FileSystem::Find(THandle h) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = files_.find(h);
+    return it == files_.end() ? nullptr : &it->second;
+}
+
+// Abandons a handle: the temporary file goes, a placeholder target made to
+// be held goes while it is still empty, and the target is let go.
+void TWin32FileSystem::Discard(TOpenFile& file) {
+    if (file.tmp != INVALID_HANDLE_VALUE) DeleteHeld(file.tmp);
+    CloseIfOpen(file.tmp);
+    if (file.createdTarget) {
+        // Commit lets go of the target before the move: take it again.
+        if (file.file == INVALID_HANDLE_VALUE)
+            file.file = CreateFileW(file.target.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        LARGE_INTEGER size;
+        if (file.file != INVALID_HANDLE_VALUE && GetFileSizeEx(file.file, &size) && size.QuadPart == 0)
+            DeleteHeld(file.file);
+    }
+    CloseIfOpen(file.file);
+    file = TOpenFile();
+}
+
+} // namespace zk

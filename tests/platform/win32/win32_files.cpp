@@ -1,0 +1,255 @@
+// Where Windows differs: the attribute words it really reports, sharing
+// modes held by a second process, the replacement of a held file, a writer
+// killed in the middle, and a program folder outside the code page.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <random>
+#include <set>
+
+#include "common/Cp1251.h"
+#include "common/TextFiles.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "tests/common/line_list_support.h"
+#include "tests/platform/file_test_support.h"
+#include "tests/platform/win32/big_lists.h"
+#include "tests/platform/win32/child_process.h"
+
+using namespace zk;
+using namespace zk::test;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The names in a directory other than "." and "..".
+std::set<std::wstring> Entries(const std::filesystem::path& dir) {
+    std::set<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().wstring());
+    return names;
+}
+
+} // namespace
+
+TEST(Win32Files, TheAttributeWordsWindowsReportsAreJudgedByTheAcceptedSet) {
+    TTempDir dir;
+    // Bits that only some file systems keep (normal, temporary, not content
+    // indexed) are left out: the table of accepted words covers them.
+    struct Row {
+        const char* name;
+        DWORD set; // 0: as created
+        uint32_t word;
+        bool exists;
+    } rows[] = {
+        {"plain.txt", 0, 32, true},
+        {"ro.txt", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, 33, true},
+        {"hidden.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE, 34, true},
+        {"system.txt", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE, 36, true},
+        {"rhs.txt", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE,
+         39, true},
+        {"sub", 0, 16, false},
+        {"hidden-sub", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY, 18, false},
+    };
+    TPlatformFiles files;
+    TFileSystem& fs = files.fs;
+    ASSERT_TRUE(fs.SetCurrentDir(dir.Path()));
+    for (const auto& r : rows) {
+        if (std::string(r.name).find("sub") == std::string::npos)
+            WriteBytes(dir.Sys(r.name), "x");
+        else
+            std::filesystem::create_directory(dir.Sys(r.name));
+        if (r.set) {
+            ASSERT_TRUE(SetFileAttributesW(dir.Sys(r.name).c_str(), r.set)) << r.name;
+        }
+        const std::vector<TDirEntry> found = fs.FindEntries(r.name);
+        ASSERT_EQ(found.size(), 1u) << r.name;
+        EXPECT_EQ(found[0].Name, r.name);
+        EXPECT_EQ(found[0].Attr, r.word) << r.name;
+        EXPECT_EQ(files.FileExistsExact(dir.Path(r.name)), r.exists) << r.name;
+    }
+}
+
+TEST(Win32Files, OnlyTheLongNameItselfIsFoundNotItsShortAliasOrAPattern) {
+    TTempDir dir;
+    WriteBytes(dir.Sys("A long file name.text"), "x");
+    wchar_t alias[MAX_PATH];
+    const DWORD n = GetShortPathNameW(dir.Sys("A long file name.text").c_str(), alias, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    const std::wstring shortName = std::filesystem::path(alias).filename().wstring();
+    ASSERT_NE(shortName, L"A long file name.text");
+    TPlatformFiles files;
+    TFileSystem& fs = files.fs;
+    ASSERT_TRUE(fs.SetCurrentDir(dir.Path()));
+    // The system's search itself finds the file through either.
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(shortName.c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FindClose(search);
+    const std::string core = CorePath(shortName);
+    for (const std::string& name : {core, std::string("A long*"), std::string("a long file name.tex?")}) {
+        EXPECT_TRUE(fs.FindEntries(name).empty()) << name;
+        EXPECT_FALSE(files.FileExistsExact(dir.Path(name))) << name;
+    }
+    EXPECT_TRUE(files.FileExistsExact(dir.Path("a LONG file name.TEXT")));
+}
+
+TEST(Win32Files, ASecondProcessHoldingTheFileMakesTheOpensFailAsItsSharingSays) {
+    TTempDir dir;
+    const std::string path = dir.Path("h.txt");
+    struct Row {
+        DWORD share; // the second process's sharing mode for its read handle
+        bool loads;
+    } rows[] = {
+        {0, false},
+        {FILE_SHARE_READ, true},
+        {kShareAll, true},
+    };
+    for (const auto& r : rows) {
+        WriteBytes(dir.Sys("h.txt"), "a\r\n");
+        TCountingFiles files;
+        TCountingFileSystem& fs = files.fs;
+        {
+            THolder holder(dir.Sys("h.txt").wstring(), r.share);
+            ASSERT_TRUE(holder.Held());
+            TLineList list = ListOf({"before"});
+            EXPECT_EQ(files.LoadLines(list, path), r.loads) << r.share;
+            EXPECT_EQ(LinesOf(list), r.loads ? Lines{"a"} : Lines{"before"}) << r.share;
+            EXPECT_EQ(fs.opens, r.loads ? 1 : 300) << r.share;
+            // Creating shares the file with nobody: any other handle stops it.
+            fs.opens = 0;
+            fs.waits.clear();
+            EXPECT_FALSE(files.SaveLines(ListOf({"x"}), path)) << r.share;
+            files.AppendLine(path, "y");
+            EXPECT_EQ(fs.opens, 600) << r.share;
+            EXPECT_TRUE(fs.WaitedAfterEveryAttempt());
+        }
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "a\r\n") << r.share;
+        files.AppendLine(path, "y");
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "a\r\ny\r\n") << r.share;
+    }
+}
+
+TEST(Win32Files, TheHeldFileIsReplaced) {
+    TTempDir dir;
+    const std::string path = dir.Path("h.txt");
+    WriteBytes(dir.Sys("h.txt"), "old\r\n");
+    TWin32FileSystem fs;
+    const TFileSystem::THandle h = fs.Create(path);
+    ASSERT_NE(h, TFileSystem::kNoHandle);
+    {
+        // While it is held, nobody else opens it, whatever they share.
+        THolder reader(dir.Sys("h.txt").wstring(), kShareAll);
+        EXPECT_FALSE(reader.Held());
+    }
+    char old[16];
+    ASSERT_EQ(fs.Read(h, old, sizeof old), 5);
+    ASSERT_TRUE(fs.Write(h, "new\r\n", 5));
+    ASSERT_TRUE(fs.Commit(h));
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "new\r\n");
+    EXPECT_EQ(Entries(dir.Sys()), std::set<std::wstring>{L"h.txt"});
+    // A replacement abandoned, and one of a file that did not exist.
+    const TFileSystem::THandle dropped = fs.Create(path);
+    ASSERT_TRUE(fs.Write(dropped, "lost", 4));
+    fs.Close(dropped);
+    const TFileSystem::THandle created = fs.Create(dir.Path("new.txt"));
+    fs.Close(created);
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "new\r\n");
+    EXPECT_EQ(Entries(dir.Sys()), std::set<std::wstring>{L"h.txt"});
+}
+
+TEST(Win32Files, ReadOnlyHiddenAndSystemFilesAreReadButNeverReplaced) {
+    TTempDir dir;
+    for (DWORD attr : {FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
+        WriteBytes(dir.Sys("f.txt"), "a\rb\r\n");
+        ASSERT_TRUE(SetFileAttributesW(dir.Sys("f.txt").c_str(), attr | FILE_ATTRIBUTE_ARCHIVE));
+        TCountingFiles files;
+        const TCountingFileSystem& fs = files.fs;
+        EXPECT_FALSE(files.SaveLines(ListOf({"x"}), dir.Path("f.txt"))) << attr;
+        files.AppendLine(dir.Path("f.txt"), "y");
+        EXPECT_EQ(fs.opens, 600) << attr;
+        EXPECT_EQ(ReadBytes(dir.Sys("f.txt")), "a\rb\r\n") << attr;
+        TLineList list;
+        EXPECT_TRUE(files.LoadLines(list, dir.Path("f.txt"))) << attr;
+        EXPECT_EQ(LinesOf(list), (Lines{"a", "b"})) << attr;
+        EXPECT_EQ(Entries(dir.Sys()), std::set<std::wstring>{L"f.txt"});
+        ASSERT_TRUE(SetFileAttributesW(dir.Sys("f.txt").c_str(), FILE_ATTRIBUTE_NORMAL));
+    }
+}
+
+TEST(Win32Files, AWriterKilledInTheMiddleLeavesTheOldOrTheNewFile) {
+    TTempDir dir;
+    const std::string path = dir.Path("big.txt");
+    TPlatformFiles files;
+    const std::string textA = BigList('a', 30000).Text(), textB = BigList('b', 25000).Text();
+    ASSERT_TRUE(files.SaveLines(BigList('a', 30000), path));
+    std::mt19937 gen(std::random_device{}());
+    int torn = 0;
+    for (int round = 0; round < 30; ++round) {
+        TChild writer({L"save-loop", dir.Sys("big.txt").wstring()});
+        ASSERT_EQ(writer.ReadChar(), 'y');
+        Sleep(10 + gen() % 81);
+        writer.Kill();
+        const auto bytes = ReadBytes(dir.Sys("big.txt"));
+        if (bytes != textA && bytes != textB) ++torn;
+    }
+    EXPECT_EQ(torn, 0);
+    // What the killed writers left is cleared by the next save.
+    ASSERT_TRUE(files.SaveLines(ListOf({"done"}), path));
+    EXPECT_EQ(Entries(dir.Sys()), std::set<std::wstring>{L"big.txt"});
+}
+
+TEST(Win32Files, AnAppenderKilledInTheMiddleLosesNoLine) {
+    TTempDir dir;
+    const std::string path = dir.Path("h.txt");
+    TPlatformFiles files;
+    ASSERT_TRUE(files.SaveLines(BigList('h', 15000), path));
+    std::mt19937 gen(std::random_device{}());
+    int next = 0;
+    for (int round = 0; round < 20; ++round) {
+        TChild appender({L"append-loop", dir.Sys("h.txt").wstring(), std::to_wstring(next)});
+        ASSERT_EQ(appender.ReadChar(), 'y');
+        Sleep(10 + gen() % 81);
+        appender.Kill();
+        TLineList list;
+        ASSERT_TRUE(files.LoadLines(list, path));
+        ASSERT_GE(list.Count(), 15000 + next);
+        for (int i = 0; i < 15000; ++i) ASSERT_EQ(list.Line(i), std::to_string(i) + std::string(60, 'h'));
+        for (int i = 15000; i < list.Count(); ++i) ASSERT_EQ(list.Line(i), "line " + std::to_string(i - 15000));
+        next = list.Count() - 15000;
+    }
+}
+
+TEST(Win32Files, ProcessesAppendingAtOnceLoseNoLine) {
+    TTempDir dir;
+    const std::string path = dir.Path("h.txt");
+    constexpr int kWriters = 4, kLines = 50;
+    std::vector<std::unique_ptr<TChild>> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.push_back(std::make_unique<TChild>(std::vector<std::wstring>{
+            L"append", dir.Sys("h.txt").wstring(), std::to_wstring(w), std::to_wstring(kLines)}));
+    for (auto& w : writers) EXPECT_EQ(w->Wait(), 0);
+    TPlatformFiles files;
+    TLineList list;
+    ASSERT_TRUE(files.LoadLines(list, path));
+    const Lines all = LinesOf(list);
+    EXPECT_EQ(all.size(), static_cast<size_t>(kWriters * kLines));
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), static_cast<size_t>(kWriters * kLines));
+}
+
+TEST(Win32Files, AProgramFolderOutsideTheCodePageWorks) {
+    TTempDir dir("", "日本 игра");
+    const std::filesystem::path exe = dir.Sys("zk.exe");
+    ASSERT_TRUE(CopyFileW(HelperPath().c_str(), exe.c_str(), TRUE));
+    TChild program({L"program-file", L"История.txt", L"Иван :> 05.03.2014 09:07:02"}, exe.wstring());
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_EQ(ReadBytes(dir.Sys("История.txt")), W("Иван :> 05.03.2014 09:07:02\r\n"));
+    // In this process too: the executable's path as Windows gives it.
+    wchar_t self[32768];
+    const DWORD n = GetModuleFileNameW(nullptr, self, 32768);
+    TPlatformFiles files;
+    EXPECT_EQ(files.ProgramPath(), CorePath(std::wstring(self, n)));
+    EXPECT_EQ(PathDelim(), '\\');
+    EXPECT_EQ(CorePath(dir.Sys()), dir.Path());
+    EXPECT_EQ(SystemPath(dir.Path()), dir.Sys().wstring());
+}
