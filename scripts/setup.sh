@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   qt6-translations-l10n
   desktop-file-utils appstream groff-base dpkg-dev file
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64
 )
 
 missing=()

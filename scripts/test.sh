@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, the Debian package,
-# then the build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# the build with AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# Windows build, cross-compiled with mingw-w64, whose tests run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -22,3 +23,7 @@ rm -f build-deb/zorkubik_*.deb
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON -DZK_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900)
+
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-win -j"$jobs"
+(cd build-win && ctest --output-on-failure -j"$jobs" --timeout 600)

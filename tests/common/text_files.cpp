@@ -1,19 +1,21 @@
 #include "common/TextFiles.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
-#include <climits>
 
 #include "common/Cp1251.h"
 #include "common/Random.h"
-#include "tests/platform/file_test_support.h"
 #include "tests/common/line_list_support.h"
+#include "tests/platform/file_holder.h"
+#include "tests/platform/file_test_support.h"
 
 using namespace zk;
 using namespace zk::test;
@@ -22,43 +24,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string Cwd() {
-    char buffer[PATH_MAX];
-    return getcwd(buffer, sizeof buffer) ? buffer : "";
-}
+std::filesystem::path Cwd() { return CurrentDir(); }
 
 TLineList Of(const Lines& lines) { return ListOf(lines); }
-
-// A child process that holds an exclusive lock on a file until the returned
-// pipe is closed.
-struct TLockHolder {
-    pid_t pid = -1;
-    int release = -1;
-    explicit TLockHolder(const std::string& sysPath) {
-        int ready[2], done[2];
-        if (pipe(ready) != 0 || pipe(done) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(done[1]);
-            close(ready[0]);
-            const int fd = open(sysPath.c_str(), O_RDONLY);
-            char c = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-            if (write(ready[1], &c, 1) != 1) _exit(1);
-            if (read(done[0], &c, 1) < 0) _exit(1);
-            _exit(0);
-        }
-        close(ready[1]);
-        close(done[0]);
-        release = done[1];
-        char c = 0;
-        if (read(ready[0], &c, 1) != 1 || c != 'y') pid = -1;
-        close(ready[0]);
-    }
-    ~TLockHolder() {
-        close(release);
-        if (pid > 0) waitpid(pid, nullptr, 0);
-    }
-};
 
 } // namespace
 
@@ -164,12 +132,15 @@ TEST_F(TextFiles, FileExistsExactComparesWholeNamesLetterCaseAside) {
     WriteBytes(dir.Sys("Программа.ini"), "p");
     WriteBytes(dir.Sys("Ёлка.txt"), "e");
     WriteBytes(dir.Sys("ro.txt"), "r");
-    chmod(dir.Sys("ro.txt").c_str(), 0444);
+    MakeReadOnly(dir.Sys("ro.txt"));
     WriteBytes(dir.Sys(".hidden.txt"), "h");
+    MakeHidden(dir.Sys(".hidden.txt"));
     std::filesystem::create_directory(dir.Sys("sub"));
+#ifndef _WIN32
     mkfifo(dir.Sys("pipe").c_str(), 0666);
     symlink("Memo.txt", dir.Sys("link.txt").c_str());
     symlink("nowhere", dir.Sys("dangling.txt").c_str());
+#endif
     struct Row {
         const char* name;
         bool exists;
@@ -182,10 +153,12 @@ TEST_F(TextFiles, FileExistsExactComparesWholeNamesLetterCaseAside) {
         {"ёлка.txt", false},
         {"ro.txt", true},
         {".hidden.txt", true},
+#ifndef _WIN32
         {"link.txt", true},
-        {"sub", false},
         {"pipe", false},
         {"dangling.txt", false},
+#endif
+        {"sub", false},
         {"M*.txt", false},
         {"Memo.tx?", false},
         {"*", false},
@@ -203,15 +176,22 @@ TEST_F(TextFiles, FileExistsExactComparesWholeNamesLetterCaseAside) {
     // A directory that does not exist leaves the current directory alone.
     EXPECT_FALSE(files.FileExistsExact(dir.Path("nosuchdir") + "/Memo.txt"));
     EXPECT_EQ(Cwd(), dir.Sys());
-    // A bare name looks in the root directory and leaves the process there.
+    // A bare name looks in the root directory (of the current drive, on
+    // Windows) and leaves the process there.
+    const std::filesystem::path root = Cwd().root_path();
     EXPECT_FALSE(files.FileExistsExact("zk-no-such-file.txt"));
-    EXPECT_EQ(Cwd(), "/");
+    EXPECT_EQ(Cwd(), root);
 }
 
 TEST_F(TextFiles, NameTakenSeesEntriesOfEveryKind) {
     std::filesystem::create_directory(dir.Sys("sub"));
-    mkfifo(dir.Sys("pipe").c_str(), 0666);
     WriteBytes(dir.Sys("Файл.txt"), "");
+#ifdef _WIN32
+    WriteBytes(dir.Sys("pipe"), "");
+    SetFileAttributesW(dir.Sys("pipe").c_str(), FILE_ATTRIBUTE_TEMPORARY); // a word not accepted
+#else
+    mkfifo(dir.Sys("pipe").c_str(), 0666);
+#endif
     for (const char* name : {"sub", "pipe", "ФАЙЛ.txt"}) EXPECT_TRUE(files.NameTaken(File(name))) << name;
     for (const char* name : {"other", "su*"}) EXPECT_FALSE(files.NameTaken(File(name))) << name;
     EXPECT_FALSE(files.NameTaken(dir.Path() + "/"));
@@ -224,7 +204,7 @@ TEST_F(TextFiles, CreateFileIfMissingNeverEmptiesAnything) {
     files.CreateFileIfMissing(File("История.txt"));
     files.CreateFileIfMissing(File("ИСТОРИЯ.TXT")); // the same file, letter case aside
     EXPECT_EQ(ReadBytes(dir.Sys("История.txt")), "kept\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.Sys("ИСТОРИЯ.TXT")));
+    EXPECT_EQ(NamesIn(dir.Sys()), Lines{"История.txt"});
     std::filesystem::create_directory(dir.Sys("sub"));
     files.CreateFileIfMissing(File("sub"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.Sys("sub")));
@@ -235,8 +215,8 @@ TEST_F(TextFiles, ALockedFileMakesExactly300AttemptsWithAWaitAfterEach) {
     TCountingFileSystem& waiting = fs;
     WriteBytes(dir.Sys("h.txt"), "a\r\n");
     {
-        TLockHolder holder(dir.Sys("h.txt"));
-        ASSERT_GT(holder.pid, 0);
+        TFileHolder holder(dir.Sys("h.txt"));
+        ASSERT_TRUE(holder.Held());
         TLineList list = Of({"before"});
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(files.LoadLines(list, File("h.txt")));
@@ -254,8 +234,8 @@ TEST_F(TextFiles, ALockedFileMakesExactly300AttemptsWithAWaitAfterEach) {
         files.AppendLine(File("h.txt"), "y");
         EXPECT_EQ(waiting.opens, 600);
         EXPECT_TRUE(waiting.WaitedAfterEveryAttempt());
-        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "a\r\n");
     }
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "a\r\n");
     TLineList list;
     EXPECT_TRUE(files.LoadLines(list, File("h.txt")));
     EXPECT_EQ(LinesOf(list), Lines{"a"});
@@ -264,7 +244,10 @@ TEST_F(TextFiles, ALockedFileMakesExactly300AttemptsWithAWaitAfterEach) {
 TEST_F(TextFiles, ReadOnlyAndHiddenFilesAreReadButNeverReplaced) {
     for (const char* name : {"ro.txt", ".hidden.txt"}) {
         WriteBytes(dir.Sys(name), "a\rb\r\n");
-        if (name[0] != '.') chmod(dir.Sys(name).c_str(), 0444);
+        if (name[0] == '.')
+            MakeHidden(dir.Sys(name));
+        else
+            MakeReadOnly(dir.Sys(name));
         fs.opens = 0;
         fs.waits.clear();
         EXPECT_FALSE(files.SaveLines(Of({"x"}), File(name))) << name;
@@ -280,10 +263,15 @@ TEST_F(TextFiles, ReadOnlyAndHiddenFilesAreReadButNeverReplaced) {
 }
 
 TEST_F(TextFiles, DirectoriesAndFifosNamedLikeTheFileAreLeftAloneWithoutBlocking) {
-    alarm(30); // an open that blocked on the FIFO would hang here
     std::filesystem::create_directory(dir.Sys("sub"));
+#ifdef _WIN32
+    const char* names[] = {"sub"};
+#else
+    alarm(30); // an open that blocked on the FIFO would hang here
     mkfifo(dir.Sys("pipe").c_str(), 0666);
-    for (const char* name : {"sub", "pipe"}) {
+    const char* names[] = {"sub", "pipe"};
+#endif
+    for (const char* name : names) {
         TLineList list = Of({"old"});
         EXPECT_FALSE(files.LoadLines(list, File(name))) << name;
         EXPECT_EQ(list.Count(), 0);
@@ -293,10 +281,13 @@ TEST_F(TextFiles, DirectoriesAndFifosNamedLikeTheFileAreLeftAloneWithoutBlocking
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.Sys("sub")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.Sys("sub")));
+#ifndef _WIN32
     EXPECT_TRUE(std::filesystem::is_fifo(dir.Sys("pipe")));
     alarm(0);
+#endif
 }
 
+#ifndef _WIN32
 TEST_F(TextFiles, ALinkStandsForItsTargetAndStays) {
     WriteBytes(dir.Sys("real.txt"), "a\r\n");
     symlink("real.txt", dir.Sys("h.txt").c_str());
@@ -314,18 +305,19 @@ TEST_F(TextFiles, ALinkStandsForItsTargetAndStays) {
     files.AppendLine(File("dangling.txt"), "x");
     EXPECT_FALSE(std::filesystem::exists(dir.Sys("gone.txt")));
 }
+#endif
 
 TEST_F(TextFiles, EntriesNamedLikeATemporaryFileNeitherStopSavesNorAreRemoved) {
     WriteBytes(dir.Sys("h.txt"), "a\r\n");
-    std::filesystem::create_directory(dir.Sys(".h.txt.tmp"));
-    WriteBytes(dir.Sys(".История.txt.tmp"), "someone's");
+    std::filesystem::create_directory(dir.Sys(TempLikeName("h.txt")));
+    WriteBytes(dir.Sys(TempLikeName("История.txt")), "someone's");
     WriteBytes(dir.Sys("История.txt"), "");
     EXPECT_TRUE(files.SaveLines(Of({"b"}), File("h.txt")));
     EXPECT_TRUE(files.SaveLines(Of({"c"}), File("История.txt")));
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "b\r\n");
     EXPECT_EQ(ReadBytes(dir.Sys("История.txt")), "c\r\n");
-    EXPECT_TRUE(std::filesystem::is_directory(dir.Sys(".h.txt.tmp")));
-    EXPECT_EQ(ReadBytes(dir.Sys(".История.txt.tmp")), "someone's");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Sys(TempLikeName("h.txt"))));
+    EXPECT_EQ(ReadBytes(dir.Sys(TempLikeName("История.txt"))), "someone's");
 }
 
 // The history grows in place (the same file, one write at its end) when it
@@ -350,13 +342,11 @@ TEST_F(TextFiles, AHistoryInTheRewritesFormGrowsInPlaceAndAnyOtherIsRewritten) {
     };
     for (const auto& r : rows) {
         WriteBytes(dir.Sys("h.txt"), r.before);
-        struct stat before {};
-        stat(dir.Sys("h.txt").c_str(), &before);
+        const uint64_t before = FileIdentity(dir.Sys("h.txt"));
         files.AppendLine(File("h.txt"), "new");
-        struct stat after {};
-        stat(dir.Sys("h.txt").c_str(), &after);
+        const uint64_t after = FileIdentity(dir.Sys("h.txt"));
         EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), r.after) << r.before;
-        EXPECT_EQ(after.st_ino == before.st_ino, r.inPlace) << r.before;
+        EXPECT_EQ(after == before, r.inPlace) << r.before;
     }
     // A file of many pieces, a CR LF cut by a piece's end included.
     const std::string big = std::string(61439, 'a') + "\r\n" + std::string(100000, 'b') + "\r\n";
@@ -368,42 +358,24 @@ TEST_F(TextFiles, AHistoryInTheRewritesFormGrowsInPlaceAndAnyOtherIsRewritten) {
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), big + std::string(70000, 'c') + "\r\nlast\r\nnew\r\n");
 }
 
-// A child process that holds an exclusive lock on a file for a while.
-pid_t HoldLockFor(const std::string& sysPath, int ms) {
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(sysPath.c_str(), O_RDONLY);
-        const char c = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1) _exit(1);
-        usleep(static_cast<useconds_t>(ms) * 1000);
-        _exit(0);
-    }
-    close(ready[1]);
-    char c = 0;
-    const bool held = read(ready[0], &c, 1) == 1 && c == 'y';
-    close(ready[0]);
-    return held ? pid : -1;
-}
-
 // Lines appended while another program holds the history are kept, in their
 // order, and go in with the first line after it lets go, or as the program
 // closes.
 TEST_F(TextFiles, LinesThatCannotBeWrittenWaitAndGoInFirst) {
     WriteBytes(dir.Sys("h.txt"), "before\r\n");
     fs.realWaits = true;
-    const pid_t holder = HoldLockFor(dir.Sys("h.txt"), 3000);
-    ASSERT_GT(holder, 0);
-    const auto start = std::chrono::steady_clock::now();
     std::string expected = "before\r\n";
     int appended = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
-        const std::string line = "line " + std::to_string(appended++);
-        files.AppendLine(File("h.txt"), line);
-        expected += line + "\r\n";
+    {
+        const TFileHolder holder(dir.Sys("h.txt"), 3000);
+        ASSERT_TRUE(holder.Held());
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+            const std::string line = "line " + std::to_string(appended++);
+            files.AppendLine(File("h.txt"), line);
+            expected += line + "\r\n";
+        }
     }
-    waitpid(holder, nullptr, 0);
     EXPECT_GE(appended, 2);
     files.AppendLine(File("h.txt"), "after");
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), expected + "after\r\n");
@@ -412,7 +384,8 @@ TEST_F(TextFiles, LinesThatCannotBeWrittenWaitAndGoInFirst) {
     // Held until the program closes: the closing try writes them.
     fs.realWaits = false;
     {
-        TLockHolder holding(dir.Sys("h.txt"));
+        TFileHolder holding(dir.Sys("h.txt"));
+        ASSERT_TRUE(holding.Held());
         files.AppendLine(File("h.txt"), "last");
         files.AppendLine(File("h.txt"), "very last");
         EXPECT_EQ(files.PendingLines(), 2u);
@@ -434,12 +407,14 @@ TEST_F(TextFiles, AFileNamedInAnotherLetterCaseIsTheOneOpened) {
     EXPECT_EQ(LinesOf(list), Lines{"dlinax=1"});
     EXPECT_TRUE(files.SaveLines(Of({"dlinax=2"}), File("Программа.ini")));
     EXPECT_EQ(ReadBytes(dir.Sys("программа.ini")), "dlinax=2\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.Sys("История.txt")));
-    EXPECT_FALSE(std::filesystem::exists(dir.Sys("Программа.ini")));
-    // Where both spellings are there, the exact one is taken.
+    EXPECT_EQ(NamesIn(dir.Sys()), (Lines{"история.txt", "программа.ini"}));
+#ifndef _WIN32
+    // Where both spellings are there (a file system that keeps letter case
+    // apart), the exact one is taken.
     WriteBytes(dir.Sys("Программа.ini"), "exact\r\n");
     EXPECT_TRUE(files.LoadLines(list, File("Программа.ini")));
     EXPECT_EQ(LinesOf(list), Lines{"exact"});
+#endif
 }
 
 namespace {
@@ -488,10 +463,8 @@ TEST(TextFilesMemory, AnAllocationFailureInTheReadIsAFailedRead) {
         files.AppendLine(dir.Path("h.txt"), "line " + std::to_string(before));
         EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), stored) << before;
         EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
-        // Nothing is held: another process takes the file at once.
-        const int fd = open(dir.Sys("h.txt").c_str(), O_RDONLY);
-        EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-        close(fd);
+        // Nothing is held: another handle takes the file alone at once.
+        EXPECT_TRUE(CanHoldAlone(dir.Sys("h.txt")));
     }
     EXPECT_EQ(files.PendingLines(), 3u);
     fs.readsBeforeFailure = 1000;
@@ -504,7 +477,9 @@ TEST(TextFilesMemory, AnAllocationFailureInTheReadIsAFailedRead) {
 // list could not hold is still appended to, in pieces, and loading it fails
 // without keeping the file.
 TEST(TextFilesMemory, AHugeHistoryUnderAMemoryLimit) {
-#if defined(ZK_SANITIZE)
+#if defined(_WIN32)
+    GTEST_SKIP() << "the limit of a process's memory is set through fork and setrlimit";
+#elif defined(ZK_SANITIZE)
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #else
     TTempDir dir;
@@ -555,16 +530,15 @@ TEST(TextFilesMemory, AHugeHistoryUnderAMemoryLimit) {
 }
 
 TEST(TextFilesPaths, ProgramPathAndDirComeFromTheExecutable) {
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);
-    ASSERT_GT(n, 0);
-    const std::string sys(exe, static_cast<size_t>(n));
+    const std::filesystem::path exe = ExecutablePath();
+    ASSERT_FALSE(exe.empty());
     TPlatformFiles files;
-    EXPECT_EQ(files.ProgramPath(), PathFromSystem(sys));
-    EXPECT_EQ(files.ProgramDir(), PathFromSystem(sys.substr(0, sys.rfind('/'))));
-    EXPECT_EQ(PathDelim(), '/');
-    EXPECT_EQ(files.ProgramFile("a.ini"), files.ProgramDir() + "/a.ini");
-    EXPECT_EQ(files.HistoryPath(), files.ProgramDir() + "/" + W("История.txt"));
+    EXPECT_EQ(files.ProgramPath(), CorePath(exe));
+    EXPECT_EQ(files.ProgramDir(), CorePath(exe.parent_path()));
+    const char delim = static_cast<char>(std::filesystem::path::preferred_separator);
+    EXPECT_EQ(PathDelim(), delim);
+    EXPECT_EQ(files.ProgramFile("a.ini"), files.ProgramDir() + delim + "a.ini");
+    EXPECT_EQ(files.HistoryPath(), files.ProgramDir() + delim + W("История.txt"));
 }
 
 TEST(TextFilesPaths, AProgramDirectoryOutsideTheCodePageWorks) {

@@ -24,6 +24,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -236,6 +238,39 @@ inline std::string TempLikeName(const std::string& utf8Name) {
     return "~" + utf8Name + ".tmp";
 #else
     return "." + utf8Name + ".tmp";
+#endif
+}
+
+// What identifies a file whatever its names: the inode on POSIX, the file
+// index on Windows; 0 when there is no such file.
+inline uint64_t FileIdentity(const std::filesystem::path& sysPath) {
+#ifdef _WIN32
+    const HANDLE h = CreateFileW(sysPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    return ok ? (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow : 0;
+#else
+    struct stat st {};
+    return ::stat(sysPath.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
+#endif
+}
+
+// True when a handle of this process can hold the file against every
+// other one at once: nothing else holds it.
+inline bool CanHoldAlone(const std::filesystem::path& sysPath) {
+#ifdef _WIN32
+    const HANDLE h = CreateFileW(sysPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+#else
+    const int fd = ::open(sysPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool alone = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return alone;
 #endif
 }
 

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +18,9 @@
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "common/TextHelpers.h"
-#include "platform/posix/PosixFileSystem.h"
 #include "settings/Settings.h"
 #include "tests/common/line_list_support.h"
+#include "tests/platform/file_holder.h"
 #include "tests/platform/file_test_support.h"
 
 using namespace zk;
@@ -62,6 +60,8 @@ std::string Layout(const char* x, const char* y, const char* delta, const char* 
 
 class SettingsFileTest : public ::testing::Test {
 protected:
+    // A program directory with a space and Cyrillic letters in its name.
+    TTempDir temp{"/tmp", "Моя игра"};
     fs::path dir;
     fs::path file;
     TWriteCountingFileSystem counting;
@@ -71,16 +71,11 @@ protected:
     std::optional<TSettingsFile> settingsFile;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/zk-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        // A program directory with a space and Cyrillic letters in its name.
-        dir = fs::path(tmpl) / "Моя игра";
-        fs::create_directory(dir);
-        file = dir / "Программа.ini";
-        files.emplace(counting, random, W(dir.string()));
+        dir = temp.Sys();
+        file = temp.Sys("Программа.ini");
+        files.emplace(counting, random, temp.Path());
         SetApplicationTitle(W("Зоркубик"));
     }
-    void TearDown() override { fs::remove_all(dir.parent_path()); }
 
     // A start of the program: the settings file made anew, which rewrites it.
     void RewriteSettingsFile() {
@@ -109,8 +104,8 @@ protected:
 
 TEST_F(SettingsFileTest, PathsLieInTheProgramDirectory) {
     RewriteSettingsFile();
-    EXPECT_EQ(settingsFile->SettingsPath(), W(file.string()));
-    EXPECT_EQ(files->HistoryPath(), W((dir / "История.txt").string()));
+    EXPECT_EQ(settingsFile->SettingsPath(), CorePath(file));
+    EXPECT_EQ(files->HistoryPath(), CorePath(dir / SysPath("История.txt")));
 }
 
 // Old file bytes (UTF-8 in the table, Windows-1251 on disk) give the
@@ -221,8 +216,10 @@ TEST_F(SettingsFileTest, UnreadableEntryIsLeftAlone) {
     } rows[] = {
         {"directory", [](const fs::path& p) { fs::create_directory(p); },
          [](const fs::path& p) { return fs::is_directory(p); }},
+#ifndef _WIN32
         {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
          [](const fs::path& p) { return fs::is_fifo(p); }},
+#endif
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -244,26 +241,8 @@ TEST_F(SettingsFileTest, UnreadableEntryIsLeftAlone) {
 TEST_F(SettingsFileTest, FileLockedThroughEveryRetryKeepsItsBytes) {
     const std::string stored = W("; мои настройки\r\ndlinax=77\r\ncount=9\r\n");
     WriteRaw(stored);
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Holds the file exclusively until the parent closes its end of the pipe.
-        const int fd = open(file.c_str(), O_RDONLY);
-        const char ok = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
-        (void)!write(ready[1], &ok, 1);
-        char c;
-        close(release[1]);
-        (void)!read(release[0], &c, 1);
-        _exit(0);
-    }
-    close(ready[1]);
-    close(release[0]);
-    char ok = 0;
-    ASSERT_EQ(read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, 'y');
+    std::optional<TFileHolder> holder(std::in_place, file);
+    ASSERT_TRUE(holder->Held());
 
     counting.sleeps = 0;
     counting.creates = 0;
@@ -281,10 +260,7 @@ TEST_F(SettingsFileTest, FileLockedThroughEveryRetryKeepsItsBytes) {
     EXPECT_FALSE(settingsFile->ReloadIfUnread());
     EXPECT_EQ(ReadRaw(), stored);
 
-    close(release[1]);
-    close(ready[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    holder.reset();
     EXPECT_EQ(ReadRaw(), stored);
 
     // Once it is free, the dialog's showing reads it: it shows the stored
@@ -301,6 +277,7 @@ TEST_F(SettingsFileTest, FileLockedThroughEveryRetryKeepsItsBytes) {
 // A folder that may be entered and written but not listed: the search does
 // not see the file, yet it is there, so it is taken as present and
 // unreadable, never as missing and written over with the defaults.
+#ifndef _WIN32
 TEST_F(SettingsFileTest, AFolderThatCannotBeListedKeepsItsSettings) {
     ZK_SKIP_WITHOUT_USERS();
     const std::string stored = W("dlinax=77\r\ncount=9\r\n");
@@ -324,19 +301,20 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeListedKeepsItsSettings) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadRaw(), stored);
 }
+#endif
 
 // «программа.ini» in lower case is the settings file: it is read, and
 // rewritten in place of a second file beside it.
 TEST_F(SettingsFileTest, AFileNamedInAnotherLetterCaseIsTheOneReadAndWritten) {
-    const fs::path lower = dir / "программа.ini";
+    const fs::path lower = dir / SysPath("программа.ini");
     std::ofstream(lower, std::ios::binary) << W("dlinax=77\r\n");
     RewriteSettingsFile();
     ReadSettings();
     EXPECT_EQ(Values(), (std::vector<int32_t>{77, 45, 10, 1, 4}));
-    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"программа.ini"});
     settings.count = 2;
     SaveSettings();
-    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"программа.ini"});
     std::ifstream in(lower, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Layout("77", "45", "10", "1", "2"));
 }

@@ -102,10 +102,12 @@ private:
     HANDLE toChild_ = INVALID_HANDLE_VALUE, fromChild_ = INVALID_HANDLE_VALUE;
 };
 
-// A helper that holds a file open with a sharing mode until it goes.
+// A helper that holds a file open with a sharing mode until it goes, or for
+// the milliseconds given.
 class THolder {
 public:
-    THolder(const std::wstring& path, DWORD share) : child_({L"hold", path, std::to_wstring(share)}) {
+    THolder(const std::wstring& path, DWORD share, int ms = -1)
+        : child_({L"hold", path, std::to_wstring(share), std::to_wstring(ms)}) {
         held_ = child_.Started() && child_.ReadChar() == 'y';
     }
     bool Held() const { return held_; }

@@ -1,9 +1,10 @@
 // A second process for the Windows file tests: it holds a file with a chosen
 // sharing mode, or runs the program's file routines until it is killed.
 //
-//   hold PATH SHARE      open PATH for reading with that sharing mode, say
+//   hold PATH SHARE MS   open PATH for reading with that sharing mode, say
 //                        "y" (or "n" when the open failed) and keep it open
-//                        until standard input closes
+//                        for MS milliseconds, or until standard input
+//                        closes when MS is negative
 //   save-loop PATH       save two large lists in turn, for ever (saying "y"
 //                        after the first)
 //   append-loop PATH N   say "y", then append "line N", "line N+1", ... for
@@ -33,13 +34,16 @@ void Ready() {
     std::fflush(stdout);
 }
 
-int Hold(const std::wstring& path, DWORD share) {
+int Hold(const std::wstring& path, DWORD share, long ms) {
     const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
     std::fputs(h == INVALID_HANDLE_VALUE ? "n\n" : "y\n", stdout);
     std::fflush(stdout);
     char c;
-    while (std::fread(&c, 1, 1, stdin) == 1) {
-    }
+    if (ms >= 0)
+        ::Sleep(static_cast<DWORD>(ms));
+    else
+        while (std::fread(&c, 1, 1, stdin) == 1) {
+        }
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     return 0;
 }
@@ -54,7 +58,8 @@ int wmain(int argc, wchar_t** argv) {
     TRandom random;
     random.Seed(GetCurrentProcessId());
     TTextFiles files(fs, random, ExeDir(fs));
-    if (mode == L"hold" && argc == 4) return Hold(argv[2], static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
+    if (mode == L"hold" && argc == 5)
+        return Hold(argv[2], static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)), std::wcstol(argv[4], nullptr, 10));
     if (mode == L"save-loop") {
         const TLineList a = test::BigList('a', 30000), b = test::BigList('b', 25000);
         files.SaveLines(a, path);
