@@ -1,6 +1,9 @@
 #include "platform/win32/Win32FileSystem.h"
 
+#include <aclapi.h>
+
 #include <algorithm>
+#include <cwctype>
 
 #include "common/TextHelpers.h"
 #include "platform/win32/PathCodec.h"
@@ -64,6 +67,8 @@ bool DeleteHeld(HANDLE h) {
 
 std::wstring TempPrefix(const std::wstring& target) { return FolderOf(target) + L"~" + NameOf(target) + L"."; }
 
+constexpr size_t kUniqueDigits = 16;
+
 std::wstring UniqueTempPath(const std::wstring& target) {
     static LONG counter = 0;
     LARGE_INTEGER now;
@@ -71,28 +76,74 @@ std::wstring UniqueTempPath(const std::wstring& target) {
     const unsigned long long unique = (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^
                                       static_cast<unsigned long long>(now.QuadPart) ^
                                       (static_cast<unsigned long long>(InterlockedIncrement(&counter)) << 20);
-    wchar_t digits[17];
-    for (int i = 15; i >= 0; --i) digits[15 - i] = L"0123456789abcdef"[(unique >> (i * 4)) & 15];
-    digits[16] = 0;
+    std::wstring digits(kUniqueDigits, L'0');
+    for (size_t i = 0; i < kUniqueDigits; ++i) digits[i] = L"0123456789abcdef"[(unique >> (60 - 4 * i)) & 15];
     return TempPrefix(target) + digits + L".tmp";
 }
 
-// Looks at the temporary files of this target. One that a killed writer
-// left is removed. One that a live writer holds means that writer has let go
-// of the target to move its replacement into place: the caller must not
-// take the target now, or the two would overwrite each other's content.
-// Only the holder of the target calls it.
+bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+// A name that UniqueTempPath gives for this target, and nothing else of the
+// pattern: "~<name>.", 16 hex digits, ".tmp".
+bool IsTempName(const std::wstring& name, const std::wstring& target) {
+    const std::wstring prefix = L"~" + NameOf(target) + L".";
+    const std::wstring suffix = L".tmp";
+    if (name.size() != prefix.size() + kUniqueDigits + suffix.size()) return false;
+    if (!SameIgnoringCase(name.substr(0, prefix.size()), prefix) ||
+        !SameIgnoringCase(name.substr(name.size() - suffix.size()), suffix))
+        return false;
+    for (size_t i = prefix.size(); i < prefix.size() + kUniqueDigits; ++i)
+        if (!iswxdigit(name[i])) return false;
+    return true;
+}
+
+// True when the file belongs to the user this program runs as.
+bool OwnedByMe(HANDLE h) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS)
+        return false;
+    bool mine = false;
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::string buffer(size, '\0');
+        if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
+            mine = EqualSid(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, owner);
+        CloseHandle(token);
+    }
+    LocalFree(descriptor);
+    return mine;
+}
+
+// Looks at the temporary files of this target. One that a killed writer of
+// this user left is removed. One that a live writer holds means that writer
+// has let go of the target to move its replacement into place: the caller
+// must not take the target now, or the two would overwrite each other's
+// content. Only the holder of the target calls it.
 bool NoLiveReplacement(const std::wstring& target) {
-    const std::wstring prefix = TempPrefix(target);
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((prefix + L"*.tmp").c_str(), &found);
+    const HANDLE search = FindFirstFileW((TempPrefix(target) + L"*.tmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return true;
     const std::wstring folder = FolderOf(target);
     bool none = true;
     do {
-        if (found.dwFileAttributes & kNotReplaced) continue;
-        const HANDLE h = CreateFileW((folder + found.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if ((found.dwFileAttributes & kNotReplaced) || !IsTempName(found.cFileName, target)) continue;
+        const std::wstring path = folder + found.cFileName;
+        // Asking for the owner alone is no access that sharing refuses.
+        const HANDLE look = CreateFileW(path.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (look == INVALID_HANDLE_VALUE) continue;
+        const bool mine = IsDiskFile(look, kNotReplaced) && OwnedByMe(look);
+        CloseHandle(look);
+        if (!mine) continue;
+        const HANDLE h = CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                     nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_SHARING_VIOLATION) none = false;
             continue;
@@ -113,6 +164,34 @@ bool WriteAll(HANDLE h, const char* data, size_t size) {
         size -= written;
     }
     return true;
+}
+
+bool SeekTo(HANDLE h, int64_t offset) {
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    return SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+}
+
+int64_t SizeOf(HANDLE h) {
+    LARGE_INTEGER size;
+    return GetFileSizeEx(h, &size) ? size.QuadPart : -1;
+}
+
+// Makes the file that long, cutting it or adding room at its end.
+bool SetLength(HANDLE h, int64_t length) { return SeekTo(h, length) && SetEndOfFile(h); }
+
+// A file in the user's folder for temporary files that goes when closed.
+HANDLE ScratchFile() {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+    if (n == 0 || n > MAX_PATH) return INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < kRestarts; ++attempt) {
+        const std::wstring path = UniqueTempPath(std::wstring(folder, n) + L"zk");
+        const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
+    }
+    return INVALID_HANDLE_VALUE;
 }
 
 } // namespace
@@ -155,6 +234,13 @@ std::vector<TDirEntry> TWin32FileSystem::FindEntries(std::string_view name) {
     return entries;
 }
 
+bool TWin32FileSystem::NameExists(std::string_view path) {
+    std::wstring wide;
+    if (!ToSystem(path, wide)) return false;
+    // A file that the system itself holds (a paging file) exists too.
+    return GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES || GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 TFileSystem::THandle TWin32FileSystem::OpenRead(std::string_view path) {
     std::wstring wide;
     if (!ToSystem(path, wide)) return kNoHandle;
@@ -173,8 +259,8 @@ TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
     std::wstring target;
     if (!ToSystem(path, target)) return kNoHandle;
     // Held with FILE_SHARE_DELETE alone: nobody else reads or writes it
-    // meanwhile, and the held file may still be deleted when it was made here.
-    constexpr DWORD kHoldAccess = GENERIC_READ | DELETE;
+    // meanwhile, and a placeholder made here may still be deleted.
+    constexpr DWORD kHoldAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
     for (int round = 0; round < kRestarts; ++round) {
         TOpenFile file;
         file.replacing = true;
@@ -199,22 +285,12 @@ TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
             file.createdTarget = true;
         }
         if (!IsDiskFile(file.file, kNotReplaced)) {
-            // Not ours to delete: a placeholder of a device name is no file.
+            // Not ours to delete: a device that a name opens is no file.
             file.createdTarget = false;
             Discard(file);
             return kNoHandle;
         }
         if (!NoLiveReplacement(target)) {
-            Discard(file);
-            return kNoHandle;
-        }
-        for (int name = 0; name < kRestarts && file.tmp == INVALID_HANDLE_VALUE; ++name) {
-            file.tmpPath = UniqueTempPath(target);
-            file.tmp = CreateFileW(file.tmpPath.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
-                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file.tmp == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
-        }
-        if (file.tmp == INVALID_HANDLE_VALUE) {
             Discard(file);
             return kNoHandle;
         }
@@ -240,31 +316,70 @@ int64_t TWin32FileSystem::Read(THandle h, char* buffer, size_t size) {
     return got;
 }
 
+int64_t TWin32FileSystem::ReadAt(THandle h, int64_t offset, char* buffer, size_t size) {
+    TOpenFile* file = Find(h);
+    if (!file || offset < 0) return -1;
+    // A read from a position moves the handle's own position: it is put back.
+    LARGE_INTEGER here, none{};
+    if (!SetFilePointerEx(file->file, none, &here, FILE_CURRENT) || !SeekTo(file->file, offset)) return -1;
+    DWORD got = 0;
+    const bool ok = ReadFile(file->file, buffer, static_cast<DWORD>(std::min(size, kLargestCall)), &got, nullptr) ||
+                    GetLastError() == ERROR_HANDLE_EOF;
+    if (!SeekTo(file->file, here.QuadPart)) return -1;
+    return ok ? got : -1;
+}
+
 int64_t TWin32FileSystem::Size(THandle h) {
     TOpenFile* file = Find(h);
-    LARGE_INTEGER size;
-    if (!file || !GetFileSizeEx(file->file, &size)) return -1;
-    return size.QuadPart;
+    return file ? SizeOf(file->file) : -1;
+}
+
+// Chooses where the new content goes: a temporary file beside the target,
+// or a scratch file to be copied over it where a move would fail or part
+// the target's names.
+bool TWin32FileSystem::Prepare(TOpenFile& file) {
+    file.prepared = true;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file.file, &info)) return false;
+    if (info.nNumberOfLinks <= 1) {
+        for (int name = 0; name < kRestarts; ++name) {
+            file.tmpPath = UniqueTempPath(file.target);
+            file.tmp = CreateFileW(file.tmpPath.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file.tmp != INVALID_HANDLE_VALUE) return true;
+            if (GetLastError() != ERROR_FILE_EXISTS) break;
+        }
+        file.tmpPath.clear();
+        if (GetLastError() != ERROR_ACCESS_DENIED) return false;
+    }
+    file.inPlace = true;
+    file.tmp = ScratchFile();
+    return file.tmp != INVALID_HANDLE_VALUE;
 }
 
 bool TWin32FileSystem::Write(THandle h, const char* data, size_t size) {
     TOpenFile* file = Find(h);
-    if (!file || !file->replacing || file->failed) return false;
-    if (!WriteAll(file->tmp, data, size)) file->failed = true;
+    if (!file || !file->replacing || file->appended || file->failed) return false;
+    if ((!file->prepared && !Prepare(*file)) || !WriteAll(file->tmp, data, size)) file->failed = true;
     return !file->failed;
 }
 
 bool TWin32FileSystem::Commit(THandle h) {
     TOpenFile file;
     if (!Take(h, file)) return false;
-    if (!file.replacing || file.failed || !FlushFileBuffers(file.tmp)) {
+    if (!file.replacing || file.appended || (!file.prepared && !Prepare(file)) || file.failed) {
         Discard(file);
         return false;
     }
-    // Windows renames nothing over a file that has a handle open, the
-    // hold included: it goes first. The live temporary file keeps other
-    // writers of this program off the target meanwhile; a reader that opens
-    // the old file just then makes the move wait until it is done.
+    if (file.inPlace) return CommitInPlace(file);
+    if (!FlushFileBuffers(file.tmp)) {
+        Discard(file);
+        return false;
+    }
+    // Windows moves nothing over a file that has a handle open, the hold
+    // included: it goes first. The live temporary file keeps other writers
+    // of this program off the target meanwhile; a reader that opens the old
+    // file just then makes the move wait until it is done.
     CloseIfOpen(file.file);
     bool moved = false;
     for (int attempt = 0; attempt < kMoveAttempts && !moved; ++attempt) {
@@ -281,7 +396,44 @@ bool TWin32FileSystem::Commit(THandle h) {
         return false;
     }
     // The handle of the replacement is the new file's now.
-    return CloseHandle(file.tmp);
+    const bool closed = CloseHandle(file.tmp);
+    file.tmp = INVALID_HANDLE_VALUE;
+    return closed;
+}
+
+// The scratch file's content over the held target: room for it first, then
+// the bytes from the start, the length, and a flush.
+bool TWin32FileSystem::CommitInPlace(TOpenFile& file) {
+    const int64_t length = SizeOf(file.tmp);
+    const int64_t old = SizeOf(file.file);
+    bool ok = length >= 0 && old >= 0 && (length <= old || SetLength(file.file, length)) && SeekTo(file.tmp, 0) &&
+              SeekTo(file.file, 0);
+    std::string piece(64 * 1024, '\0');
+    for (int64_t left = length; ok && left > 0;) {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(std::min<int64_t>(left, static_cast<int64_t>(piece.size())));
+        ok = ReadFile(file.tmp, piece.data(), want, &got, nullptr) && got > 0 && WriteAll(file.file, piece.data(), got);
+        left -= got;
+    }
+    ok = ok && SetLength(file.file, length) && FlushFileBuffers(file.file);
+    if (ok) file.createdTarget = false;
+    Discard(file);
+    return ok;
+}
+
+bool TWin32FileSystem::Append(THandle h, const char* data, size_t size) {
+    TOpenFile* file = Find(h);
+    if (!file || !file->replacing || file->prepared) return false;
+    const int64_t old = SizeOf(file->file);
+    if (old < 0) return false;
+    file->appended = true;
+    if (SeekTo(file->file, old) && WriteAll(file->file, data, size) && FlushFileBuffers(file->file)) {
+        if (size > 0) file->createdTarget = false; // it holds something now
+        return true;
+    }
+    // All of it or nothing.
+    if (SetLength(file->file, old)) FlushFileBuffers(file->file);
+    return false;
 }
 
 void TWin32FileSystem::Close(THandle h) {
@@ -313,19 +465,18 @@ TWin32FileSystem::TOpenFile* TWin32FileSystem::Find(THandle h) {
     return it == files_.end() ? nullptr : &it->second;
 }
 
-// Abandons a handle: the temporary file goes, a placeholder target made to
-// be held goes while it is still empty, and the target is let go.
+// Abandons a handle: the temporary file goes (a scratch file goes by
+// itself when closed), a placeholder target made to be held goes while it
+// is still empty, and the target is let go.
 void TWin32FileSystem::Discard(TOpenFile& file) {
-    if (file.tmp != INVALID_HANDLE_VALUE) DeleteHeld(file.tmp);
+    if (file.tmp != INVALID_HANDLE_VALUE && !file.inPlace) DeleteHeld(file.tmp);
     CloseIfOpen(file.tmp);
     if (file.createdTarget) {
         // Commit lets go of the target before the move: take it again.
         if (file.file == INVALID_HANDLE_VALUE)
             file.file = CreateFileW(file.target.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        LARGE_INTEGER size;
-        if (file.file != INVALID_HANDLE_VALUE && GetFileSizeEx(file.file, &size) && size.QuadPart == 0)
-            DeleteHeld(file.file);
+        if (file.file != INVALID_HANDLE_VALUE && SizeOf(file.file) == 0) DeleteHeld(file.file);
     }
     CloseIfOpen(file.file);
     file = TOpenFile();

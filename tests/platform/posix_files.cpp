@@ -131,25 +131,6 @@ TEST(PosixFiles, AnAbandonedReplacementLeavesEverythingAsItWas) {
 
 namespace {
 
-// The file replaced with that text through one handle.
-bool Replace(TFileSystem& fs, const std::string& path, const std::string& text) {
-    const H h = fs.Create(path);
-    if (h == fs.kNoHandle) return false;
-    if (!fs.Write(h, text.data(), text.size())) {
-        fs.Close(h);
-        return false;
-    }
-    return fs.Commit(h);
-}
-
-bool AppendTo(TFileSystem& fs, const std::string& path, const std::string& text) {
-    const H h = fs.Create(path);
-    if (h == fs.kNoHandle) return false;
-    const bool ok = fs.Append(h, text.data(), text.size());
-    fs.Close(h);
-    return ok;
-}
-
 struct stat StatOf(const std::string& sysPath) {
     struct stat st {};
     lstat(sysPath.c_str(), &st);

@@ -9,6 +9,7 @@
 
 #include "common/Cp1251.h"
 #include "common/TextFiles.h"
+#include "platform/win32/PathCodec.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "tests/common/line_list_support.h"
 #include "tests/platform/file_test_support.h"
@@ -252,4 +253,97 @@ TEST(Win32Files, AProgramFolderOutsideTheCodePageWorks) {
     EXPECT_EQ(PathDelim(), '\\');
     EXPECT_EQ(CorePath(dir.Sys()), dir.Path());
     EXPECT_EQ(SystemPath(dir.Path()), dir.Sys().wstring());
+}
+
+TEST(Win32Files, NamesSurviveTheTripThroughTheCodePage) {
+    struct Row {
+        std::wstring utf16;
+        std::string cp1251;
+    } rows[] = {
+        {L"C:\\x\\История.txt", "C:\\x\\\xC8\xF1\xF2\xEE\xF0\xE8\xFF.txt"},
+        {L"Ёё €", "\xA8\xB8 \x88"},
+        {L"日本 игра", "\x98" "E6\x98" "97\x98" "A5\x98" "E6\x98" "9C\x98" "AC \xE8\xE3\xF0\xE0"},
+        {L"\U0001F600", "\x98" "F0\x98" "9F\x98" "98\x98" "80"}, // a surrogate pair
+        {std::wstring(1, wchar_t(0xD800)), "\x98" "ED\x98" "A0\x98" "80"}, // a lone surrogate
+        {L"\u0098", "\x98" "C2\x98" "98"}, // the escape's own character
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(PathFromSystem(r.utf16), r.cp1251);
+        EXPECT_EQ(SystemPath(r.cp1251), r.utf16) << r.cp1251;
+    }
+    std::mt19937 gen(7);
+    for (int i = 0; i < 2000; ++i) {
+        std::wstring raw(gen() % 12, L'\0');
+        for (wchar_t& c : raw) c = static_cast<wchar_t>(1 + gen() % 0xFFFF);
+        ASSERT_EQ(SystemPath(PathFromSystem(raw)), raw);
+    }
+}
+
+TEST(Win32Files, AppendAddsAtTheEndOfTheFileItselfAndReadAtLeavesReadAlone) {
+    TTempDir dir;
+    TWin32FileSystem fs;
+    WriteBytes(dir.Sys("h"), "abc\r\n");
+    const TFileSystem::THandle h = fs.Create(dir.Path("h"));
+    ASSERT_NE(h, fs.kNoHandle);
+    char buffer[8] = {};
+    EXPECT_EQ(fs.ReadAt(h, 3, buffer, sizeof buffer), 2);
+    EXPECT_EQ(std::string(buffer, 2), "\r\n");
+    EXPECT_EQ(fs.Read(h, buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "ab");
+    EXPECT_TRUE(fs.Append(h, "x\r\n", 3));
+    EXPECT_TRUE(fs.Append(h, "y\r\n", 3));
+    {
+        // Nobody else may open it meanwhile, whatever they share.
+        THolder reader(dir.Sys("h").wstring(), kShareAll);
+        EXPECT_FALSE(reader.Held());
+    }
+    EXPECT_FALSE(fs.Write(h, "z", 1));
+    EXPECT_FALSE(fs.Commit(h)); // and closes the handle, keeping what was appended
+    EXPECT_EQ(ReadBytes(dir.Sys("h")), "abc\r\nx\r\ny\r\n");
+    EXPECT_TRUE(AppendTo(fs, dir.Path("new"), "n\r\n"));
+    EXPECT_EQ(ReadBytes(dir.Sys("new")), "n\r\n");
+    EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
+}
+
+TEST(Win32Files, OnlyStaleTemporaryFilesOfTheTargetAreRemovedAndALiveOneIsWaitedFor) {
+    TTempDir dir;
+    TWin32FileSystem fs;
+    WriteBytes(dir.Sys("h"), "a");
+    const char* stale = "~h.00001234abcd5678.tmp";
+    WriteBytes(dir.Sys(stale), "left by a crash");
+    const char* kept[] = {"~h.tmp", "~h.0000.tmp", "~h.00001234abcd567g.tmp", "~g.00001234abcd5678.tmp",
+                          "h.00001234abcd5678.tmp", "~h.00001234abcd5678.tmpx"};
+    for (const char* name : kept) WriteBytes(dir.Sys(name), "not ours");
+    std::filesystem::create_directory(dir.Sys("~h.000000000000dddd.tmp"));
+    EXPECT_TRUE(Replace(fs, dir.Path("h"), "new"));
+    EXPECT_EQ(ReadBytes(dir.Sys("h")), "new");
+    EXPECT_FALSE(std::filesystem::exists(dir.Sys(stale)));
+    for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(dir.Sys(name))) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Sys("~h.000000000000dddd.tmp")));
+    // A temporary file still held open is another writer's, about to take
+    // the target's place: the target counts as held until it is done.
+    WriteBytes(dir.Sys(stale), "being moved");
+    {
+        THolder writer(dir.Sys(stale).wstring(), FILE_SHARE_DELETE);
+        ASSERT_TRUE(writer.Held());
+        EXPECT_FALSE(Replace(fs, dir.Path("h"), "too early"));
+    }
+    EXPECT_TRUE(Replace(fs, dir.Path("h"), "later"));
+    EXPECT_EQ(ReadBytes(dir.Sys("h")), "later");
+    EXPECT_FALSE(std::filesystem::exists(dir.Sys(stale)));
+}
+
+TEST(Win32Files, AFileWithHardLinksIsWrittenInPlace) {
+    TTempDir dir;
+    TWin32FileSystem fs;
+    WriteBytes(dir.Sys("h"), "old content\r\n");
+    ASSERT_TRUE(CreateHardLinkW(dir.Sys("second name").c_str(), dir.Sys("h").c_str(), nullptr));
+    EXPECT_TRUE(Replace(fs, dir.Path("h"), "new\r\n"));
+    EXPECT_TRUE(AppendTo(fs, dir.Path("h"), "more\r\n"));
+    EXPECT_EQ(ReadBytes(dir.Sys("second name")), "new\r\nmore\r\n");
+    EXPECT_TRUE(Replace(fs, dir.Path("second name"), std::string(100000, 'l') + "\r\n"));
+    EXPECT_EQ(ReadBytes(dir.Sys("h")), std::string(100000, 'l') + "\r\n");
+    EXPECT_TRUE(Replace(fs, dir.Path("h"), "short\r\n"));
+    EXPECT_EQ(ReadBytes(dir.Sys("second name")), "short\r\n");
+    EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
 }
