@@ -258,7 +258,9 @@ TEST_F(SettingsFileTest, FileLockedThroughEveryRetryKeepsItsBytes) {
     SaveSettings();
     EXPECT_EQ(counting.creates, 0);
     EXPECT_FALSE(settingsFile->ReloadIfUnread());
-    EXPECT_EQ(ReadRaw(), stored);
+#ifndef _WIN32
+    EXPECT_EQ(ReadRaw(), stored); // Windows lets no one read it meanwhile
+#endif
 
     holder.reset();
     EXPECT_EQ(ReadRaw(), stored);

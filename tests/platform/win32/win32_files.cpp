@@ -126,8 +126,9 @@ TEST(Win32Files, ASecondProcessHoldingTheFileMakesTheOpensFailAsItsSharingSays) 
             EXPECT_TRUE(fs.WaitedAfterEveryAttempt());
         }
         EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "a\r\n") << r.share;
-        files.AppendLine(path, "y");
-        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "a\r\ny\r\n") << r.share;
+        // The line that waited goes in first.
+        files.AppendLine(path, "z");
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "a\r\ny\r\nz\r\n") << r.share;
     }
 }
 
