@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfiu-dev fiu-utils
   fonts-dejavu-core fonts-liberation
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   qt6-translations-l10n
   desktop-file-utils appstream groff-base dpkg-dev file
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64

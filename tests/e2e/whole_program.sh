@@ -4,7 +4,7 @@
 # own Xvfb, plays it with xdotool and checks byte for byte the two files it
 # writes beside itself.
 #
-#   whole_program.sh EXECUTABLE [play|bad-settings|installed]
+#   whole_program.sh EXECUTABLE [play|bad-settings|installed|window-manager]
 #
 # play: the name, the parameters, a won and a lost round, Alt+F4 and the fade.
 # bad-settings: a settings value beyond 64 bits; the error box comes up while
@@ -13,6 +13,8 @@
 # installed: play, with the installed executable run where it is; its files
 # go to the player's data folder, which must not exist before, and none
 # beside the executable.
+# window-manager: under a real window manager (openbox), every window the
+# player meets first appears with its frame centred on the screen.
 set -euo pipefail
 
 exe=$(realpath "$1")
@@ -34,6 +36,8 @@ fi
 log="$work/program.log"
 xvfb_pid=""
 prog_pid=""
+wm_pid=""
+wm_window=""
 spy_pid_file="$work/spy.pid"
 
 # stop PID: asks the process to end, gives it 5 s, then kills it.
@@ -59,6 +63,7 @@ cleanup() {
     fi
     stop "$prog_pid"
     [ -s "$spy_pid_file" ] && stop "$(cat "$spy_pid_file")"
+    stop "$wm_pid"
     stop "$xvfb_pid"
     if [ $rc -ne 0 ]; then
         echo "--- program output:" >&2
@@ -97,10 +102,21 @@ wait_for 30 "Xvfb" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
 wait_for 30 "the X display" xdpyinfo >/dev/null 2>&1
 
-# Visible top-level windows as "id x y width height name" lines.
+if [ "$mode" = window-manager ]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    # The manager is up once it names its own window on the root window.
+    wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_for 30 "the window manager" wm_up
+    wm_window=$(($(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $NF}')))
+fi
+
+# Visible top-level windows as "id x y width height name" lines (the window
+# manager's own window left out).
 windows() {
     local id
     for id in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+        [ "$id" != "$wm_window" ] || continue
         local geo name
         name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
         [ -n "$name" ] || continue
@@ -114,6 +130,17 @@ has_window() { [ -n "$(window_named "$1")" ]; }
 no_window() { [ -z "$(window_named "$1")" ]; }
 geometry_of() { windows | awk -v id="$1" '$1 == id { print $2, $3, $4, $5 }'; }
 splash_shown() { windows | awk '$4 == 400 && $5 == 300 { found=1 } END { exit !found }'; }
+# frame_centred ID: the window's frame (its client area and the frame the
+# window manager drew around it) lies in the middle of the 1600 x 1200 screen.
+frame_centred() {
+    local x y w h l r t b
+    read -r x y w h <<<"$(geometry_of "$1")"
+    read -r l r t b <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+    [[ "$l$r$t$b" =~ ^[0-9]+$ ]] || fail "no frame around $(xdotool getwindowname "$1")"
+    local cx=$((2 * x - l + w + r)) cy=$((2 * y - t + h + b))
+    [ $((cx - 1600)) -ge -1 ] && [ $((cx - 1600)) -le 1 ] && [ $((cy - 1200)) -ge -1 ] && [ $((cy - 1200)) -le 1 ] ||
+        fail "$(xdotool getwindowname "$1") is not centred by its frame: client $x $y $w $h, frame $l $r $t $b"
+}
 
 title="Зоркубик"
 long_value=99999999999999999999
@@ -160,6 +187,11 @@ game_key() {
     xdotool key "$@"
 }
 
+if [ "$mode" = window-manager ]; then
+    frame_centred "$(window_named "Ввод имени")"
+    frame_centred "$game"
+    xdotool windowfocus --sync "$(window_named "Ввод имени")"
+fi
 name="Igrok 7"
 xdotool type --delay 40 "$name"
 xdotool key Return
@@ -251,7 +283,8 @@ check_fade() {
     read -r steps first last span <<<"$report"
     [[ "$steps $first $last $span" =~ ^[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$ ]] || fail "fade: $report"
     [ "$steps" -ge 250 ] || fail "only $steps opacity values reached the X server"
-    [ "$first" -eq 254 ] && [ "$last" -eq 0 ] || fail "the fade went from $first to $last"
+    # The first value can be read late too, when the next step follows fast.
+    [ "$first" -le 254 ] && [ "$last" -eq 0 ] || fail "the fade went from $first to $last"
     # 254 ticks of 5 ms from the first value to the last, give or take the
     # few milliseconds by which the recorder may notice either end late.
     [ "$span" -ge 1265 ] && [ "$span" -le 1400 ] || fail "the fade's steps arrived over $span ms"
@@ -285,6 +318,25 @@ check_files_left() {
     fi
     [ "$(ls "$dir" | LC_ALL=C sort | tr '\n' ' ')" = "$expected" ] || fail "other files: $(ls -A "$dir")"
 }
+
+if [ "$mode" = window-manager ]; then
+    help="Справка по программе \"$title\""
+    for time in first again; do
+        game_key F1
+        wait_for 20 "the help window" has_window "$help"
+        hw=$(window_named "$help")
+        frame_centred "$hw"
+        # "Понятно!" at 8, 368 in the window, 81 x 25.
+        read -r hx hy _ <<<"$(geometry_of "$hw")"
+        xdotool mousemove $((hx + 48)) $((hy + 380)) click 1
+        wait_for 20 "the help window to close" no_window "$help"
+    done
+    leave
+    check_arrival
+    check_files_left
+    echo "whole program under a window manager: passed (fade $fade_ms ms: $fade_steps)"
+    exit 0
+fi
 
 if [ "$mode" = bad-settings ]; then
     leave
