@@ -1,12 +1,22 @@
 // The noise frame at the largest field the parameters allow (100 x 100 cells
 // of 30 pixels: 3000 x 3000), from the tick to the pixels on the screen,
-// beside the floor of writing that picture once with memset.
+// beside the floor of writing that picture once with memset; and the tick at
+// the default settings with the real game window as the session's host,
+// beside its own floor.
+//
+// Offscreen by default. With --xvfb the benchmarks run on an X server of
+// their own: an Xvfb started here on a free display, as QT_QPA_PLATFORM=xcb.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "common/App.h"
@@ -42,10 +52,10 @@ struct TNoiseWindow {
     zk::TSettingsFile settingsFile{services.files, zk::GameSettings()};
     zk::TForm2* form;
 
-    TNoiseWindow() {
+    explicit TNoiseWindow(zk::TGameSettings settings = {100, 100, 30, 1, 4}) {
         form = new zk::TForm2(services.files, settingsFile, services.clock, services.random);
-        zk::GameSettings() = zk::TGameSettings{100, 100, 30, 1, 4};
-        form->LayoutField(30, 100, 100);
+        zk::GameSettings() = settings;
+        form->LayoutField(settings.delta, settings.dlinax, settings.dlinay);
         form->Timer1->stop();
         form->Session().PlayerName = zk::W("Игрок");
         form->show();
@@ -82,6 +92,23 @@ void BM_NoiseFrameInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_NoiseFrameInMemory)->Unit(benchmark::kMillisecond);
 
+// The tick of a noise frame at the default settings (50 x 45 cells of 10
+// pixels), the game window itself the session's host (its status and
+// key-help lines included), and the dirty rectangle its handler takes.
+void BM_DefaultsTick(benchmark::State& state) {
+    TNoiseWindow w(zk::TGameSettings{50, 45, 10, 1, 4});
+    zk::TGameSession& session = w.form->Session();
+    for (auto _ : state) {
+        session.Counter = zk::GameSettings().count + 1;
+        session.NextStep = 0;
+        session.Tick();
+        benchmark::DoNotOptimize(w.form->Label1->View().TakeDirty());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DefaultsTick)->Unit(benchmark::kMicrosecond);
+
 // Creating the game window with the default settings, its files included.
 void BM_WindowCreation(benchmark::State& state) {
     TServices services;
@@ -93,9 +120,9 @@ void BM_WindowCreation(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowCreation)->Unit(benchmark::kMillisecond);
 
-// The floor: every byte of a 3000 x 3000 picture of 32-bit pixels, once.
-void BM_MemsetFloor(benchmark::State& state) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(kSide) * kSide);
+// The floor: every byte of a picture of 32-bit pixels, once.
+void MemsetFloor(benchmark::State& state, size_t width, size_t height) {
+    std::vector<uint32_t> pixels(width * height);
     int value = 0;
     for (auto _ : state) {
         std::memset(pixels.data(), value++ & 0xFF, pixels.size() * sizeof(uint32_t));
@@ -103,11 +130,66 @@ void BM_MemsetFloor(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(pixels.data());
 }
+void BM_MemsetFloor(benchmark::State& state) { MemsetFloor(state, kSide, kSide); }
 BENCHMARK(BM_MemsetFloor)->Unit(benchmark::kMillisecond);
+void BM_MemsetFloor_500x450(benchmark::State& state) { MemsetFloor(state, 500, 450); }
+BENCHMARK(BM_MemsetFloor_500x450)->Unit(benchmark::kMicrosecond);
+
+// An X server for the run: Xvfb on a display it picks itself, stopped when
+// the run ends.
+class TXvfb {
+public:
+    bool Start() {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "3400x3100x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            return false;
+        }
+        std::string display;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') display += c;
+        close(fds[0]);
+        if (display.empty()) return false;
+        setenv("DISPLAY", (":" + display).c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        return true;
+    }
+    ~TXvfb() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
+    TXvfb xvfb;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) != "--xvfb") {
+            args.push_back(argv[i]);
+        } else if (!xvfb.Start()) {
+            std::fprintf(stderr, "Xvfb could not be started\n");
+            return 1;
+        }
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     zk::SetApplicationTitle(zk::W("Зоркубик"));

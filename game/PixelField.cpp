@@ -66,8 +66,13 @@ void CopyRow(uint32_t* dst, const uint32_t* src, size_t n, bool stream) {
     std::memcpy(dst, src, n * sizeof(uint32_t));
 }
 
+// Non-temporal stores pay only over long runs: a short one leaves parts of
+// cache lines, each written to memory on its own.
+constexpr size_t StreamingRun = 256;
+
 // The n pixels at first copied into each of the next `rows` rows.
 void CopyDown(uint32_t* first, size_t stride, int32_t rows, size_t n, bool stream) {
+    stream = stream && n >= StreamingRun;
     if (n == stride && !stream) {
         // Whole rows lie end to end: copy the rows done so far in one go,
         // doubling each time, for fewer and longer copies.
@@ -110,28 +115,107 @@ void TPixelField::Resize(int32_t width, int32_t height) {
     const TFieldSize size = BoundedField(width, height);
     width_ = size.Width;
     height_ = size.Height;
-    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     DropRecorded(); // painted over at once anyway
-    std::vector<uint32_t>& pixels = Picture().pixels;
-    // Give memory back when a large field becomes a small one.
-    if (pixels.capacity() > 2 * count) std::vector<uint32_t>().swap(pixels);
-    pixels.resize(count);
-    FillPixels(pixels.data(), count, PixelOf(clWhite));
     // The grid no longer matches the field; the next cell builds it anew.
     cellSize_ = gridCols_ = gridRows_ = 0;
     std::vector<uint8_t>().swap(grid_);
     std::vector<uint8_t>().swap(rowUsed_);
-    Picture().dirty = {0, 0, width_, height_};
+    std::vector<uint8_t>().swap(shown_);
+    // The new size lives in the field's own buffer until a placer gives it
+    // a place of that size.
+    UseOwnPixels();
+    Whiten();
 }
 
-uint32_t* TPixelField::Data() {
-    std::vector<uint32_t>& pixels = Picture().pixels;
-    return pixels.empty() ? nullptr : pixels.data();
+void TPixelField::UseOwnPixels() {
+    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    std::vector<uint32_t>& own = picture_.own;
+    // Give memory back when a large field becomes a small one.
+    if (own.capacity() > 2 * count) std::vector<uint32_t>().swap(own);
+    own.resize(count);
+    picture_.pixels = count == 0 ? nullptr : own.data();
+    picture_.stride = static_cast<size_t>(width_);
+    picture_.place = {};
 }
+
+void TPixelField::Place() {
+    if (placer_ == nullptr) return;
+    const TPixelPlace place = placer_->Place();
+    if (place == picture_.place) return;
+    const bool wasOwn = picture_.place.Pixels == nullptr;
+    if (place.Pixels == nullptr || width_ == 0 || height_ == 0) {
+        UseOwnPixels();
+        // Memory that went away took the picture with it.
+        if (!wasOwn) Whiten();
+        return;
+    }
+    if (wasOwn) {
+        for (int32_t y = 0; y < height_; ++y)
+            std::memcpy(place.Pixels + static_cast<std::ptrdiff_t>(y) * place.Stride,
+                        picture_.own.data() + static_cast<size_t>(y) * static_cast<size_t>(width_),
+                        static_cast<size_t>(width_) * sizeof(uint32_t));
+        std::vector<uint32_t>().swap(picture_.own);
+    }
+    picture_.pixels = place.Pixels;
+    picture_.stride = static_cast<size_t>(place.Stride);
+    picture_.place = place;
+    if (wasOwn)
+        picture_.dirty = {0, 0, width_, height_}; // the picture is to be shown in its new place
+    else
+        Whiten();
+}
+
+void TPixelField::Whiten() {
+    const uint32_t white = PixelOf(clWhite);
+    if (picture_.pixels != nullptr) {
+        if (picture_.stride == static_cast<size_t>(width_))
+            FillPixels(picture_.pixels, static_cast<size_t>(width_) * static_cast<size_t>(height_), white);
+        else
+            for (int32_t y = 0; y < height_; ++y)
+                FillPixels(picture_.pixels + static_cast<size_t>(y) * picture_.stride, static_cast<size_t>(width_), white);
+    }
+    picture_.dirty = {0, 0, width_, height_};
+    allWhite_ = true;
+    if (!shown_.empty()) {
+        const uint8_t index = ShownIndex(white);
+        std::fill(shown_.begin(), shown_.end(), index);
+    }
+}
+
+void TPixelField::ForgetShown(const TFieldRect& r) {
+    if (shown_.empty() || r.Empty()) return;
+    const int32_t d = cellSize_;
+    const int32_t c0 = std::max(r.Left, 0) / d, r0 = std::max(r.Top, 0) / d;
+    const int32_t c1 = static_cast<int32_t>(std::min<int64_t>((static_cast<int64_t>(r.Right) + d - 1) / d, gridCols_));
+    const int32_t r1 = static_cast<int32_t>(std::min<int64_t>((static_cast<int64_t>(r.Bottom) + d - 1) / d, gridRows_));
+    for (int32_t row = r0; row < r1; ++row) {
+        uint8_t* const cells = shown_.data() + static_cast<size_t>(row) * static_cast<size_t>(gridCols_);
+        std::fill(cells + c0, cells + std::max(c0, c1), uint8_t{0});
+    }
+}
+
+// A colour's index in shownColours_, plus one. When the table is full it
+// starts again, and no cell's colour is known any more.
+uint8_t TPixelField::ShownIndex(uint32_t pixel) {
+    for (size_t i = 0; i < shownColours_.size(); ++i)
+        if (shownColours_[i] == pixel) return static_cast<uint8_t>(i + 1);
+    if (shownColours_.size() == MaxPalette) {
+        shownColours_.clear();
+        std::fill(shown_.begin(), shown_.end(), uint8_t{0});
+    }
+    shownColours_.push_back(pixel);
+    return static_cast<uint8_t>(shownColours_.size());
+}
+
+std::ptrdiff_t TPixelField::BytesPerLine() {
+    return static_cast<std::ptrdiff_t>(Picture().stride * sizeof(uint32_t));
+}
+
+uint32_t* TPixelField::Data() { return Picture().pixels; }
 
 TColor TPixelField::PixelAt(int32_t x, int32_t y) {
-    return Picture().pixels[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] &
-           0xFFFFFFu;
+    const TPicture& picture = Picture();
+    return picture.pixels[static_cast<size_t>(y) * picture.stride + static_cast<size_t>(x)] & 0xFFFFFFu;
 }
 
 TFieldRect TPixelField::TakeDirty() {
@@ -207,14 +291,16 @@ void TPixelField::FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColo
     const int32_t bottom = static_cast<int32_t>(std::clamp<int64_t>(y2, 0, height_));
     if (right <= left || bottom <= top) return;
     TPicture& picture = Picture();
-    const size_t stride = static_cast<size_t>(width_);
-    uint32_t* const first = picture.pixels.data() + static_cast<size_t>(top) * stride + left;
+    const size_t stride = picture.stride;
+    uint32_t* const first = picture.pixels + static_cast<size_t>(top) * stride + left;
     const size_t n = static_cast<size_t>(right - left);
     FillPixels(first, n, PixelOf(colour));
-    const bool stream = picture.pixels.size() * sizeof(uint32_t) >= StreamingBytes;
+    const bool stream = static_cast<size_t>(height_) * stride * sizeof(uint32_t) >= StreamingBytes;
     CopyDown(first, stride, bottom - top - 1, n, stream);
     FinishStreaming(stream);
     picture.dirty.Unite({left, top, right, bottom});
+    allWhite_ = false;
+    ForgetShown({left, top, right, bottom});
 }
 
 void TPixelField::SetCellSize(int32_t delta) {
@@ -224,6 +310,9 @@ void TPixelField::SetCellSize(int32_t delta) {
     gridRows_ = static_cast<int32_t>((static_cast<int64_t>(height_) + delta - 1) / delta);
     grid_.assign(static_cast<size_t>(gridCols_) * static_cast<size_t>(gridRows_), 0);
     rowUsed_.assign(static_cast<size_t>(gridRows_), 0);
+    // A field known to be white (new or cleared, nothing painted since)
+    // shows white in every cell.
+    shown_.assign(grid_.size(), allWhite_ ? ShownIndex(PixelOf(clWhite)) : uint8_t{0});
 }
 
 uint8_t TPixelField::AddColour(uint32_t px) {
@@ -243,7 +332,9 @@ uint8_t TPixelField::AddColour(uint32_t px) {
     return index;
 }
 
-// Paints the recorded cells row by row: each run of recorded cells in a row
+// Paints the recorded cells row by row, leaving out the cells before the
+// first and after the last in a row that change colour: each run of the
+// other cells in a row
 // of cells is painted on its first pixel row and copied down the cell. A cell
 // followed by another of the run is painted with a copy of Wide pixels
 // (d <= Wide <= 2 d), which the next cell paints over; a fixed-size copy is
@@ -256,17 +347,40 @@ TFieldRect TPixelField::PaintRecorded() {
     const int32_t width = width_;
     const int32_t height = height_;
     uint8_t* const rowUsed = rowUsed_.data();
-    const size_t stride = static_cast<size_t>(width);
-    uint32_t* const pixels = picture_.pixels.data();
+    const size_t stride = picture_.stride;
+    uint32_t* const pixels = picture_.pixels;
     uint8_t* const grid = grid_.data();
+    uint8_t* const shownGrid = shown_.data();
     const uint32_t* const patterns = patterns_.data();
     const uint32_t* const palette = palette_.data();
-    const bool stream = picture_.pixels.size() * sizeof(uint32_t) >= StreamingBytes;
+    const bool stream = static_cast<size_t>(height) * stride * sizeof(uint32_t) >= StreamingBytes;
     int32_t left = INT32_MAX, right = 0, top = INT32_MAX, bottom = 0;
+    const uint8_t* const known = knownIndex_;
     for (int32_t r = 0; r < gridRows_; ++r) {
         if (rowUsed[r] == 0) continue;
         rowUsed[r] = 0;
         uint8_t* const cells = grid + static_cast<size_t>(r) * static_cast<size_t>(cols);
+        uint8_t* const shown = shownGrid + static_cast<size_t>(r) * static_cast<size_t>(cols);
+        bool painted = false;
+        // Only the stretch from the first to the last cell that changes is
+        // painted: cells within it that keep their colour are painted over
+        // with it, so that a run stays long (and its stores streamed).
+        int32_t firstChange = cols, lastChange = -1;
+        for (int32_t k = 0; k < cols; ++k) {
+            // Without branches: which cells change is as random as the noise.
+            const uint8_t cell = cells[k];
+            const uint8_t now = cell != 0 ? known[cell] : shown[k];
+            const bool changes = shown[k] != now;
+            firstChange = changes && firstChange == cols ? k : firstChange;
+            lastChange = changes ? k : lastChange;
+            shown[k] = now;
+        }
+        if (lastChange < 0) {
+            std::memset(cells, 0, static_cast<size_t>(cols));
+        } else {
+            std::memset(cells, 0, static_cast<size_t>(firstChange));
+            std::memset(cells + lastChange + 1, 0, static_cast<size_t>(cols - 1 - lastChange));
+        }
         const int32_t y0 = r * d;
         const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(y0) + d, height));
         uint32_t* const first = pixels + static_cast<size_t>(y0) * stride;
@@ -306,9 +420,12 @@ TFieldRect TPixelField::PaintRecorded() {
             CopyDown(first + runStart, stride, y1 - y0 - 1, static_cast<size_t>(runEnd - runStart), stream);
             left = std::min(left, runStart);
             right = std::max(right, runEnd);
+            painted = true;
         }
-        top = std::min(top, y0);
-        bottom = y1;
+        if (painted) {
+            top = std::min(top, y0);
+            bottom = y1;
+        }
     }
     FinishStreaming(stream);
     return {left, top, right, bottom};
@@ -316,6 +433,14 @@ TFieldRect TPixelField::PaintRecorded() {
 
 void TPixelField::Flush() {
     if (!anyRecorded_) return;
+    Place();
+    // The index in shown_ of each palette colour; a table that started
+    // again on the way is read again.
+    for (size_t tries = 0; tries < 2; ++tries) {
+        const size_t before = shownColours_.size();
+        for (size_t i = 0; i < palette_.size(); ++i) knownIndex_[i + 1] = ShownIndex(palette_[i]);
+        if (shownColours_.size() >= before) break;
+    }
     patterns_.resize(palette_.size() * PatternLength);
     for (size_t i = 0; i < palette_.size(); ++i)
         std::fill_n(patterns_.data() + i * PatternLength, PatternLength, palette_[i]);
@@ -332,6 +457,7 @@ void TPixelField::Flush() {
     else
         painted = PaintRecorded<64>();
     picture_.dirty.Unite(painted);
+    allWhite_ = allWhite_ && painted.Empty();
     DropRecorded();
 }
 
@@ -352,20 +478,21 @@ void TPixelField::DropRecorded() {
 void TPixelField::WriteText(int32_t x, int32_t y, const std::string& text, TColor fontColour,
                             TColor backColour, int32_t size) {
     TPicture& picture = Picture();
-    if (renderer_ == nullptr || picture.pixels.empty()) return;
+    if (renderer_ == nullptr || picture.pixels == nullptr) return;
     TFieldRect r = renderer_->RenderText(*this, x, y, text, fontColour, backColour, size);
     r.Left = std::max(r.Left, 0);
     r.Top = std::max(r.Top, 0);
     r.Right = std::min(r.Right, width_);
     r.Bottom = std::min(r.Bottom, height_);
     picture.dirty.Unite(r);
+    allWhite_ = allWhite_ && r.Empty();
+    ForgetShown(r);
 }
 
 void TPixelField::ClearField() {
     DropRecorded(); // painted over at once anyway
-    TPicture& picture = Picture();
-    FillPixels(picture.pixels.data(), picture.pixels.size(), PixelOf(clWhite));
-    picture.dirty = {0, 0, width_, height_};
+    Picture();
+    Whiten();
 }
 
 } // namespace zk

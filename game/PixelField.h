@@ -35,26 +35,51 @@ public:
                                   TColor fontColour, TColor backColour, int32_t size) = 0;
 };
 
-// The field view on an in-memory picture of 32-bit pixels, each
-// 0xFF000000 | 0xRRGGBB, rows top to bottom with no padding, so that a
-// QImage::Format_RGB32 can wrap the buffer without copying it.
+// Where a field's pixels live when they are not the field's own: memory of
+// Width() x Height() pixels whose rows lie Stride pixels apart (a window's
+// own image of what it shows, say). The field asks before every paint and
+// read, so that memory that has moved or gone is never touched.
+struct TPixelPlace {
+    uint32_t* Pixels = nullptr;
+    std::ptrdiff_t Stride = 0;
+    // Changes whenever the memory is another, even at the same address.
+    uint64_t Identity = 0;
+    bool operator==(const TPixelPlace&) const = default;
+};
+
+class TPixelPlacer {
+public:
+    virtual ~TPixelPlacer() = default;
+    // The place for the field's pixels now; Pixels null for the field's own.
+    virtual TPixelPlace Place() = 0;
+};
+
+// The field view on a picture of 32-bit pixels, each 0xFF000000 | 0xRRGGBB,
+// rows top to bottom, so that a QImage::Format_RGB32 can wrap the buffer
+// without copying it. The pixels are the field's own (rows with no
+// padding), or lie where a placer puts them: then the field paints straight
+// into that memory, the picture so far moved there first.
 //
-// Painting may be deferred: cell squares with inset 0 (cubes, their erasure,
-// noise frames) are recorded and painted row by row at Flush(). After
-// Flush() the pixels are exactly what the calls, in their order, would have
-// painted. Every other operation reaches the picture through one accessor
-// that flushes first, so none can paint or read past the recorded cells; a
-// window that reads the buffer directly calls Flush() at the end of every
-// event handler and then repaints TakeDirty().
+// Only what changes is painted: a cell square in the colour the cell already
+// shows from an earlier cell square paints nothing.
+//
 class TPixelField : public TFieldView {
 public:
     TPixelField() = default;
     explicit TPixelField(TFieldTextRenderer* renderer) : renderer_(renderer) {}
+    TPixelField(const TPixelField&) = delete;
+    TPixelField& operator=(const TPixelField&) = delete;
 
     // New size, bounded as BoundedField bounds it; the picture becomes white
     // and wholly dirty. The buffer may move: wrap Data() again afterwards.
     void Resize(int32_t width, int32_t height);
     void SetTextRenderer(TFieldTextRenderer* renderer) { renderer_ = renderer; }
+    // Who says where the pixels live (null: always the field's own). When
+    // the place changes to other memory, the picture is moved there if the
+    // old place is the field's own; memory that went away took the picture
+    // with it, and the field becomes white and wholly dirty, as a window
+    // system's repaint leaves it.
+    void SetPlacer(TPixelPlacer* placer) { placer_ = placer; }
 
     // Paints everything recorded so far.
     void Flush();
@@ -63,8 +88,11 @@ public:
 
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
-    std::ptrdiff_t BytesPerLine() const { return static_cast<std::ptrdiff_t>(width_) * 4; }
-    // The buffer, flushed first; null while the field is empty.
+    // The pixels lie where the placer put them, not in the field's own buffer.
+    bool PaintsStraight() const { return picture_.place.Pixels != nullptr; }
+    // Bytes from one row of Data() to the next.
+    std::ptrdiff_t BytesPerLine();
+    // The first row, flushed first; null while the field is empty.
     uint32_t* Data();
     // One pixel's colour as 0xRRGGBB (flushed first); (x, y) must lie in the field.
     TColor PixelAt(int32_t x, int32_t y);
@@ -91,20 +119,34 @@ private:
     TFieldRect PaintRecorded();
     void DropRecorded();
 
-    // The picture: its pixels and the part painted since TakeDirty.
+    // The picture: where its pixels are, the field's own buffer, and the
+    // part painted since TakeDirty.
     struct TPicture {
-        std::vector<uint32_t> pixels;
+        uint32_t* pixels = nullptr;
+        size_t stride = 0;
+        std::vector<uint32_t> own;
+        TPixelPlace place; // Pixels null while the pixels are own
         TFieldRect dirty;
     };
-    // The picture with the recorded cells painted: the way to it for every
-    // operation. Only painting the cells (Flush) uses picture_ itself.
+    // The picture in its current place with the recorded cells painted: the
+    // way to it for every operation. Only painting the cells (Flush) uses
+    // picture_ itself, after placing it.
     TPicture& Picture() {
+        Place();
         if (anyRecorded_) Flush();
         return picture_;
     }
+    void Place();
+    void UseOwnPixels();
+    // The picture white and wholly dirty, every cell known to show white.
+    void Whiten();
+    // Cells whose colour is known no longer are, within a rectangle of pixels.
+    void ForgetShown(const TFieldRect& r);
+    uint8_t ShownIndex(uint32_t pixel);
 
     const TGameSettings& settings_ = GameSettings();
     TFieldTextRenderer* renderer_ = nullptr;
+    TPixelPlacer* placer_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
     TPicture picture_;
@@ -124,6 +166,12 @@ private:
     std::vector<uint32_t> patterns_;  // a run of pixels of each palette colour
     std::vector<uint8_t> rowUsed_;
     bool anyRecorded_ = false;
+    // What each cell of the grid shows from the last cell square painted on
+    // it: an index into shownColours_ plus one, 0 when not known.
+    std::vector<uint8_t> shown_;
+    std::vector<uint32_t> shownColours_;
+    uint8_t knownIndex_[256] = {}; // shown_'s index of each palette index, for one Flush
+    bool allWhite_ = true;         // nothing painted since the field was last white
 };
 
 } // namespace zk

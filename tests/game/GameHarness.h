@@ -102,7 +102,9 @@ public:
 // Stands in for a font: a text's box is size / 2 pixels per byte by size
 // pixels, filled with the background, with one pixel of the font colour.
 inline void PaintTextBox(uint32_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y, const std::string& text,
-                         TColor font, TColor back, int32_t size, TFieldRect* touched = nullptr) {
+                         TColor font, TColor back, int32_t size, TFieldRect* touched = nullptr,
+                         std::ptrdiff_t stride = 0) {
+    if (stride == 0) stride = w;
     const int64_t x2 = static_cast<int64_t>(x) + static_cast<int64_t>(text.size()) * (size / 2);
     const int64_t y2 = static_cast<int64_t>(y) + size;
     const int32_t l = static_cast<int32_t>(std::clamp<int64_t>(x, 0, w));
@@ -110,8 +112,8 @@ inline void PaintTextBox(uint32_t* pixels, int32_t w, int32_t h, int32_t x, int3
     const int32_t r = static_cast<int32_t>(std::clamp<int64_t>(x2, 0, w));
     const int32_t b = static_cast<int32_t>(std::clamp<int64_t>(y2, 0, h));
     for (int32_t py = t; py < b; ++py)
-        for (int32_t px = l; px < r; ++px) pixels[static_cast<size_t>(py) * w + px] = 0xFF000000u | back;
-    if (l < r && t < b) pixels[static_cast<size_t>(t) * w + l] = 0xFF000000u | font;
+        for (int32_t px = l; px < r; ++px) pixels[py * stride + px] = 0xFF000000u | back;
+    if (l < r && t < b) pixels[t * stride + l] = 0xFF000000u | font;
     if (touched) *touched = {l, t, r, b};
 }
 
@@ -121,13 +123,17 @@ class TBoxRenderer : public TFieldTextRenderer {
 public:
     int calls = 0;
     uint32_t* pixels = nullptr;
+    std::ptrdiff_t stride = 0;
 
-    void Wrap(TPixelField& field) { pixels = field.Data(); }
+    void Wrap(TPixelField& field) {
+        pixels = field.Data();
+        stride = field.BytesPerLine() / 4;
+    }
     TFieldRect RenderText(TPixelField& field, int32_t x, int32_t y, const std::string& text, TColor font,
                           TColor back, int32_t size) override {
         ++calls;
         TFieldRect r;
-        PaintTextBox(pixels, field.Width(), field.Height(), x, y, text, font, back, size, &r);
+        PaintTextBox(pixels, field.Width(), field.Height(), x, y, text, font, back, size, &r, stride);
         return r;
     }
 };
@@ -165,7 +171,12 @@ public:
 inline bool SamePixels(TPixelField& field, const TReferenceField& ref) {
     const uint32_t* data = field.Data();
     if (field.Width() != ref.width || field.Height() != ref.height) return false;
-    return ref.pixels.empty() || std::equal(ref.pixels.begin(), ref.pixels.end(), data);
+    const std::ptrdiff_t stride = field.BytesPerLine() / 4;
+    for (int32_t y = 0; y < ref.height; ++y) {
+        const auto row = ref.pixels.begin() + static_cast<std::ptrdiff_t>(y) * ref.width;
+        if (!std::equal(row, row + ref.width, data + y * stride)) return false;
+    }
+    return true;
 }
 
 // One tick, the clock moved on first.

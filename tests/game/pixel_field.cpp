@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "GameHarness.h"
 #include "game/Layout.h"
@@ -132,20 +133,51 @@ TEST_F(PixelFieldTest, WriteTextGoesThroughTheRendererAfterEarlierPaints) {
     EXPECT_TRUE(PaintedExactly(bare, {}, clRed));
 }
 
+// Outside memory for the field's pixels: rows `stride` pixels apart, the
+// pixels beyond the field's width black, and a new identity on every Move.
+class TTestPlacer : public TPixelPlacer {
+public:
+    std::vector<uint32_t> memory;
+    TPixelPlace place;
+    int32_t width = 0, height = 0;
+
+    void Move(int32_t w, int32_t h, std::ptrdiff_t stride) {
+        width = w;
+        height = h;
+        memory.assign(static_cast<size_t>(stride) * static_cast<size_t>(std::max(h, 1)), 0xFF000000u);
+        place = {memory.data(), stride, place.Identity + 1};
+    }
+    TPixelPlace Place() override { return place; }
+    bool MarginsUntouched() const {
+        for (int32_t y = 0; y < height; ++y)
+            for (std::ptrdiff_t x = width; x < place.Stride; ++x)
+                if (memory[static_cast<size_t>(y * place.Stride + x)] != 0xFF000000u) return false;
+        return true;
+    }
+};
+
 // Deferred cell painting against painting every square at once: any mix of
 // operations, cell sizes changed on the way, more colours than a palette
-// holds, fields not a whole number of cells.
+// holds, fields not a whole number of cells; in the field's own pixels and
+// in outside memory whose rows are farther apart than the field is wide.
 TEST_F(PixelFieldTest, DeferredPaintingMatchesImmediatePainting) {
     struct Case {
         int32_t w, h;
+        bool placed;
     };
-    for (const Case& c : {Case{500, 450}, Case{97, 61}, Case{1, 1}, Case{0, 5}}) {
+    for (const Case& c : {Case{500, 450, false}, Case{97, 61, false}, Case{1, 1, false}, Case{0, 5, false},
+                          Case{97, 61, true}, Case{500, 450, true}}) {
         TRandom r;
         r.Seed(static_cast<uint64_t>(c.w) * 1000 + c.h);
         TBoxRenderer renderer;
         TPixelField f(&renderer);
         TReferenceField ref;
+        TTestPlacer placer;
         f.Resize(c.w, c.h);
+        if (c.placed) {
+            placer.Move(c.w, c.h, c.w + 13);
+            f.SetPlacer(&placer);
+        }
         renderer.Wrap(f);
         ref.Resize(c.w, c.h);
         const int32_t deltas[] = {10, 10, 10, 7, 1, 0, -3, 30};
@@ -170,7 +202,97 @@ TEST_F(PixelFieldTest, DeferredPaintingMatchesImmediatePainting) {
             }
         }
         EXPECT_TRUE(SamePixels(f, ref));
+        if (c.placed) {
+            EXPECT_TRUE(f.PaintsStraight());
+            EXPECT_EQ(f.Data(), placer.memory.data());
+            EXPECT_TRUE(placer.MarginsUntouched());
+        }
     }
+}
+
+// A cell square in the colour its cell shows already paints nothing, and
+// nothing of it is dirty; what other paints cover is painted again.
+TEST_F(PixelFieldTest, OnlyWhatChangesIsPainted) {
+    TBoxRenderer renderer;
+    TPixelField f(&renderer);
+    f.Resize(100, 80);
+    renderer.Wrap(f);
+    f.TakeDirty();
+    const TFieldRect cell{20, 30, 30, 40}; // column 2, row 3 of 10-pixel cells
+    struct Step {
+        const char* what;
+        std::function<void()> paint;
+        TFieldRect dirty;
+        TColor atCell;
+    };
+    const Step steps[] = {
+        {"white on the new white field", [&] { f.DrawCube(2, 3, clWhite, true, 0); }, {}, clWhite},
+        {"blue", [&] { f.DrawCube(2, 3, clBlue, true, 0); }, cell, clBlue},
+        {"blue again", [&] { f.DrawCube(2, 3, clBlue, true, 0); }, {}, clBlue},
+        {"a square in pixels over it", [&] { f.DrawCube(22, 32, clRed, false, 4); }, {22, 32, 24, 34}, clRed},
+        {"blue over the square", [&] { f.DrawCube(2, 3, clBlue, true, 0); }, cell, clBlue},
+        {"text over it", [&] { f.WriteText(21, 31, "a", clRed, clLime, 10); }, {21, 31, 26, 41}, clLime},
+        {"blue over the text", [&] { f.DrawCube(2, 3, clBlue, true, 0); }, cell, clBlue},
+        {"cleared", [&] { f.ClearField(); }, {0, 0, 100, 80}, clWhite},
+        {"white on the cleared field", [&] { f.DrawCube(2, 3, clWhite, true, 0); }, {}, clWhite},
+        {"red, then white again in one go",
+         [&] {
+             f.DrawCube(2, 3, clRed, true, 0);
+             f.DrawCube(2, 3, clWhite, true, 0);
+         },
+         {}, clWhite},
+        {"two cells apart, one of them unchanged",
+         [&] {
+             f.DrawCube(1, 3, clBlue, true, 0);
+             f.DrawCube(2, 3, clWhite, true, 0);
+             f.DrawCube(5, 3, clBlue, true, 0);
+         },
+         {10, 30, 60, 40}, clWhite},
+        {"another cell size: nothing known", [&] {
+             GameSettings().delta = 5;
+             f.DrawCube(4, 6, clWhite, true, 0);
+         }, {20, 30, 25, 35}, clWhite},
+    };
+    for (const Step& step : steps) {
+        step.paint();
+        EXPECT_EQ(f.TakeDirty(), step.dirty) << step.what;
+        EXPECT_EQ(f.PixelAt(22, 32), step.atCell) << step.what;
+    }
+    EXPECT_EQ(f.PixelAt(15, 35), clBlue);
+    EXPECT_EQ(f.PixelAt(55, 35), clBlue);
+}
+
+// The field moves into outside memory once a placer gives it some: the
+// picture so far goes with it. When that memory becomes other memory, the
+// picture was lost with the old one: the field is white and wholly dirty.
+TEST_F(PixelFieldTest, PicturesMoveWhereThePlacerPutsThem) {
+    TPixelField f;
+    f.Resize(30, 20);
+    f.DrawCube(1, 1, clRed, true, 0);
+    TTestPlacer placer;
+    placer.Move(30, 20, 40);
+    f.SetPlacer(&placer);
+    EXPECT_EQ(f.PixelAt(15, 15), clRed);
+    EXPECT_EQ(placer.memory[15 * 40 + 15], 0xFFFF0000u);
+    EXPECT_EQ(f.BytesPerLine(), 160);
+    EXPECT_EQ(f.TakeDirty(), (TFieldRect{0, 0, 30, 20}));
+    f.DrawCube(2, 0, clBlue, true, 0);
+    EXPECT_EQ(f.TakeDirty(), (TFieldRect{20, 0, 30, 10}));
+    EXPECT_EQ(placer.memory[5 * 40 + 25], 0xFF0000FFu);
+    EXPECT_TRUE(placer.MarginsUntouched());
+
+    placer.Move(30, 20, 30); // the window's image made anew
+    EXPECT_EQ(f.TakeDirty(), (TFieldRect{0, 0, 30, 20}));
+    EXPECT_TRUE(PaintedExactly(f, {}, clRed));
+    f.DrawCube(2, 0, clBlue, true, 0); // not known to be blue any more
+    EXPECT_EQ(f.TakeDirty(), (TFieldRect{20, 0, 30, 10}));
+
+    placer.place = {}; // no place: back to the field's own pixels
+    EXPECT_TRUE(PaintedExactly(f, {}, clRed));
+    EXPECT_FALSE(f.PaintsStraight());
+    EXPECT_EQ(f.BytesPerLine(), 120);
+    f.Resize(10, 10);
+    EXPECT_FALSE(f.PaintsStraight());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,6 +249,32 @@ TEST_F(GameWindowTest, FieldShowsCubesAndOpaqueText) {
 
     // The screen shows the picture.
     EXPECT_EQ(form.Label1->grab().toImage().convertToFormat(QImage::Format_RGB32), img);
+}
+
+// Once the window is on the screen the field paints straight into the
+// window's own image of it, which keeps the picture when the whole window
+// is repainted.
+TEST_F(GameWindowTest, TheFieldPaintsStraightIntoTheWindowsImage) {
+    TForm2& form = NewForm();
+    TPixelField& view = form.Label1->View();
+    view.DrawCube(3, 4, clRed, true, 0);
+    form.Label1->Flush();
+    EXPECT_FALSE(view.PaintsStraight()) << "not shown yet";
+    Show(form);
+    QApplication::processEvents();
+    view.DrawCube(5, 4, clBlue, true, 0);
+    form.Label1->Flush();
+    ASSERT_TRUE(view.PaintsStraight());
+    const auto* screen = dynamic_cast<const QImage*>(form.backingStore()->paintDevice());
+    ASSERT_NE(screen, nullptr);
+    const QPoint at = form.Label1->mapTo(&form, QPoint(0, 0));
+    EXPECT_EQ(form.Label1->Picture().constBits(),
+              screen->constBits() + at.y() * screen->bytesPerLine() + at.x() * 4);
+    form.repaint();
+    EXPECT_EQ(PixelAt(form, 35, 45), clRed);
+    EXPECT_EQ(PixelAt(form, 55, 45), clBlue);
+    EXPECT_EQ(PixelAt(form, 45, 45), clWhite);
+    EXPECT_EQ(form.Label1->grab().toImage().convertToFormat(QImage::Format_RGB32), form.Label1->Picture());
 }
 
 TEST_F(GameWindowTest, WhiteTextOnTheWhiteFieldShowsOnlyTheLetters) {

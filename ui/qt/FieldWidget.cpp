@@ -1,8 +1,10 @@
 #include "ui/qt/FieldWidget.h"
 
+#include <QBackingStore>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 
@@ -61,6 +63,7 @@ TFieldRect TQtFieldText::RenderText(TPixelField& field, int32_t x, int32_t y,
 }
 
 TFieldLabel::TFieldLabel(QWidget* parent) : QWidget(parent), field_(&text_) {
+    field_.SetPlacer(this);
     // The widget is exactly the picture's size, and paintEvent covers every
     // pixel it is asked for from it.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -68,21 +71,47 @@ TFieldLabel::TFieldLabel(QWidget* parent) : QWidget(parent), field_(&text_) {
 }
 
 void TFieldLabel::SetFieldBounds(int left, int top, int width, int height) {
-    if (width != field_.Width() || height != field_.Height() || image_.isNull()) {
+    if (width != field_.Width() || height != field_.Height()) {
         field_.Resize(width, height);
-        WrapPixels();
         field_.TakeDirty(); // a resized widget is repainted whole anyway
         update();
     }
     setGeometry(left, top, field_.Width(), field_.Height());
 }
 
-void TFieldLabel::WrapPixels() {
+// The field's place in the window's backing store: 32-bit pixels at one
+// device pixel a pixel, holding the whole field. Anything else leaves the
+// pixels the field's own.
+TPixelPlace TFieldLabel::Place() {
+    QWidget* top = window();
+    QBackingStore* store = top->backingStore();
+    if (store == nullptr) return {};
+    auto* image = dynamic_cast<QImage*>(store->paintDevice());
+    if (image == nullptr || image->isNull() || image->format() != QImage::Format_RGB32 ||
+        image->devicePixelRatio() != 1.0 || image->bytesPerLine() % 4 != 0)
+        return {};
+    const QRect bounds(mapTo(top, QPoint(0, 0)), QSize(field_.Width(), field_.Height()));
+    if (size() != bounds.size() || !image->rect().contains(bounds)) return {};
+    uchar* bits = image->bits();
+    TPixelPlace place;
+    place.Pixels = reinterpret_cast<uint32_t*>(bits + static_cast<qsizetype>(bounds.top()) * image->bytesPerLine()) +
+                   bounds.left();
+    place.Stride = image->bytesPerLine() / 4;
+    // The serial number of the image's data: a new image has a new one.
+    place.Identity = static_cast<uint64_t>(image->cacheKey()) >> 32;
+    return place;
+}
+
+const QImage& TFieldLabel::Picture() {
     uint32_t* pixels = field_.Data();
-    image_ = pixels == nullptr
-                 ? QImage()
-                 : QImage(reinterpret_cast<uchar*>(pixels), field_.Width(), field_.Height(),
-                          static_cast<qsizetype>(field_.BytesPerLine()), QImage::Format_RGB32);
+    const qsizetype bytesPerLine = field_.BytesPerLine();
+    if (pixels == nullptr)
+        image_ = QImage();
+    else if (image_.constBits() != reinterpret_cast<const uchar*>(pixels) || image_.bytesPerLine() != bytesPerLine ||
+             image_.width() != field_.Width() || image_.height() != field_.Height())
+        image_ = QImage(reinterpret_cast<uchar*>(pixels), field_.Width(), field_.Height(), bytesPerLine,
+                        QImage::Format_RGB32);
+    return image_;
 }
 
 void TFieldLabel::Flush() {
@@ -91,10 +120,16 @@ void TFieldLabel::Flush() {
 }
 
 void TFieldLabel::paintEvent(QPaintEvent* event) {
+    // Placing the field first moves its picture into the window's image
+    // when it can live there; then there is nothing left to paint.
+    const QImage& picture = Picture();
     QPainter painter(this);
+    // Unless the widget is drawn somewhere else (grabbed into a picture).
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    if (field_.PaintsStraight() && target == window()->backingStore()->paintDevice()) return;
     for (const QRect& r : event->region()) {
-        const QRect inside = r & image_.rect();
-        if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), image_, inside);
+        const QRect inside = r & picture.rect();
+        if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), picture, inside);
     }
 }
 

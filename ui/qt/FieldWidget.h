@@ -14,11 +14,14 @@ public:
                           TColor fontColour, TColor backColour, int32_t size) override;
 };
 
-// The playing field, Label1: it shows the in-memory picture of the field and
-// reports pointer movement and presses (any button) in field pixels. The
-// picture outlives the window system's repaints; it is cleared by the game
-// and whenever the field takes a new size.
-class TFieldLabel : public QWidget {
+// The playing field, Label1: it shows the picture of the field and reports
+// pointer movement and presses (any button) in field pixels. Once the window
+// is on the screen, the field paints straight into the window's own image of
+// what it shows (its backing store), which keeps the picture across the
+// window system's repaints; until then, and where that image is not plain
+// 32-bit pixels, the picture is the field's own and is copied there. The
+// picture is cleared by the game and whenever the field takes a new size.
+class TFieldLabel : public QWidget, private TPixelPlacer {
     Q_OBJECT
 public:
     explicit TFieldLabel(QWidget* parent = nullptr);
@@ -30,9 +33,9 @@ public:
     // Paints what has been recorded and shows on the screen the part that
     // changed since the last call. The window calls it once per handler.
     void Flush();
-    // The picture as the screen shows it after the last Flush(); it shares
-    // the field's pixels.
-    const QImage& Picture() const { return image_; }
+    // The picture, with what has been recorded painted; it shares the
+    // field's pixels and is valid until the next paint.
+    const QImage& Picture();
 
 Q_SIGNALS:
     void PointerMoved(int x, int y);
@@ -44,7 +47,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void WrapPixels();
+    TPixelPlace Place() override;
 
     TQtFieldText text_;
     TPixelField field_;

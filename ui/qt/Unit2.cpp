@@ -237,8 +237,18 @@ void TForm2::AppendHistory(const std::string& line) { files_.AppendLine(HistoryP
 std::string TForm2::TimeStamp() { return NowStamp(); }
 TDateTime TForm2::CurrentTime() { return clock_.Now(); }
 int32_t TForm2::RandomBelow(int32_t n) { return below_ ? below_(n) : random_.Below(n); }
-void TForm2::SetStatus(const std::string& text) { SetCaption(Label2, text); }
-void TForm2::SetKeys(const std::string& text) { SetCaption(Label3, text); }
+// The session sets both lines at every tick; a text the line already shows
+// is not converted again.
+void TForm2::SetStatus(const std::string& text) {
+    if (statusShown_ && text == *statusShown_) return;
+    SetCaption(Label2, text);
+    statusShown_ = text;
+}
+void TForm2::SetKeys(const std::string& text) {
+    if (keysShown_ && text == *keysShown_) return;
+    SetCaption(Label3, text);
+    keysShown_ = text;
+}
 void TForm2::HidePointer() { zk::HidePointer(Label1); }
 void TForm2::ShowPointer() { zk::ShowPointer(Label1); }
 void TForm2::ParkPointer() { zk::ParkPointer(this); }

@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/Session.h"
@@ -117,6 +118,9 @@ private:
     TClock& clock_;
     TRandom& random_;
     QWidget* client_;
+    // The texts the status and key-help lines show, once set.
+    std::optional<std::string> statusShown_;
+    std::optional<std::string> keysShown_;
     std::unique_ptr<TGameSession> session_;
     std::function<int32_t(int32_t)> below_;
     QDialog* parametersDialog_ = nullptr;
