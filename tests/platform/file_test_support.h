@@ -75,8 +75,8 @@ inline bool SetCurrentDir(const std::filesystem::path& dir) {
 #endif
 }
 
-// A fresh directory in the system's folder for temporary files (or under
-// base, on POSIX), removed with everything in it at the end; the current
+// A fresh directory in the system's folder for temporary files, or under
+// base (a folder given in UTF-8), removed with everything in it at the end; the current
 // directory is put back as it was. sub, in UTF-8, is a folder inside it
 // that the directory stands for.
 class TTempDir {
@@ -84,10 +84,15 @@ public:
     explicit TTempDir(const std::string& base = "/tmp", const std::string& sub = "") {
         cwd_ = CurrentDir();
 #ifdef _WIN32
-        (void)base;
-        wchar_t temp[MAX_PATH + 1];
-        const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
-        const std::filesystem::path parent = n > 0 ? std::wstring(temp, n) : L".\\";
+        // A base other than the default is a folder of the test's choice.
+        std::filesystem::path parent;
+        if (base != "/tmp" && !base.empty()) {
+            parent = SysPath(base);
+        } else {
+            wchar_t temp[MAX_PATH + 1];
+            const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+            parent = n > 0 ? std::wstring(temp, n) : L".\\";
+        }
         for (unsigned k = 0; k < 1000 && root_.empty(); ++k) {
             const std::wstring name = L"zk-files-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                       std::to_wstring(GetTickCount64() % 1000000) + L"-" + std::to_wstring(k);
