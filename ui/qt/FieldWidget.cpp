@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWindow>
 #include <cmath>
 
 #include "ui/qt/Fonts.h"
@@ -80,15 +81,22 @@ void TFieldLabel::SetFieldBounds(int left, int top, int width, int height) {
 }
 
 // The field's place in the window's backing store: 32-bit pixels at one
-// device pixel a pixel, holding the whole field. Anything else leaves the
-// pixels the field's own.
+// device pixel a pixel, holding the whole field. An opaque pixel is the same
+// in RGB32 and in premultiplied ARGB32 (which X11's backing store uses for
+// speed on windows without alpha); on a window with alpha the backing store
+// is cleared before every repaint, so the picture could not live there.
+// Anything else leaves the pixels the field's own.
 TPixelPlace TFieldLabel::Place() {
     QWidget* top = window();
     QBackingStore* store = top->backingStore();
     if (store == nullptr) return {};
     auto* image = dynamic_cast<QImage*>(store->paintDevice());
-    if (image == nullptr || image->isNull() || image->format() != QImage::Format_RGB32 ||
-        image->devicePixelRatio() != 1.0 || image->bytesPerLine() % 4 != 0)
+    if (image == nullptr || image->isNull() || image->devicePixelRatio() != 1.0 || image->bytesPerLine() % 4 != 0)
+        return {};
+    const bool opaqueWindow = !top->testAttribute(Qt::WA_TranslucentBackground) && top->windowHandle() != nullptr &&
+                              !top->windowHandle()->format().hasAlpha();
+    if (image->format() != QImage::Format_RGB32 &&
+        !(image->format() == QImage::Format_ARGB32_Premultiplied && opaqueWindow))
         return {};
     const QRect bounds(mapTo(top, QPoint(0, 0)), QSize(field_.Width(), field_.Height()));
     if (size() != bounds.size() || !image->rect().contains(bounds)) return {};
