@@ -23,8 +23,8 @@ bool Holds(std::string_view line, std::string_view key) {
     return !key.empty() && line.find(key) != std::string_view::npos;
 }
 
-// The text is scanned sixteen bytes at a time, each block turned into a
-// mask with one bit per byte: a test per byte costs a branch per byte, and a
+// The text is scanned in blocks of sixteen bytes, each turned into a mask
+// with one bit per byte: a test per byte costs a branch per byte, and a
 // library search per line costs a call per line.
 constexpr size_t kBlock = 16;
 
@@ -33,11 +33,6 @@ __m128i LoadBlock(const char* p) { return _mm_loadu_si128(reinterpret_cast<const
 
 uint32_t Marks(__m128i block, char c) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
-}
-
-uint32_t BreakBits(const char* p) {
-    const __m128i block = LoadBlock(p);
-    return Marks(block, '\r') | Marks(block, '\n');
 }
 
 void CrLfBits(const char* p, uint32_t& cr, uint32_t& lf) {
@@ -77,21 +72,41 @@ void CrLfBits(const char* p, uint32_t& cr, uint32_t& lf) {
         lf |= uint32_t{p[k] == '\n'} << k;
     }
 }
-
-uint32_t BreakBits(const char* p) {
-    uint32_t bits = 0;
-    for (size_t k = 0; k < kBlock; ++k) bits |= uint32_t{p[k] == '\r' || p[k] == '\n'} << k;
-    return bits;
-}
 #endif
 
-// The CR and LF bits of the block at that offset; a short last block reads
-// as if padded with NUL bytes.
-uint32_t BreakBitsAt(std::string_view text, size_t at) {
-    if (text.size() - at >= kBlock) return BreakBits(text.data() + at);
-    char tail[kBlock] = {};
-    std::memcpy(tail, text.data() + at, text.size() - at);
-    return BreakBits(tail);
+// The CR, LF and NUL bytes of the 64 bytes at an offset, one bit a byte; a
+// short last block has no bits past the text's end.
+struct TMarks {
+    uint64_t cr, lf, nul;
+};
+
+TMarks MarksAt(const char* text, size_t size, size_t at) {
+    const char* p = text + at;
+    char tail[64] = {};
+    const size_t have = size - at;
+    if (have < 64) {
+        std::memcpy(tail, p, have);
+        p = tail;
+    }
+    TMarks m{0, 0, 0};
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+    const auto mark = [](__m128i block, __m128i c, int shift) {
+        return uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, c)))} << shift;
+    };
+    const __m128i b0 = LoadBlock(p), b1 = LoadBlock(p + 16), b2 = LoadBlock(p + 32), b3 = LoadBlock(p + 48);
+    m.cr = mark(b0, cr, 0) | mark(b1, cr, 16) | mark(b2, cr, 32) | mark(b3, cr, 48);
+    m.lf = mark(b0, lf, 0) | mark(b1, lf, 16) | mark(b2, lf, 32) | mark(b3, lf, 48);
+    m.nul = mark(b0, nul, 0) | mark(b1, nul, 16) | mark(b2, nul, 32) | mark(b3, nul, 48);
+#else
+    for (int i = 0; i < 64; ++i) {
+        m.cr |= uint64_t{p[i] == '\r'} << i;
+        m.lf |= uint64_t{p[i] == '\n'} << i;
+        m.nul |= uint64_t{p[i] == '\0'} << i;
+    }
+#endif
+    if (have < 64) m.nul &= (uint64_t{1} << have) - 1;
+    return m;
 }
 
 // Below this much dead space a list is never rewritten: small lists, such
@@ -168,26 +183,43 @@ void TLineList::SetText(std::string text) {
     Spans_.clear();
     Live_ = 0;
     Buffer_ = std::move(text);
-    if (const void* nul = std::memchr(Buffer_.data(), '\0', Buffer_.size()))
-        Buffer_.resize(static_cast<size_t>(static_cast<const char*>(nul) - Buffer_.data()));
-    const std::string_view view(Buffer_);
+    const char* const p = Buffer_.data();
+    size_t size = Buffer_.size();
     // Room for the lines of a text with CR LF or LF breaks, so that the list
     // does not grow step by step through a large file.
-    Spans_.reserve(CountLineFeeds(view) + 1);
+    Spans_.reserve(CountLineFeeds(Buffer_) + 1);
+    // Sixty-four bytes at a time, each break found without a branch on the
+    // bytes: a break is a CR or an LF, except the LF of a CR LF; after a CR
+    // LF the next line starts two bytes on. The first NUL byte ends the text.
     size_t start = 0;
-    for (size_t at = 0; at < view.size(); at += kBlock) {
-        for (uint32_t bits = BreakBitsAt(view, at); bits != 0; bits &= bits - 1) {
-            const size_t end = at + static_cast<size_t>(std::countr_zero(bits));
-            if (end < start) continue; // the LF of a CR LF already taken
+    uint64_t crlfCarry = 0; // the last block ended in the CR of a CR LF
+    for (size_t at = 0; at < size; at += 64) {
+        TMarks m = MarksAt(p, size, at);
+        const bool last = m.nul != 0;
+        if (last) {
+            const int k = std::countr_zero(m.nul);
+            const uint64_t before = k == 0 ? 0 : ~uint64_t{0} >> (64 - k);
+            m.cr &= before;
+            m.lf &= before;
+            size = at + static_cast<size_t>(k);
+        }
+        const uint64_t lfNext = at + 64 < size && p[at + 64] == '\n' ? 1 : 0;
+        const uint64_t crlf = m.cr & ((m.lf >> 1) | (lfNext << 63));
+        uint64_t breaks = (m.cr | m.lf) & ~(m.lf & ((m.cr << 1) | crlfCarry));
+        crlfCarry = crlf >> 63;
+        for (; breaks != 0; breaks &= breaks - 1) {
+            const int k = std::countr_zero(breaks);
+            const size_t end = at + static_cast<size_t>(k);
             Spans_.push_back({start, end - start});
             Live_ += end - start;
-            // CR LF is one break; a lone CR or a lone LF is one too.
-            start = view[end] == '\r' && end + 1 < view.size() && view[end + 1] == '\n' ? end + 2 : end + 1;
+            start = end + 1 + ((crlf >> k) & 1);
         }
+        if (last) break;
     }
-    if (start < view.size()) {
-        Spans_.push_back({start, view.size() - start});
-        Live_ += view.size() - start;
+    if (size < Buffer_.size()) Buffer_.resize(size);
+    if (start < size) {
+        Spans_.push_back({start, size - start});
+        Live_ += size - start;
     }
 }
 

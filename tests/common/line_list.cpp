@@ -33,6 +33,9 @@ TEST(LineList, SetTextSplitsAtEveryKindOfBreakAndStopsAtNul) {
         {"a\r\n\0b"s, {"a"}},
         {"\0abc"s, {}},
         {"x\r\n\r\n", {"x", ""}},
+        {std::string(63, 'a') + "\r\n" + std::string(70, 'b') + "\0c\r\n"s, {std::string(63, 'a'), std::string(70, 'b')}},
+        {std::string(64, 'a') + "\0"s, {std::string(64, 'a')}},
+        {std::string(127, 'a') + "\r"s, {std::string(127, 'a')}},
     };
     for (const auto& r : rows) {
         TLineList list;
@@ -43,12 +46,13 @@ TEST(LineList, SetTextSplitsAtEveryKindOfBreakAndStopsAtNul) {
 }
 
 TEST(LineList, SetTextFindsBreaksAtEveryPositionOfALongText) {
-    // Breaks before, inside and across the eight-byte words the text is
-    // searched in, and a last line long enough to be searched that way too.
+    // Breaks before, inside and across the blocks the text is searched in
+    // (a CR LF split by a block's end included), and a last line long
+    // enough to be searched that way too.
     for (const std::string brk : {"\r", "\n", "\r\n"}) {
-        for (size_t at = 0; at <= 24; ++at) {
+        for (size_t at = 0; at <= 140; ++at) {
             const std::string first(at, 'a');
-            const std::string middle(33 - at, 'b');
+            const std::string middle(1 + (at * 7) % 50, 'b');
             const std::string last(at + 9, 'c');
             TLineList list;
             list.SetText(first + brk + middle + brk + brk + last);
