@@ -136,8 +136,9 @@ bool NoLiveReplacement(const std::wstring& target) {
         if ((found.dwFileAttributes & kNotReplaced) || !IsTempName(found.cFileName, target)) continue;
         const std::wstring path = folder + found.cFileName;
         // Asking for the owner alone is no access that sharing refuses.
-        const HANDLE look = CreateFileW(path.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        const HANDLE look = CreateFileW(path.c_str(), READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (look == INVALID_HANDLE_VALUE) continue;
         const bool mine = IsDiskFile(look, kNotReplaced) && OwnedByMe(look);
         CloseHandle(look);
@@ -258,8 +259,8 @@ TFileSystem::THandle TWin32FileSystem::OpenRead(std::string_view path) {
 TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
     std::wstring target;
     if (!ToSystem(path, target)) return kNoHandle;
-    // Held with FILE_SHARE_DELETE alone: nobody else reads or writes it
-    // meanwhile, and a placeholder made here may still be deleted.
+    // Shared with nobody: no other handle, of this program or another, opens
+    // it meanwhile. The hold may delete a placeholder it made itself.
     constexpr DWORD kHoldAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
     for (int round = 0; round < kRestarts; ++round) {
         TOpenFile file;
@@ -268,7 +269,7 @@ TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
         const DWORD attrs = GetFileAttributesW(target.c_str());
         if (attrs != INVALID_FILE_ATTRIBUTES) {
             if (attrs & kNotReplaced) return kNoHandle;
-            file.file = CreateFileW(target.c_str(), kHoldAccess, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+            file.file = CreateFileW(target.c_str(), kHoldAccess, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
             if (file.file == INVALID_HANDLE_VALUE) {
                 if (GetLastError() == ERROR_FILE_NOT_FOUND) continue;
@@ -276,7 +277,7 @@ TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
             }
         } else {
             if (GetLastError() != ERROR_FILE_NOT_FOUND) return kNoHandle;
-            file.file = CreateFileW(target.c_str(), kHoldAccess, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+            file.file = CreateFileW(target.c_str(), kHoldAccess, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file.file == INVALID_HANDLE_VALUE) {
                 if (GetLastError() == ERROR_FILE_EXISTS) continue;

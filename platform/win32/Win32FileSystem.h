@@ -18,13 +18,14 @@ namespace zk {
 //
 // Sharing: reading opens with FILE_SHARE_READ | FILE_SHARE_WRITE; creating
 // holds the target (read and write access, which a read-only file refuses)
-// with FILE_SHARE_DELETE alone, so that no other reader or writer can open
-// it meanwhile. Another handle on the file, of this program or another,
+// shared with nobody, so that no other reader or writer can open it
+// meanwhile. Another handle on the file, of this program or another,
 // makes the open fail and the caller's retry loop run.
 //
 // Replacing: the first Write makes a temporary file of a unique name beside
-// the target ("~<name>.<16 hex digits>.tmp"), held open until it has taken
-// the target's place. Commit flushes it with FlushFileBuffers, lets go of
+// the target ("~<name>.<16 hex digits>.tmp"), held open (shared for
+// deletion alone, which the move needs) until it has taken the target's
+// place. Commit flushes it with FlushFileBuffers, lets go of
 // the target (Windows moves nothing over a file that is open) and moves it
 // over the target with MoveFileExW (MOVEFILE_REPLACE_EXISTING |
 // MOVEFILE_WRITE_THROUGH), so the target is always either the old or the new
