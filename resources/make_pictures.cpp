@@ -1,8 +1,8 @@
 // Draws the program's pictures: the splash picture, the help picture and the
 // three pictures of the author window as 24-bit uncompressed BMP files, and
-// the program's icon as PNG files at the sizes of the desktop's icon theme
-// and as an SVG file. Standard C++ only, so the pictures can be made again on
-// any machine with the same bytes.
+// the program's icon as PNG files at the sizes of the desktop's icon theme,
+// as an SVG file and as a Windows icon file. Standard C++ only, so the
+// pictures can be made again on any machine with the same bytes.
 //
 //   make_pictures OUTPUT_DIR
 //
@@ -225,6 +225,7 @@ public:
 
     bool WriteBmp(const std::string& path) const;
     bool WritePng(const std::string& path) const;
+    std::vector<uint8_t> Png() const;
 
 private:
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x); }
@@ -406,7 +407,9 @@ uint32_t Crc32(const uint8_t* data, size_t n) {
     return c ^ 0xFFFFFFFFu;
 }
 
-bool Canvas::WritePng(const std::string& path) const {
+bool Canvas::WritePng(const std::string& path) const { return WriteFile(path, Png()); }
+
+std::vector<uint8_t> Canvas::Png() const {
     // Rows of RGBA, each after the filter byte "up" (the difference from the
     // row above), which suits pictures made of flat areas.
     std::vector<uint8_t> raw;
@@ -450,6 +453,32 @@ bool Canvas::WritePng(const std::string& path) const {
     chunk("IHDR", ihdr);
     chunk("IDAT", z);
     chunk("IEND", {});
+    return out;
+}
+
+// A Windows icon file holding the pictures, each as PNG (as Windows reads
+// them since Vista), for the executable's icon.
+bool WriteIco(const std::string& path, const std::vector<Canvas>& sizes) {
+    std::vector<std::vector<uint8_t>> images;
+    for (const Canvas& c : sizes) images.push_back(c.Png());
+    std::vector<uint8_t> out;
+    Put16(out, 0); // reserved
+    Put16(out, 1); // an icon
+    Put16(out, static_cast<uint32_t>(images.size()));
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        const int side = sizes[i].Width();
+        out.push_back(static_cast<uint8_t>(side >= 256 ? 0 : side)); // 0 stands for 256
+        out.push_back(static_cast<uint8_t>(side >= 256 ? 0 : side));
+        out.push_back(0); // no palette
+        out.push_back(0);
+        Put16(out, 1);  // planes
+        Put16(out, 32); // bits per pixel
+        Put32(out, static_cast<uint32_t>(images[i].size()));
+        Put32(out, offset);
+        offset += static_cast<uint32_t>(images[i].size());
+    }
+    for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
     return WriteFile(path, out);
 }
 
@@ -842,6 +871,9 @@ int main(int argc, char** argv) {
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         ok = Icon(size).WritePng(dir + "/icons/zorkubik-" + std::to_string(size) + ".png") && ok;
     ok = WriteSvg(dir + "/icons/zorkubik.svg") && ok;
+    std::vector<Canvas> windowsSizes;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) windowsSizes.push_back(Icon(size));
+    ok = WriteIco(dir + "/icons/zorkubik.ico", windowsSizes) && ok;
     if (!ok) {
         std::fprintf(stderr, "cannot write the pictures into %s\n", dir.c_str());
         return 1;

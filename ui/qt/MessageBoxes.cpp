@@ -52,13 +52,6 @@ TBoxRunner SetMessageBoxRunner(TBoxRunner runner) {
     return old;
 }
 
-std::string ErrorBoxText(const std::string& message) {
-    // A message that ends in a full stop or in a character sorting before it
-    // (a blank, "!", "-"...) is shown as it stands.
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-    return message;
-}
-
 void ShowErrorBox(const std::string& message) {
     if (ErrorBoxShown()) return;
     ErrorBoxShown() = true;

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "common/WindowTexts.h"
+
 namespace zk {
 
 enum class TBoxIcon { None, Error };
@@ -28,7 +30,5 @@ TBoxRunner SetMessageBoxRunner(TBoxRunner runner);
 // the program title as caption and the error icon. While one error box is on
 // the screen, further errors are dropped rather than stacked.
 void ShowErrorBox(const std::string& message);
-// The message as the error box shows it.
-std::string ErrorBoxText(const std::string& message);
 
 } // namespace zk

@@ -1,8 +1,10 @@
 #pragma once
 #include <QDialog>
 
-#include "ui/qt/Forms.h"
 #include <string>
+
+#include "common/WindowTexts.h"
+#include "ui/qt/Forms.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -34,8 +36,5 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
-
-// The help text's format: lines separated by single CRs, one %s for the title.
-std::string HelpTextFormat();
 
 } // namespace zk

@@ -1,0 +1,73 @@
+// The program entry on Windows and its one composition root: the system's
+// services (file system, clock, random source), the text files bound to the
+// program's directory, the settings file and the four windows, each handed
+// what it needs; then the message loop with the splash on the screen.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+
+#include "common/App.h"
+#include "common/Clock.h"
+#include "common/Cp1251.h"
+#include "common/FilesPlace.h"
+#include "common/Random.h"
+#include "common/TextFiles.h"
+#include "platform/win32/ClockSeed.h"
+#include "platform/win32/ErrorMode.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32FolderAccess.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "ui/win32/AuthorWindow.h"
+#include "ui/win32/LibraryInit.h"
+#include "ui/win32/Unit1.h"
+#include "ui/win32/Unit2.h"
+#include "ui/win32/Unit3.h"
+#include "ui/win32/Unit4.h"
+#include "ui/win32/Window.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    using namespace zk;
+    // The program takes no command line.
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    RegisterWindowClasses();
+
+    TWin32FileSystem fileSystem;
+    TMonotonicClock clock;
+    TRandom random;
+    const std::unique_ptr<tFotoAutor> watcher(InitCommonLibrary(random, ClockSeed(), FailCriticalErrors));
+
+    SetApplicationTitle(W("Зоркубик"));
+    // The folder of the two files, chosen once: the executable's own, where
+    // a copy carried anywhere keeps its files beside itself; the player's
+    // data folder when the player can write neither the folder nor the files
+    // in it (a copy in a shared or protected folder).
+    TWin32FolderAccess folders;
+    TTextFiles files(fileSystem, random,
+                     ChooseFilesDir(folders, ExeDir(fileSystem), "", UserDataDir(W("Зоркубик")),
+                                    {W("Программа.ini"), W("История.txt")}));
+
+    // Each form's creation handler shows its own errors in the error box and
+    // start-up goes on. The game window's creation begins with the settings
+    // file's rewrite.
+    TForm1 form1;
+    TSettingsFile settingsFile(files, GameSettings());
+    TForm2 form2(files, settingsFile, clock, random);
+    form1.SetGameWindow(&form2);
+    form1.StartTimeline();
+    TForm3 form3(settingsFile, files);
+    TForm4 form4;
+    form2.SetParametersDialog(&form3);
+    form2.SetHelpWindow(&form4);
+
+    form1.Show();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}

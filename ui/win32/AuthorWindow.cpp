@@ -1,0 +1,125 @@
+#include "ui/win32/AuthorWindow.h"
+
+#include "common/AuthorWindowModel.h"
+#include "common/Clock.h"
+#include "ui/win32/Controls.h"
+#include "ui/win32/Fonts.h"
+#include "ui/win32/Resources.h"
+#include "ui/win32/WinText.h"
+
+namespace zk {
+
+namespace {
+constexpr int kWatchMs = 10;
+constexpr int kFontPixels = 11;
+} // namespace
+
+TNewForm::TNewForm()
+    : Image1(LoadPicture(ZK_PICTURE_PHOTO1)), Image6(LoadPicture(ZK_PICTURE_PHOTO6)),
+      Image7(LoadPicture(ZK_PICTURE_PHOTO7)) {}
+
+TNewForm::~TNewForm() {
+    for (HBITMAP picture : {Image1, Image6, Image7})
+        if (picture != nullptr) DeleteObject(picture);
+}
+
+TAuthorForm::TAuthorForm(tFotoAutor& owner) : owner_(owner) {
+    CreateDialogHandle(ToWide(AuthorName()), 100, 100);
+}
+
+void TAuthorForm::ButtonClick(int id) {
+    // The photo reports its clicks as a button does.
+    if (id == PhotoId) owner_.PhotoClick();
+    if (id == CloseButtonId) owner_.CloseButtonClick();
+}
+
+bool TAuthorForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+    return message == WM_CTLCOLORSTATIC && MemoColours(owner_.BioMemo, wParam, lParam, result);
+}
+
+tFotoAutor* tFotoAutor::CreateWatcher() {
+    auto* watcher = new tFotoAutor;
+    watcher->WatchTimer = std::make_unique<TTickWindow>(kWatchMs, [watcher] { watcher->WatchTimerTick(); });
+    watcher->WatchTimer->Timer.Start();
+    StartWatch(watcher->Watch, MonotonicNow());
+    return watcher;
+}
+
+tFotoAutor::~tFotoAutor() {
+    // The photo's copy of its picture goes with the window.
+    HBITMAP shown = Photo != nullptr ? reinterpret_cast<HBITMAP>(SendMessageW(Photo, STM_GETIMAGE, IMAGE_BITMAP, 0))
+                                     : nullptr;
+    AuthorForm.reset(); // takes the photo, the memo and the button with it
+    if (shown != nullptr) DeleteObject(shown);
+    CloseKeyTimer.reset();
+    NewForm.reset();
+}
+
+void tFotoAutor::WatchTimerTick() {
+    if (!zk::WatchTimerTick(Watch, KeyIsDown, MonotonicNow)) return;
+    // The window's modal loop runs inside this tick; the timer must not.
+    WatchTimer->Timer.Stop();
+    struct TRestart {
+        TPreciseTimer& timer;
+        ~TRestart() { timer.Start(); }
+    } restart{WatchTimer->Timer};
+    CreateAuthorWindow(); // destroyed as soon as it returns
+}
+
+std::unique_ptr<tFotoAutor> tFotoAutor::CreateAuthorWindow() {
+    std::unique_ptr<tFotoAutor> w(new tFotoAutor);
+    w->NewForm = std::make_unique<TNewForm>();
+    w->AuthorForm = std::make_unique<TAuthorForm>(*w);
+    TAuthorForm& form = *w->AuthorForm;
+    HFONT font = SansSerifFont(kFontPixels);
+
+    w->PhotoNumber = FirstPhotoNumber;
+    const TAuthorLayout layout = LayoutAuthorWindow(PictureSize(w->NewForm->Image7));
+    w->Photo = form.AddControl(L"STATIC", TAuthorForm::PhotoId, L"", SS_BITMAP | SS_NOTIFY,
+                               layout.Photo.Left, layout.Photo.Top, layout.Photo.Width,
+                               layout.Photo.Height, font);
+    w->ShowHolderPicture(w->NewForm->Image7);
+    AddHint(w->Photo, ToWide(PhotoHint()));
+
+    // The memo is first in the tab order and takes the focus; the button follows.
+    w->BioMemo = MakeMemo(form.Handle(), TAuthorForm::BioMemoId, layout.BioMemo.Left,
+                          layout.BioMemo.Top, layout.BioMemo.Width, layout.BioMemo.Height, font, false);
+    SetWindowTextW(w->BioMemo, ToWideLines(AuthorBiography()).c_str());
+    form.SetClientSize(layout.Client.Width, layout.Client.Height);
+    w->CloseButton = form.AddControl(L"BUTTON", TAuthorForm::CloseButtonId, ToWide(CloseButtonCaption()),
+                                     WS_TABSTOP | BS_PUSHBUTTON, layout.CloseButton.Left,
+                                     layout.CloseButton.Top, layout.CloseButton.Width,
+                                     layout.CloseButton.Height, font);
+
+    tFotoAutor* self = w.get();
+    w->CloseKeyTimer = std::make_unique<TTickWindow>(kWatchMs, [self] { self->CloseKeyTimerTick(); });
+    w->CloseKeyTimer->Timer.Start();
+
+    form.ShowModal();
+    w->NewForm.reset();
+    return w;
+}
+
+void tFotoAutor::ShowHolderPicture(HBITMAP picture) {
+    if (Photo == nullptr || picture == nullptr) return;
+    auto* copy = static_cast<HBITMAP>(CopyImage(picture, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    auto* old = reinterpret_cast<HBITMAP>(
+        SendMessageW(Photo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(copy)));
+    if (old != nullptr && old != copy) DeleteObject(old);
+}
+
+void tFotoAutor::PhotoClick() {
+    if (!NewForm || Photo == nullptr) return;
+    PhotoNumber = NextPhotoNumber(PhotoNumber);
+    ShowHolderPicture(PhotoNumber == 1 ? NewForm->Image1 : PhotoNumber == 6 ? NewForm->Image6 : NewForm->Image7);
+}
+
+void tFotoAutor::CloseKeyTimerTick() {
+    if (AuthorForm && AuthorForm->InModal() && CloseKeysDown(KeyIsDown)) AuthorForm->CloseModal();
+}
+
+void tFotoAutor::CloseButtonClick() {
+    if (AuthorForm) AuthorForm->CloseModal();
+}
+
+} // namespace zk

@@ -1,0 +1,41 @@
+#include "ui/win32/MessageBoxes.h"
+
+#include <windows.h>
+
+#include <exception>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/WindowTexts.h"
+#include "ui/win32/WinText.h"
+
+namespace zk {
+
+void SystemMessageBox(const std::string& caption, const std::string& text, bool errorIcon) {
+    // Task-modal: every window of the program is disabled while the box is
+    // up, so that no second box can be opened from the window behind it.
+    MessageBoxW(nullptr, ToWide(text).c_str(), ToWide(caption).c_str(),
+                MB_OK | MB_TASKMODAL | (errorIcon ? MB_ICONERROR : 0));
+}
+
+void ShowErrorBox(const std::string& message) {
+    static bool shown = false;
+    if (shown) return;
+    shown = true;
+    struct TReset {
+        ~TReset() { shown = false; }
+    } reset;
+    SystemMessageBox(ApplicationTitle(), ErrorBoxText(message), true);
+}
+
+void RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowErrorBox(e.what());
+    } catch (...) {
+        ShowErrorBox(W("Неизвестная ошибка"));
+    }
+}
+
+} // namespace zk

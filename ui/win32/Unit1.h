@@ -1,0 +1,61 @@
+#pragma once
+#include <windows.h>
+
+#include <functional>
+
+#include "common/SplashTimeline.h"
+#include "ui/win32/PreciseTimer.h"
+#include "ui/win32/Window.h"
+
+namespace zk {
+
+class TForm2;
+
+// The splash window, the application's main window: the title picture for
+// three seconds at start, then the game window modally, then the picture
+// again fading out in 255 steps of 5 ms while "Программа закрывается..."
+// blinks on it; the program ends when it is fully transparent. The timeline
+// says when; the window applies it to its timers, its blend value and the
+// text.
+class TForm1 : public TWindow {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // Shows the window at its blend value.
+    void Show();
+
+    // Enables Timer1: its first tick comes three seconds later.
+    void StartTimeline();
+    void Timer1Timer();
+    void Timer2Timer();
+
+    // The game window that the first tick shows modally.
+    void SetGameWindow(TForm2* game);
+    // Tests put their own game window and end of the program in place.
+    std::function<bool()> GameVisible;
+    std::function<void()> ShowGameModal;
+    std::function<void()> Terminate; // by default the end of the message loop
+
+    const TSplashTimeline& Timeline() const { return timeline_; }
+    // The blend value the window has now.
+    int AlphaBlendValue() const;
+
+    TPreciseTimer Timer1;
+    TPreciseTimer Timer2;
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // The timers, the blend value and the text as the timeline has them.
+    void Apply();
+    void Paint(HDC dc);
+    RECT Label1Rect();
+
+    TSplashTimeline timeline_;
+    HBITMAP image1_ = nullptr;
+    bool label1Shown_ = false;
+};
+
+} // namespace zk

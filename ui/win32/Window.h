@@ -1,0 +1,107 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace zk {
+
+// The program's module, its icon, and the window classes of the front-end:
+// kFormClass for top-level windows (the button-face background, the
+// program's icon), kPaneClass for child windows that paint themselves.
+HINSTANCE ProgramInstance();
+HICON ProgramIcon();
+inline constexpr const wchar_t* kFormClass = L"ZorkubikForm";
+inline constexpr const wchar_t* kPaneClass = L"ZorkubikPane";
+void RegisterWindowClasses();
+
+// A window of one of the front-end's classes whose messages reach WndProc.
+// An exception that escapes a message handler is shown in the error box and
+// the program goes on. The window is destroyed with the object.
+class TWindow {
+public:
+    TWindow() = default;
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
+    virtual ~TWindow();
+
+    HWND Handle() const { return hwnd_; }
+
+protected:
+    void CreateHandle(DWORD exStyle, const wchar_t* windowClass, const std::wstring& caption,
+                      DWORD style, int x, int y, int width, int height, HWND parent,
+                      HMENU menu = nullptr);
+    // By default the system's handling.
+    virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND hwnd_ = nullptr;
+};
+
+// A dialog window (the system's dialog class, built without a template
+// resource), for windows with controls: Tab and Shift+Tab walk the tab
+// order, Enter presses the default button, or the focused button when there
+// is no default one. Esc does nothing, and the close box calls CloseBox().
+// Controls get their places in client pixels.
+class TDialogWindow {
+public:
+    TDialogWindow() = default;
+    TDialogWindow(const TDialogWindow&) = delete;
+    TDialogWindow& operator=(const TDialogWindow&) = delete;
+    virtual ~TDialogWindow();
+
+    HWND Handle() const { return hwnd_; }
+    // Shows the window modally and returns when CloseModal has been called.
+    void ShowModal();
+    bool InModal() const { return inModal_; }
+
+protected:
+    // A hidden dialog with a fixed frame and only the close box in its
+    // caption bar, of the given client size.
+    void CreateDialogHandle(const std::wstring& caption, int clientWidth, int clientHeight);
+    void SetClientSize(int width, int height);
+    // A child control of a system class with its id, text and bounds, in the
+    // given font.
+    HWND AddControl(const wchar_t* windowClass, int id, const std::wstring& text, DWORD style,
+                    int x, int y, int width, int height, HFONT font, DWORD exStyle = 0);
+    // The push button that Enter presses wherever the focus is (but on
+    // another button); 0 for none.
+    void SetDefaultButton(int id);
+    // Ends the modal showing.
+    void CloseModal();
+
+    // Called when the modal showing begins, before the window appears.
+    virtual void FormShow() {}
+    // A button click, by control id.
+    virtual void ButtonClick(int id) { (void)id; }
+    // The close box or the system menu's close command: closes by default.
+    virtual void CloseBox() { CloseModal(); }
+    // Other messages; true when handled, with the result in `result`.
+    virtual bool Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
+
+private:
+    static INT_PTR CALLBACK Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR Proc(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND hwnd_ = nullptr;
+    int defaultId_ = 0;
+    bool inModal_ = false;
+    bool done_ = false;
+};
+
+// The client size made the window's size for its styles (and a menu bar),
+// keeping the window's top-left corner.
+void SetWindowClientSize(HWND hwnd, int width, int height);
+// The window placed with its frame in the middle of the primary screen.
+void CentreOnScreen(HWND hwnd);
+
+// Runs the thread's messages until `done` is true. Keys go through the
+// accelerator table (when given) of `window`, and through the dialog keys of
+// `window` when it is a dialog.
+void RunMessagesUntil(const bool& done, HWND window, HACCEL accelerators, bool dialogKeys);
+// A modal showing: every other enabled top-level window of the thread is
+// disabled until `done` is true, then enabled again, `window` hidden and the
+// window that was active before activated again.
+void RunModal(const bool& done, HWND window, HACCEL accelerators, bool dialogKeys);
+
+} // namespace zk
