@@ -16,6 +16,7 @@
 #include "common/TextFiles.h"
 #include "platform/win32/ClockSeed.h"
 #include "platform/win32/ErrorMode.h"
+#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32FolderAccess.h"
 #include "settings/Settings.h"
@@ -36,7 +37,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RegisterWindowClasses();
 
     TWin32FileSystem fileSystem;
-    TMonotonicClock clock;
+    TPerformanceCounterClock clock;
     TRandom random;
     const std::unique_ptr<tFotoAutor> watcher(InitCommonLibrary(random, ClockSeed(), FailCriticalErrors));
 
@@ -55,7 +56,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // file's rewrite.
     TForm1 form1;
     TSettingsFile settingsFile(files, GameSettings());
-    TForm2 form2(files, settingsFile, clock, random);
+    TForm2 form2(files, settingsFile, clock, random, LocalClockNow);
     form1.SetGameWindow(&form2);
     form1.StartTimeline();
     TForm3 form3(settingsFile, files);

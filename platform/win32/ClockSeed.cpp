@@ -6,7 +6,7 @@ namespace zk {
 
 uint64_t ClockSeed() {
     FILETIME wall;
-    GetSystemTimePreciseAsFileTime(&wall);
+    GetSystemTimeAsFileTime(&wall); // the precise form needs Windows 8; the counter below adds the rest
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     uint64_t seed = ((static_cast<uint64_t>(wall.dwHighDateTime) << 32) | wall.dwLowDateTime) * 1000000007ull;

@@ -1,6 +1,8 @@
-# The whole program under a real X server, driven with xdotool. Registered
-# when the tools are there; the sanitizer build leaves it out.
-if(ZK_BUILD_UI AND NOT ZK_SANITIZE)
+# The whole program under a real X server, driven with xdotool: the Linux
+# program, or in the Windows build zorkubik.exe under Wine (the same test,
+# with Wine as the launcher, in a prefix of its own). Registered when the
+# tools are there; the sanitizer build leaves it out.
+if((ZK_BUILD_UI OR WIN32) AND TARGET zorkubik AND NOT ZK_SANITIZE)
   find_program(ZK_XVFB Xvfb)
   find_program(ZK_XDOTOOL xdotool)
   find_program(ZK_XWININFO xwininfo)
@@ -9,6 +11,10 @@ if(ZK_BUILD_UI AND NOT ZK_SANITIZE)
   find_program(ZK_CONVERT convert)
   find_program(ZK_ICONV iconv)
   find_program(ZK_OPENBOX openbox)
+  set(ZK_E2E_LAUNCHER "")
+  if(WIN32)
+    set(ZK_E2E_LAUNCHER ${CMAKE_SOURCE_DIR}/tests/e2e/wine.sh ${CMAKE_BINARY_DIR}/wineprefix-windows)
+  endif()
   if(ZK_XVFB AND ZK_XDOTOOL AND ZK_XWININFO AND ZK_XDPYINFO AND ZK_IMPORT AND ZK_CONVERT AND ZK_ICONV)
     set(ZK_E2E_MODES play bad-settings)
     if(ZK_OPENBOX)
@@ -18,7 +24,8 @@ if(ZK_BUILD_UI AND NOT ZK_SANITIZE)
     endif()
     foreach(mode ${ZK_E2E_MODES})
       add_test(NAME whole_program_${mode}
-        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/whole_program.sh $<TARGET_FILE:zorkubik> ${mode})
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/whole_program.sh $<TARGET_FILE:zorkubik> ${mode}
+                ${ZK_E2E_LAUNCHER})
       set_tests_properties(whole_program_${mode} PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
     endforeach()
   else()

@@ -4,9 +4,10 @@
 # own Xvfb, plays it with xdotool and checks byte for byte the two files it
 # writes beside itself.
 #
-#   whole_program.sh EXECUTABLE [play|bad-settings|installed|window-manager]
+#   whole_program.sh EXECUTABLE [play|bad-settings|installed|window-manager] [LAUNCHER...]
 #
-# play: the name, the parameters, a won and a lost round, Alt+F4 and the fade.
+# play: the name, the hidden key sequence and the author window, the help
+# window, the parameters, a won and a lost round, Alt+F4 and the fade.
 # bad-settings: a settings value beyond 64 bits; the error box comes up while
 # the game window is created, and start-up goes on to the splash and the game
 # in its design layout.
@@ -15,10 +16,14 @@
 # beside the executable.
 # window-manager: under a real window manager (openbox), every window the
 # player meets first appears with its frame centred on the screen.
+# LAUNCHER: the command that runs the executable, for one built for another
+# system (tests/e2e/wine.sh for the Windows one); none for a native one.
 set -euo pipefail
 
 exe=$(realpath "$1")
 mode=${2:-play}
+launcher=("${@:3}")
+program=$(basename "$exe")
 work=$(mktemp -d "${TMPDIR:-/tmp}/zk-e2e.XXXXXX")
 installed=""
 if [ "$mode" = installed ]; then
@@ -30,8 +35,8 @@ if [ "$mode" = installed ]; then
 else
     dir="$work/папка игры"
     mkdir -p "$dir"
-    cp "$exe" "$dir/zorkubik"
-    run="$dir/zorkubik"
+    cp "$exe" "$dir/$program"
+    run="$dir/$program"
 fi
 log="$work/program.log"
 xvfb_pid=""
@@ -152,7 +157,7 @@ start_s=$(date +%s)
 # platform, a mirrored layout) change nothing.
 args=()
 [ "$mode" = bad-settings ] && args=(-platform offscreen -reverse)
-(cd / && exec "$run" "${args[@]}") >"$log" 2>&1 &
+(cd / && exec "${launcher[@]}" "$run" "${args[@]}") >"$log" 2>&1 &
 prog_pid=$!
 
 if [ "$mode" = bad-settings ]; then
@@ -222,12 +227,30 @@ if [ "$mode" = play ]; then
     author_keys "$game" KP_7 0 4 KP_2 KP_0 1 3
     wait_for 20 "the author window" has_window "$author"
     aw=$(window_named "$author")
-    [ "$(geometry_of "$aw")" = "571 450 457 300" ] || fail "the author window: $(geometry_of "$aw")"
+    # Centred with its frame: where the program draws a caption bar of its
+    # own above the client area (Windows), the client lies up to a bar lower.
+    read -r ax ay aww awh <<<"$(geometry_of "$aw")"
+    [ "$ax $aww $awh" = "571 457 300" ] && [ "$ay" -ge 450 ] && [ "$ay" -le 470 ] ||
+        fail "the author window: $(geometry_of "$aw")"
     author_keys "$aw" Escape
     sleep 0.5
     has_window "$author" || fail "Esc alone closed the author window"
     author_keys "$aw" shift+Escape
     wait_for 20 "the author window to close" no_window "$author"
+
+    # --- the help window: F1 opens it, Esc leaves it open, its button closes it
+    game_key F1
+    help="Справка по программе \"$title\""
+    wait_for 20 "the help window" has_window "$help"
+    hw=$(window_named "$help")
+    read -r hx hy hww hwh <<<"$(geometry_of "$hw")"
+    [ "$hww $hwh" = "500 399" ] || fail "the help window is $hww x $hwh"
+    xdotool windowfocus --sync "$hw"
+    xdotool key Escape
+    sleep 0.5
+    has_window "$help" || fail "Esc closed the help window"
+    xdotool mousemove $((hx + 48)) $((hy + 380)) click 1 # "Понятно!"
+    wait_for 20 "the help window to close" no_window "$help"
 fi
 
 # Leaving: the splash comes back, fades, and the program ends. The splash's
@@ -309,7 +332,7 @@ check_ini() {
     [ "$actual" = "$expected" ] || fail "Программа.ini: $(iconv -f CP1251 -t UTF-8 <"$dir/Программа.ini" | od -c | head)"
 }
 check_files_left() {
-    local expected="zorkubik История.txt Программа.ini "
+    local expected="$program История.txt Программа.ini "
     if [ -n "$installed" ]; then
         expected="История.txt Программа.ini "
         [ "$(stat -c %a "$dir")" = 700 ] || fail "the data folder is open to others: $(stat -c %a "$dir")"

@@ -49,8 +49,10 @@ void AddItem(HMENU menu, int id, const char* utf8Text, const wchar_t* shortcut) 
 
 } // namespace
 
-TForm2::TForm2(TTextFiles& files, TSettingsFile& settingsFile, TClock& clock, TRandom& random)
-    : files_(files), settingsFile_(settingsFile), clock_(clock), random_(random) {
+TForm2::TForm2(TTextFiles& files, TSettingsFile& settingsFile, TClock& clock, TRandom& random,
+               std::function<TDateTime()> localNow)
+    : files_(files), settingsFile_(settingsFile), clock_(clock), random_(random),
+      localNow_(std::move(localNow)) {
     CreateHandle(0, kFormClass, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr);
     BuildMenu();
     Label1 = std::make_unique<TFieldPane>(
@@ -222,7 +224,7 @@ void TForm2::StartTicks() {
 
 std::string TForm2::AskName() { return AskPlayerName(); }
 void TForm2::AppendHistory(const std::string& line) { files_.AppendLine(HistoryPath, line); }
-std::string TForm2::TimeStamp() { return NowStamp(); }
+std::string TForm2::TimeStamp() { return FormatStamp(localNow_()); }
 TDateTime TForm2::CurrentTime() { return clock_.Now(); }
 int32_t TForm2::RandomBelow(int32_t n) { return random_.Below(n); }
 void TForm2::SetStatus(const std::string& text) { SetCaption(*Label2, status_, text); }

@@ -27,7 +27,10 @@ class TTextFiles;
 class TForm2 : public TWindow, public TSessionHost {
 public:
     // Creates the window hidden and runs FormCreate.
-    TForm2(TTextFiles& files, TSettingsFile& settingsFile, TClock& clock, TRandom& random);
+    // `clock` times the rounds; `localNow` gives the local wall clock for the
+    // time stamps.
+    TForm2(TTextFiles& files, TSettingsFile& settingsFile, TClock& clock, TRandom& random,
+           std::function<TDateTime()> localNow);
     ~TForm2() override;
 
     // The parameters dialog and the help window that the menu opens modally.
@@ -96,6 +99,7 @@ private:
     TSettingsFile& settingsFile_;
     TClock& clock_;
     TRandom& random_;
+    std::function<TDateTime()> localNow_;
     std::unique_ptr<TGameSession> session_;
     HACCEL accelerators_ = nullptr;
     TDialogWindow* parametersDialog_ = nullptr;

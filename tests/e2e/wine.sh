@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in the prefix named by the first
+# argument, which is made on first use; Wine's own messages are left out.
+#
+#   wine.sh PREFIX PROGRAM [ARGUMENT...]
+set -euo pipefail
+export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+shift
+loader=/usr/lib/wine/wine64
+[ -x "$loader" ] || loader=$(command -v wine64 || command -v wine)
+[ -f "$WINEPREFIX/system.reg" ] || "$loader" wineboot -i >/dev/null 2>&1
+exec "$loader" "$@"

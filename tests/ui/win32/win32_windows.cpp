@@ -1,0 +1,318 @@
+// What is Windows' own in the front-end, on real windows under an X server:
+// the splash's layered window and its fade on the fast timer, the masked
+// edit's keys through the system's edit control, and the dialog keys.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "ui/win32/MaskEdit.h"
+#include "ui/win32/Unit1.h"
+#include "ui/win32/Unit4.h"
+#include "ui/win32/WinText.h"
+#include "ui/win32/Window.h"
+
+namespace zk {
+namespace {
+
+double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs the thread's messages until `done` gives true or `limitMs` have
+// passed, calling `after` after every message.
+void Pump(const std::function<bool()>& done, double limitMs, const std::function<void()>& after = {}) {
+    const double end = NowMs() + limitMs;
+    MSG msg;
+    while (!done() && NowMs() < end) {
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        if (after) after();
+    }
+}
+
+class Win32Windows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        SetApplicationTitle(W("Зоркубик"));
+        RegisterWindowClasses();
+    }
+};
+
+using SplashWindow = Win32Windows;
+
+TEST_F(SplashWindow, BorderlessLayeredOpaqueAndCentred) {
+    TForm1 form;
+    const auto exStyle = GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE);
+    const auto style = GetWindowLongPtrW(form.Handle(), GWL_STYLE);
+    EXPECT_TRUE(exStyle & WS_EX_LAYERED);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER), 0);
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(form.Handle(), nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 255);
+    EXPECT_TRUE(flags & LWA_ALPHA);
+    RECT r{};
+    GetWindowRect(form.Handle(), &r);
+    EXPECT_EQ(r.right - r.left, 400);
+    EXPECT_EQ(r.bottom - r.top, 300);
+    EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 400) / 2);
+    EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 300) / 2);
+    EXPECT_FALSE(form.Timer1.Enabled());
+    form.StartTimeline();
+    EXPECT_TRUE(form.Timer1.Enabled());
+    EXPECT_EQ(form.Timer1.Interval(), 3000);
+    EXPECT_FALSE(form.Timer2.Enabled());
+}
+
+TEST_F(SplashWindow, FadesIn255StepsOfFiveMillisecondsOnTheFastTimer) {
+    TForm1 form;
+    int games = 0;
+    double ended = 0;
+    double closed = 0;
+    form.GameVisible = [] { return false; };
+    form.ShowGameModal = [&] {
+        ++games;
+        closed = NowMs(); // the player closes the game window: time 0
+    };
+    form.Terminate = [&] { ended = NowMs(); };
+    form.Show();
+
+    // The tick 3000 ms after start: the game, then time 0 and the first step.
+    form.Timer1Timer();
+    std::vector<int> values{form.AlphaBlendValue()};
+    double textShownAt = -1, textHiddenAgainAt = -1;
+    Pump([&] { return ended > 0; }, 5000, [&] {
+        if (form.AlphaBlendValue() != values.back()) values.push_back(form.AlphaBlendValue());
+        const bool shown = form.Timeline().TextShown();
+        if (shown && textShownAt < 0) textShownAt = NowMs() - closed;
+        if (!shown && textShownAt >= 0 && textHiddenAgainAt < 0) textHiddenAgainAt = NowMs() - closed;
+    });
+
+    EXPECT_EQ(games, 1);
+    ASSERT_GT(ended, 0) << "the fade did not end";
+    // Every blend value from 254 down to 0 reached the window, one by one.
+    ASSERT_EQ(values.size(), 255u);
+    for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], 254 - static_cast<int>(i));
+    // 254 more ticks of 5 ms: never sooner, and not much later.
+    const double span = ended - closed;
+    EXPECT_GE(span, 1270);
+    EXPECT_LE(span, 1400);
+    EXPECT_GE(textShownAt, 500);
+    EXPECT_LT(textShownAt, 600);
+    EXPECT_GE(textHiddenAgainAt, 1000);
+    EXPECT_FALSE(form.Timer1.Enabled());
+    EXPECT_FALSE(form.Timer2.Enabled());
+}
+
+// --- The masked edit through the system's edit control ----------------------
+
+// One thing done to the edit: characters typed, a key pressed, a selection
+// made, or the clipboard's text pasted.
+struct TStep {
+    enum TKind { Type, Key, Select, Paste, Cut, SetText, Undo } Kind;
+    std::wstring Text;
+    int From = 0;
+    int To = 0;
+};
+
+std::wstring EditText(HWND edit) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring Clipboard() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+}
+
+void Apply(HWND edit, const TStep& step) {
+    switch (step.Kind) {
+    case TStep::Type:
+        for (wchar_t c : step.Text) SendMessageW(edit, WM_CHAR, c, 1);
+        break;
+    case TStep::Key:
+        SendMessageW(edit, WM_KEYDOWN, static_cast<WPARAM>(step.From), 1);
+        SendMessageW(edit, WM_KEYUP, static_cast<WPARAM>(step.From), 0xC0000001);
+        break;
+    case TStep::Select:
+        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(step.From), step.To);
+        break;
+    case TStep::Paste:
+        SetClipboard(step.Text);
+        SendMessageW(edit, WM_PASTE, 0, 0);
+        break;
+    case TStep::Cut:
+        SendMessageW(edit, WM_CUT, 0, 0);
+        break;
+    case TStep::SetText:
+        SetWindowTextW(edit, step.Text.c_str());
+        break;
+    case TStep::Undo:
+        SendMessageW(edit, WM_CHAR, 0x1A, 1); // Ctrl+Z
+        SendMessageW(edit, WM_UNDO, 0, 0);
+        break;
+    }
+}
+
+using MaskedEdit = Win32Windows;
+
+TEST_F(MaskedEdit, KeysThroughTheSystemsEditControl) {
+    const std::string name = ">c<ccccccccccccccccc";
+    const std::wstring blanks18(18, L'_');
+    struct TCase {
+        const char* what;
+        std::string mask;
+        std::vector<TStep> steps;
+        std::string text;   // what the edit gives (UTF-8 here)
+        std::wstring shown; // what it shows, blanks as '_'
+        int caret;
+    };
+    const std::vector<TCase> cases = {
+        {"first letter capital, the rest small", name, {{TStep::Type, L"иВАН"}}, "Иван              ",
+         L"Иван" + std::wstring(14, L'_'), 4},
+        {"eighteen positions at most", name, {{TStep::Type, L"abcdefghijklmnopqrs"}},
+         "Abcdefghijklmnopqr", L"Abcdefghijklmnopqr", 18},
+        {"a typed underscore is a free position", name, {{TStep::Type, L"a_b"}}, "A b               ",
+         L"A_b" + std::wstring(15, L'_'), 3},
+        {"a space first: the letter at position 2 is small", name, {{TStep::Type, L" анна"}},
+         " анна             ", L" анна" + std::wstring(13, L'_'), 5},
+        {"Backspace frees the position before the cursor", name,
+         {{TStep::Type, L"ivan"}, {TStep::Type, L"\b"}}, "Iva               ",
+         L"Iva" + std::wstring(15, L'_'), 3},
+        {"Delete frees the position at the cursor", name,
+         {{TStep::Type, L"ivan"}, {TStep::Select, L"", 0, 0}, {TStep::Key, L"", VK_DELETE}},
+         " van              ", L"_van" + std::wstring(14, L'_'), 0},
+        {"typing over a selection frees it first", name,
+         {{TStep::Type, L"ivan"}, {TStep::Select, L"", 1, 3}, {TStep::Type, L"x"}}, "Ix n              ",
+         L"Ix_n" + std::wstring(14, L'_'), 2},
+        {"a paste is typed", name, {{TStep::Paste, L"пеТРОВ"}}, "Петров            ",
+         L"Петров" + std::wstring(12, L'_'), 6},
+        {"a cut frees the positions", name,
+         {{TStep::Type, L"ivan"}, {TStep::Select, L"", 0, 2}, {TStep::Cut, L""}}, "  an              ",
+         L"__an" + std::wstring(14, L'_'), 0},
+        {"nothing to undo", name, {{TStep::Type, L"ivan"}, {TStep::Undo, L""}}, "Ivan              ",
+         L"Ivan" + std::wstring(14, L'_'), 4},
+        {"a text set from outside goes through the mask", name, {{TStep::SetText, L"иВАН"}},
+         "Иван              ", L"Иван" + std::wstring(14, L'_'), 0},
+        {"without a mask a plain edit", "", {{TStep::Type, L"a_b"}, {TStep::Type, L"\b"}}, "a_", L"a_", 2},
+    };
+    HWND parent = CreateWindowExW(0, kFormClass, L"", WS_POPUP, 0, 0, 300, 60, nullptr, nullptr,
+                                  ProgramInstance(), nullptr);
+    for (const TCase& c : cases) {
+        TMaskEdit edit(parent, 1, 8, 8, 200, 21, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+        edit.SetEditMask(c.mask);
+        edit.SetText("");
+        for (const TStep& step : c.steps) Apply(edit.Handle(), step);
+        EXPECT_EQ(Utf8FromCp1251(edit.Text()), c.text) << c.what;
+        EXPECT_EQ(EditText(edit.Handle()), c.shown) << c.what;
+        DWORD from = 0, to = 0;
+        SendMessageW(edit.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        EXPECT_EQ(static_cast<int>(from), c.caret) << c.what;
+        EXPECT_EQ(static_cast<int>(to), c.caret) << c.what;
+        DestroyWindow(edit.Handle());
+    }
+    DestroyWindow(parent);
+}
+
+TEST_F(MaskedEdit, ACutKeepsAPasswordOffTheClipboard) {
+    HWND parent = CreateWindowExW(0, kFormClass, L"", WS_POPUP, 0, 0, 300, 60, nullptr, nullptr,
+                                  ProgramInstance(), nullptr);
+    TMaskEdit edit(parent, 1, 8, 8, 200, 21, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    edit.SetPasswordChar('*');
+    edit.SetEditMask("cccc");
+    Apply(edit.Handle(), {TStep::Type, L"abcd"});
+    SetClipboard(L"keep");
+    Apply(edit.Handle(), {TStep::Select, L"", 0, 4});
+    Apply(edit.Handle(), {TStep::Cut, L""});
+    EXPECT_EQ(edit.Text(), "    ");
+    EXPECT_EQ(Clipboard(), L"keep");
+    DestroyWindow(parent);
+}
+
+// --- Dialog keys ----------------------------------------------------------------
+
+// Steps run one after another from a timer inside the help window's modal loop.
+struct TKeySteps {
+    TForm4* form = nullptr;
+    int step = 0;
+    bool memoFocused = false;
+    bool openAfterEscAndEnter = false;
+};
+TKeySteps* keySteps = nullptr;
+
+void CALLBACK KeyStep(HWND, UINT, UINT_PTR, DWORD) {
+    TKeySteps& s = *keySteps;
+    HWND focus = GetFocus();
+    switch (s.step++) {
+    case 0:
+        s.memoFocused = focus == s.form->Memo1;
+        PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 1);
+        break;
+    case 1:
+        s.openAfterEscAndEnter = s.form->InModal() && IsWindowVisible(s.form->Handle());
+        // Tab to the button, then Enter on it.
+        PostMessageW(focus, WM_KEYDOWN, VK_TAB, 1);
+        break;
+    case 2:
+        PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 1);
+        break;
+    default:
+        if (s.step > 40) SendMessageW(s.form->Handle(), WM_CLOSE, 0, 0); // give up
+        break;
+    }
+}
+
+using DialogKeys = Win32Windows;
+
+TEST_F(DialogKeys, EscAndEnterOnTheMemoDoNothingEnterOnTheFocusedButtonCloses) {
+    TForm4 form;
+    TKeySteps steps;
+    steps.form = &form;
+    keySteps = &steps;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, KeyStep);
+    form.ShowModal();
+    KillTimer(nullptr, timer);
+    keySteps = nullptr;
+    EXPECT_TRUE(steps.memoFocused) << "the memo takes the focus on opening";
+    EXPECT_TRUE(steps.openAfterEscAndEnter);
+    EXPECT_LE(steps.step, 4) << "the button's Enter did not close the window";
+    EXPECT_FALSE(IsWindowVisible(form.Handle()));
+}
+
+} // namespace
+} // namespace zk
