@@ -32,11 +32,6 @@ bool ToSystem(std::string_view path, std::wstring& out) {
     return true;
 }
 
-void CloseIfOpen(HANDLE& h) {
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    h = INVALID_HANDLE_VALUE;
-}
-
 // A file on disk, not a console, pipe or other device that a name like
 // "CON" opens.
 bool IsDiskFile(HANDLE h, DWORD refused) {
@@ -250,7 +245,6 @@ TFileSystem::THandle TWin32FileSystem::OpenRead(std::string_view path) {
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file.file == INVALID_HANDLE_VALUE) return kNoHandle;
     if (!IsDiskFile(file.file, FILE_ATTRIBUTE_DIRECTORY)) {
-        CloseIfOpen(file.file);
         return kNoHandle;
     }
     return Add(std::move(file));
@@ -381,7 +375,7 @@ bool TWin32FileSystem::Commit(THandle h) {
     // included: it goes first. The live temporary file keeps other writers
     // of this program off the target meanwhile; a reader that opens the old
     // file just then makes the move wait until it is done.
-    CloseIfOpen(file.file);
+    file.file.Close();
     bool moved = false;
     for (int attempt = 0; attempt < kMoveAttempts && !moved; ++attempt) {
         moved = MoveFileExW(file.tmpPath.c_str(), file.target.c_str(),
@@ -397,9 +391,7 @@ bool TWin32FileSystem::Commit(THandle h) {
         return false;
     }
     // The handle of the replacement is the new file's now.
-    const bool closed = CloseHandle(file.tmp);
-    file.tmp = INVALID_HANDLE_VALUE;
-    return closed;
+    return file.tmp.Close();
 }
 
 // The scratch file's content over the held target: room for it first, then
@@ -444,7 +436,7 @@ void TWin32FileSystem::Close(THandle h) {
 
 void TWin32FileSystem::Sleep(int ms) { ::Sleep(static_cast<DWORD>(std::max(ms, 0))); }
 
-TFileSystem::THandle TWin32FileSystem::Add(TOpenFile file) {
+TFileSystem::THandle TWin32FileSystem::Add(TOpenFile&& file) {
     std::lock_guard<std::mutex> lock(mutex_);
     const THandle h = next_++;
     files_.emplace(h, std::move(file));
@@ -471,7 +463,7 @@ TWin32FileSystem::TOpenFile* TWin32FileSystem::Find(THandle h) {
 // is still empty, and the target is let go.
 void TWin32FileSystem::Discard(TOpenFile& file) {
     if (file.tmp != INVALID_HANDLE_VALUE && !file.inPlace) DeleteHeld(file.tmp);
-    CloseIfOpen(file.tmp);
+    file.tmp.Close();
     if (file.createdTarget) {
         // Commit lets go of the target before the move: take it again.
         if (file.file == INVALID_HANDLE_VALUE)
@@ -479,7 +471,7 @@ void TWin32FileSystem::Discard(TOpenFile& file) {
                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file.file != INVALID_HANDLE_VALUE && SizeOf(file.file) == 0) DeleteHeld(file.file);
     }
-    CloseIfOpen(file.file);
+    file.file.Close();
     file = TOpenFile();
 }
 

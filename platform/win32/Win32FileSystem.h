@@ -64,9 +64,46 @@ public:
     void Sleep(int ms) override;
 
 private:
+    // A handle that is closed when its owner goes, on every path, an
+    // exception's included: no file stays held for the rest of the run.
+    class TOwnedHandle {
+    public:
+        TOwnedHandle() = default;
+        TOwnedHandle(const TOwnedHandle&) = delete;
+        TOwnedHandle& operator=(const TOwnedHandle&) = delete;
+        TOwnedHandle(TOwnedHandle&& other) noexcept : h_(other.Release()) {}
+        TOwnedHandle& operator=(TOwnedHandle&& other) noexcept {
+            if (this != &other) Reset(other.Release());
+            return *this;
+        }
+        TOwnedHandle& operator=(HANDLE h) {
+            Reset(h);
+            return *this;
+        }
+        ~TOwnedHandle() { Close(); }
+        operator HANDLE() const { return h_; }
+        // True when there was nothing to close or it closed cleanly.
+        bool Close() {
+            const HANDLE h = Release();
+            return h == INVALID_HANDLE_VALUE || CloseHandle(h);
+        }
+
+    private:
+        HANDLE Release() {
+            const HANDLE h = h_;
+            h_ = INVALID_HANDLE_VALUE;
+            return h;
+        }
+        void Reset(HANDLE h) {
+            Close();
+            h_ = h;
+        }
+        HANDLE h_ = INVALID_HANDLE_VALUE;
+    };
+
     struct TOpenFile {
-        HANDLE file = INVALID_HANDLE_VALUE; // the file read, or the held target
-        HANDLE tmp = INVALID_HANDLE_VALUE;  // the new content being written
+        TOwnedHandle file; // the file read, or the held target
+        TOwnedHandle tmp;  // the new content being written
         bool replacing = false;
         bool prepared = false;      // the first Write has chosen where the content goes
         bool inPlace = false;       // tmp is a scratch file copied over the target
@@ -77,7 +114,7 @@ private:
         std::wstring tmpPath;
     };
 
-    THandle Add(TOpenFile file);
+    THandle Add(TOpenFile&& file);
     bool Take(THandle h, TOpenFile& file);
     TOpenFile* Find(THandle h);
     static bool Prepare(TOpenFile& file);
