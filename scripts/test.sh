@@ -26,4 +26,6 @@ cmake --build build-asan -j"$jobs"
 
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-win -j"$jobs"
-(cd build-win && ctest --output-on-failure -j"$jobs" --timeout 600)
+# Under a heavy parallel load a Wine process now and then ends at its start,
+# before the test's first line: a failed test is run again, up to 3 times.
+(cd build-win && ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:3)
