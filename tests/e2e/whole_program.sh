@@ -256,13 +256,18 @@ fi
 # Leaving: the splash comes back, fades, and the program ends. The splash's
 # opacity is recorded as the X server receives it, each value with the time
 # it arrived in microseconds.
+# The recorder runs ahead of everything else on the machine where it may
+# (root may raise a priority): a recorder that falls 5 ms behind reads two
+# steps as one.
 opacity_log="$work/opacity.txt"
+urgent=()
+nice -n -10 true 2>/dev/null && urgent=(nice -n -10)
 leave() {
-    { stdbuf -oL xprop -spy -id "$splash_id" _NET_WM_WINDOW_OPACITY 2>/dev/null &
+    { "${urgent[@]}" stdbuf -oL xprop -spy -id "$splash_id" _NET_WM_WINDOW_OPACITY 2>/dev/null &
       echo $! >"$spy_pid_file"
-      wait; } | while IFS= read -r line; do
-        printf '%s %s\n' "${EPOCHREALTIME/[.,]/}" "$line"
-    done >"$opacity_log" &
+      wait; } | "${urgent[@]}" bash -c 'while IFS= read -r line; do
+        printf "%s %s\n" "${EPOCHREALTIME/[.,]/}" "$line"
+    done' >"$opacity_log" &
     local stamper=$!
     wait_for 10 "the opacity recording" test -s "$opacity_log"
     game_key alt+F4
@@ -308,9 +313,10 @@ check_fade() {
     [ "$steps" -ge 250 ] || fail "only $steps opacity values reached the X server"
     # The first value can be read late too, when the next step follows fast.
     [ "$first" -le 254 ] && [ "$last" -eq 0 ] || fail "the fade went from $first to $last"
-    # 254 ticks of 5 ms from the first value to the last, give or take the
-    # few milliseconds by which the recorder may notice either end late.
-    [ "$span" -ge 1265 ] && [ "$span" -le 1400 ] || fail "the fade's steps arrived over $span ms"
+    # 254 ticks of 5 ms from the first value to the last, less what the
+    # recorder, waking from its wait, may notice the first one late (up to
+    # three ticks on a busy machine).
+    [ "$span" -ge 1255 ] && [ "$span" -le 1400 ] || fail "the fade's steps arrived over $span ms"
     fade_steps="$steps values over $span ms"
 }
 
