@@ -458,32 +458,14 @@ void TPosixFileSystem::Sleep(int ms) {
 
 // No room to note the handle is a failed open: the file goes as it came.
 TFileSystem::THandle TPosixFileSystem::Add(TOpenFile&& file) {
-    try {
-        std::lock_guard<std::mutex> lock(mutex_);
-        const THandle h = next_;
-        files_.emplace(h, std::move(file));
-        ++next_;
-        return h;
-    } catch (const std::bad_alloc&) {
-        Discard(file);
-        return kNoHandle;
-    }
+    const THandle h = handles_.Add(std::move(file));
+    if (h == kNoHandle) Discard(file);
+    return h;
 }
 
-bool TPosixFileSystem::Take(THandle h, TOpenFile& file) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = files_.find(h);
-    if (it == files_.end()) return false;
-    file = std::move(it->second);
-    files_.erase(it);
-    return true;
-}
+bool TPosixFileSystem::Take(THandle h, TOpenFile& file) { return handles_.Take(h, file); }
 
-TPosixFileSystem::TOpenFile* TPosixFileSystem::Find(THandle h) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = files_.find(h);
-    return it == files_.end() ? nullptr : &it->second;
-}
+TPosixFileSystem::TOpenFile* TPosixFileSystem::Find(THandle h) { return handles_.Find(h); }
 
 // Abandons a handle: the temporary file goes, a placeholder target made for
 // the lock goes while it is still ours and empty, and the file is closed.

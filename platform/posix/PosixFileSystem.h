@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "common/FileSystem.h"
+#include "common/HandleTable.h"
 
 namespace zk {
 
@@ -111,9 +112,7 @@ private:
     static bool CommitInPlace(TOpenFile& file);
     static void Discard(TOpenFile& file);
 
-    std::mutex mutex_;
-    std::unordered_map<THandle, TOpenFile> files_;
-    THandle next_ = 1;
+    THandleTable<TOpenFile> handles_;
 };
 
 // The attribute word of a path in the system's own bytes.

@@ -436,27 +436,16 @@ void TWin32FileSystem::Close(THandle h) {
 
 void TWin32FileSystem::Sleep(int ms) { ::Sleep(static_cast<DWORD>(std::max(ms, 0))); }
 
+// No room to note the handle is a failed open: the file goes as it came.
 TFileSystem::THandle TWin32FileSystem::Add(TOpenFile&& file) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const THandle h = next_++;
-    files_.emplace(h, std::move(file));
+    const THandle h = handles_.Add(std::move(file));
+    if (h == kNoHandle) Discard(file);
     return h;
 }
 
-bool TWin32FileSystem::Take(THandle h, TOpenFile& file) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = files_.find(h);
-    if (it == files_.end()) return false;
-    file = std::move(it->second);
-    files_.erase(it);
-    return true;
-}
+bool TWin32FileSystem::Take(THandle h, TOpenFile& file) { return handles_.Take(h, file); }
 
-TWin32FileSystem::TOpenFile* TWin32FileSystem::Find(THandle h) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = files_.find(h);
-    return it == files_.end() ? nullptr : &it->second;
-}
+TWin32FileSystem::TOpenFile* TWin32FileSystem::Find(THandle h) { return handles_.Find(h); }
 
 // Abandons a handle: the temporary file goes (a scratch file goes by
 // itself when closed), a placeholder target made to be held goes while it

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "common/FileSystem.h"
+#include "common/HandleTable.h"
 
 namespace zk {
 
@@ -121,9 +122,7 @@ private:
     static bool CommitInPlace(TOpenFile& file);
     static void Discard(TOpenFile& file);
 
-    std::mutex mutex_;
-    std::unordered_map<THandle, TOpenFile> files_;
-    THandle next_ = 1;
+    THandleTable<TOpenFile> handles_;
 };
 
 } // namespace zk
