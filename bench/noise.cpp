@@ -28,6 +28,7 @@ public:
     std::string TimeStamp() override { return {}; }
     TDateTime CurrentTime() override { return 1000.0; }
     int32_t RandomBelow(int32_t n) override { return random.Below(n); }
+    void RandomBelowMany(int32_t n, int32_t* out, int32_t count) override { random.BelowMany(n, out, count); }
     void SetStatus(const std::string& text) override { status = text; }
     void SetKeys(const std::string& text) override { keys = text; }
     void HidePointer() override {}

@@ -1,5 +1,7 @@
 #include "common/Random.h"
 
+#include <algorithm>
+
 namespace zk {
 
 namespace {
@@ -30,6 +32,28 @@ uint64_t TRandom::Next64() {
     s_[2] ^= t;
     s_[3] = Rotl(s_[3], 45);
     return result;
+}
+
+void TRandom::BelowMany(int32_t n, int32_t* out, int32_t count) {
+    if (count <= 0) return;
+    if (n != 2) {
+        for (int32_t i = 0; i < count; ++i) out[i] = Below(n);
+        return;
+    }
+    int32_t i = 0;
+    while (i < count) {
+        if (bitCount_ == 0) {
+            bits_ = Next64();
+            bitCount_ = 64;
+        }
+        // The bits left in the word, lowest first, as Bit() takes them.
+        const int32_t take = std::min(bitCount_, count - i);
+        const uint64_t word = bits_;
+        for (int32_t k = 0; k < take; ++k) out[i + k] = static_cast<int32_t>((word >> k) & 1u);
+        bits_ = take == 64 ? 0 : word >> take;
+        bitCount_ -= take;
+        i += take;
+    }
 }
 
 int32_t TRandom::BelowLarge(int32_t n) {

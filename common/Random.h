@@ -17,6 +17,9 @@ public:
         if (n == 2) return Bit();
         return n <= 1 ? 0 : BelowLarge(n);
     }
+    // count draws of Below(n) in turn, into out: the same numbers as that
+    // many calls, the one-bit draws taken a whole 64-bit word at a time.
+    void BelowMany(int32_t n, int32_t* out, int32_t count);
 
 private:
     int32_t Bit() {

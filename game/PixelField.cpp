@@ -265,6 +265,45 @@ void TPixelField::DrawCube(int32_t x, int32_t y, TColor colour, bool inCells, in
     DrawCubeSlow(x, y, colour, inCells, inset, delta);
 }
 
+// The cells of a column recorded in one pass: the same as DrawCube for each,
+// whose first step for a cell of the field is a new grid when the cell size
+// has changed, and whose last is to record the cell.
+void TPixelField::DrawCubeColumn(int32_t x, int32_t y, const TColor* colours, int32_t count) {
+    const int32_t delta = settings_.delta;
+    if (delta <= 0 || count <= 0) return; // cells of no pixels
+    if (delta != cellSize_) SetCellSize(delta);
+    if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(gridCols_)) return;
+    // The rows of the column inside the grid.
+    const int32_t first = static_cast<int32_t>(std::clamp<int64_t>(-int64_t{y}, 0, count));
+    const int32_t end = static_cast<int32_t>(std::clamp<int64_t>(int64_t{gridRows_} - y, 0, count));
+    if (first >= end) return;
+    // The colour cache in locals: the byte stores into the grid could alias
+    // the members. A colour not in it is recorded the slow way (which may
+    // paint what is recorded so far and start the palette again), and the
+    // locals read anew.
+    uint32_t cachePixel[16];
+    uint8_t cacheIndex[16];
+    std::memcpy(cachePixel, cachePixel_, sizeof cachePixel);
+    std::memcpy(cacheIndex, cacheIndex_, sizeof cacheIndex);
+    const size_t cols = static_cast<size_t>(gridCols_);
+    uint8_t* const cells = grid_.data() + static_cast<size_t>(x);
+    for (int32_t k = first; k < end; ++k) {
+        const int32_t row = y + k;
+        const uint32_t px = PixelOf(colours[k]);
+        const unsigned slot = ColourSlot(px);
+        if (cachePixel[slot] == px) {
+            cells[static_cast<size_t>(row) * cols] = cacheIndex[slot];
+        } else {
+            RecordCell(x, row, colours[k], delta);
+            std::memcpy(cachePixel, cachePixel_, sizeof cachePixel);
+            std::memcpy(cacheIndex, cacheIndex_, sizeof cacheIndex);
+        }
+    }
+    // Marked after the pass: a row painted on the way (a full palette) is
+    // left marked with nothing recorded in it, which paints nothing.
+    std::memset(rowUsed_.data() + y + first, 1, static_cast<size_t>(end - first));
+}
+
 // Kept out of DrawCube so that its common case stays a short function.
 #if defined(__GNUC__)
 __attribute__((noinline))

@@ -101,6 +101,7 @@ public:
     // d - 2 * inset is 0 or less (a delta of 0 or less, or an inset of half
     // the cell or more): the square X1 <= x < X2 holds no pixel then.
     void DrawCube(int32_t x, int32_t y, TColor colour, bool inCells, int32_t inset) override;
+    void DrawCubeColumn(int32_t x, int32_t y, const TColor* colours, int32_t count) override;
     // Without a renderer nothing is written.
     void WriteText(int32_t x, int32_t y, const std::string& text, TColor fontColour,
                    TColor backColour, int32_t size) override;

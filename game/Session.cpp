@@ -118,13 +118,22 @@ void TGameSession::DrawNoiseFrame() {
     };
     const int32_t columns = reach(GameSettings().dlinax, field_.FieldWidth());
     const int32_t rows = reach(GameSettings().dlinay, field_.FieldHeight());
-    TFieldView& field = field_;
-    TSessionHost& host = host_;
-    // The colour is picked from a table by the draw: a branch on a random
-    // bit would be mispredicted every other cell.
-    const TColor colours[2] = {clBlue, field.FieldColour()};
+    // A column's draws are asked for together and its cells painted
+    // together, a stretch of rows at a time; the colour is picked from a
+    // table by the draw: a branch on a random bit would be mispredicted
+    // every other cell.
+    const TColor colours[2] = {clBlue, field_.FieldColour()};
+    constexpr int32_t kStretch = 256;
+    int32_t draws[kStretch];
+    TColor column[kStretch];
     for (int32_t i = 0; i < columns; ++i)
-        for (int32_t j = 0; j < rows; ++j) field.DrawCube(i, j, colours[host.RandomBelow(2) != 0], true, 0);
+        for (int32_t j = 0; j < rows;) {
+            const int32_t n = std::min(kStretch, rows - j);
+            host_.RandomBelowMany(2, draws, n);
+            for (int32_t k = 0; k < n; ++k) column[k] = colours[draws[k] != 0];
+            field_.DrawCubeColumn(i, j, column, n);
+            j += n;
+        }
 }
 
 void TGameSession::Judge() {

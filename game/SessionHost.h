@@ -19,6 +19,10 @@ public:
     virtual std::string TimeStamp() = 0;
     virtual TDateTime CurrentTime() = 0;
     virtual int32_t RandomBelow(int32_t n) = 0;
+    // count draws of RandomBelow(n) in turn, into out.
+    virtual void RandomBelowMany(int32_t n, int32_t* out, int32_t count) {
+        for (int32_t i = 0; i < count; ++i) out[i] = RandomBelow(n);
+    }
     virtual void SetStatus(const std::string& text) = 0;
     virtual void SetKeys(const std::string& text) = 0;
     virtual void HidePointer() = 0;

@@ -227,6 +227,7 @@ void TForm2::AppendHistory(const std::string& line) { files_.AppendLine(HistoryP
 std::string TForm2::TimeStamp() { return FormatStamp(localNow_()); }
 TDateTime TForm2::CurrentTime() { return clock_.Now(); }
 int32_t TForm2::RandomBelow(int32_t n) { return random_.Below(n); }
+void TForm2::RandomBelowMany(int32_t n, int32_t* out, int32_t count) { random_.BelowMany(n, out, count); }
 void TForm2::SetStatus(const std::string& text) { SetCaption(*Label2, status_, text); }
 void TForm2::SetKeys(const std::string& text) { SetCaption(*Label3, keys_, text); }
 void TForm2::HidePointer() { Label1->SetPointerHidden(true); }

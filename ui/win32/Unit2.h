@@ -65,6 +65,7 @@ public:
     std::string TimeStamp() override;
     TDateTime CurrentTime() override;
     int32_t RandomBelow(int32_t n) override;
+    void RandomBelowMany(int32_t n, int32_t* out, int32_t count) override;
     void SetStatus(const std::string& text) override;
     void SetKeys(const std::string& text) override;
     void HidePointer() override;
