@@ -1,6 +1,7 @@
 #include "game/PixelField.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #if defined(__SSE2__) || defined(_M_X64)
@@ -23,6 +24,8 @@ static_assert(ColourSlot(0xFFFFFFFFu) != ColourSlot(0xFF0000FFu), "white and blu
 // Pixels of each palette colour ready to be copied: one cell's width, for
 // cells up to this size.
 constexpr int32_t PatternLength = 64;
+// White's number among the colours of cell squares.
+constexpr uint8_t WhiteIndex = 1;
 
 // n pixels of one value. A pixel of four equal bytes (white) is a memset;
 // any other value is a few stores and then doubling copies, which run at the
@@ -95,6 +98,38 @@ void FinishStreaming(bool stream) {
 #else
     (void)stream;
 #endif
+}
+
+// The cells of one row of the grid that change: a recorded colour (not 0)
+// other than the one the cell shows. The cells shown take the recorded
+// colours; first and last are the first and the last column that changes,
+// left as they are when none does. Sixteen cells at a time where the
+// processor can, and without branches: which cells change is as random as
+// the noise.
+void TakeRecorded(const uint8_t* cells, uint8_t* shown, int32_t cols, int32_t& first, int32_t& last) {
+    int32_t k = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 16 <= cols; k += 16) {
+        const __m128i recorded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + k));
+        const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + k));
+        const __m128i none = _mm_cmpeq_epi8(recorded, zero);
+        const __m128i stays = _mm_or_si128(none, _mm_cmpeq_epi8(recorded, was));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(shown + k),
+                         _mm_or_si128(_mm_and_si128(none, was), _mm_andnot_si128(none, recorded)));
+        const unsigned changes = ~static_cast<unsigned>(_mm_movemask_epi8(stays)) & 0xFFFFu;
+        const int32_t low = k + std::countr_zero(changes), high = k + 31 - std::countl_zero(changes);
+        first = changes != 0 && first == cols ? low : first;
+        last = changes != 0 ? high : last;
+    }
+#endif
+    for (; k < cols; ++k) {
+        const uint8_t cell = cells[k];
+        const bool changes = cell != 0 && cell != shown[k];
+        first = changes && first == cols ? k : first;
+        last = changes ? k : last;
+        shown[k] = cell != 0 ? cell : shown[k];
+    }
 }
 
 } // namespace
@@ -176,10 +211,7 @@ void TPixelField::Whiten() {
     }
     picture_.dirty = {0, 0, width_, height_};
     allWhite_ = true;
-    if (!shown_.empty()) {
-        const uint8_t index = ShownIndex(white);
-        std::fill(shown_.begin(), shown_.end(), index);
-    }
+    std::fill(shown_.begin(), shown_.end(), WhiteIndex);
 }
 
 void TPixelField::ForgetShown(const TFieldRect& r) {
@@ -192,19 +224,6 @@ void TPixelField::ForgetShown(const TFieldRect& r) {
         uint8_t* const cells = shown_.data() + static_cast<size_t>(row) * static_cast<size_t>(gridCols_);
         std::fill(cells + c0, cells + std::max(c0, c1), uint8_t{0});
     }
-}
-
-// A colour's index in shownColours_, plus one. When the table is full it
-// starts again, and no cell's colour is known any more.
-uint8_t TPixelField::ShownIndex(uint32_t pixel) {
-    for (size_t i = 0; i < shownColours_.size(); ++i)
-        if (shownColours_[i] == pixel) return static_cast<uint8_t>(i + 1);
-    if (shownColours_.size() == MaxPalette) {
-        shownColours_.clear();
-        std::fill(shown_.begin(), shown_.end(), uint8_t{0});
-    }
-    shownColours_.push_back(pixel);
-    return static_cast<uint8_t>(shownColours_.size());
 }
 
 std::ptrdiff_t TPixelField::BytesPerLine() {
@@ -241,7 +260,7 @@ void TPixelField::RecordCell(int32_t x, int32_t y, TColor colour, int32_t delta)
     const uint32_t px = PixelOf(colour);
     const unsigned slot = ColourSlot(px);
     uint8_t index = cacheIndex_[slot];
-    if (cachePixel_[slot] != px) index = AddColour(px);
+    if (cachePixel_[slot] != px) index = ColourIndex(px);
     grid_[static_cast<size_t>(y) * static_cast<size_t>(gridCols_) + static_cast<size_t>(x)] = index;
     rowUsed_[static_cast<size_t>(y)] = 1;
     anyRecorded_ = true;
@@ -259,49 +278,56 @@ void TPixelField::DrawCube(int32_t x, int32_t y, TColor colour, bool inCells, in
             grid_[static_cast<size_t>(y) * static_cast<size_t>(gridCols_) + static_cast<size_t>(x)] =
                 cacheIndex_[slot];
             rowUsed_[static_cast<size_t>(y)] = 1;
+            anyRecorded_ = true;
             return;
         }
     }
     DrawCubeSlow(x, y, colour, inCells, inset, delta);
 }
 
-// The cells of a column recorded in one pass: the same as DrawCube for each,
+// The cells of a block recorded in one pass: the same as DrawCube for each,
 // whose first step for a cell of the field is a new grid when the cell size
 // has changed, and whose last is to record the cell.
-void TPixelField::DrawCubeColumn(int32_t x, int32_t y, const TColor* colours, int32_t count) {
+void TPixelField::DrawCubeBlock(int32_t x, int32_t y, int32_t columns, int32_t rows, const TColor* colours) {
     const int32_t delta = settings_.delta;
-    if (delta <= 0 || count <= 0) return; // cells of no pixels
+    if (delta <= 0 || columns <= 0 || rows <= 0) return; // no cells, or cells of no pixels
     if (delta != cellSize_) SetCellSize(delta);
-    if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(gridCols_)) return;
-    // The rows of the column inside the grid.
-    const int32_t first = static_cast<int32_t>(std::clamp<int64_t>(-int64_t{y}, 0, count));
-    const int32_t end = static_cast<int32_t>(std::clamp<int64_t>(int64_t{gridRows_} - y, 0, count));
-    if (first >= end) return;
+    // The part of the block inside the grid.
+    const auto inside = [](int32_t from, int32_t count, int32_t cells) {
+        return std::pair{static_cast<int32_t>(std::clamp<int64_t>(-int64_t{from}, 0, count)),
+                         static_cast<int32_t>(std::clamp<int64_t>(int64_t{cells} - from, 0, count))};
+    };
+    const auto [c0, c1] = inside(x, columns, gridCols_);
+    const auto [r0, r1] = inside(y, rows, gridRows_);
+    if (c0 >= c1 || r0 >= r1) return;
     // The colour cache in locals: the byte stores into the grid could alias
     // the members. A colour not in it is recorded the slow way (which may
-    // paint what is recorded so far and start the palette again), and the
-    // locals read anew.
+    // paint what is recorded so far and number the colours anew), and the
+    // locals read again.
     uint32_t cachePixel[16];
     uint8_t cacheIndex[16];
     std::memcpy(cachePixel, cachePixel_, sizeof cachePixel);
     std::memcpy(cacheIndex, cacheIndex_, sizeof cacheIndex);
     const size_t cols = static_cast<size_t>(gridCols_);
-    uint8_t* const cells = grid_.data() + static_cast<size_t>(x);
-    for (int32_t k = first; k < end; ++k) {
-        const int32_t row = y + k;
-        const uint32_t px = PixelOf(colours[k]);
-        const unsigned slot = ColourSlot(px);
-        if (cachePixel[slot] == px) {
-            cells[static_cast<size_t>(row) * cols] = cacheIndex[slot];
-        } else {
-            RecordCell(x, row, colours[k], delta);
-            std::memcpy(cachePixel, cachePixel_, sizeof cachePixel);
-            std::memcpy(cacheIndex, cacheIndex_, sizeof cacheIndex);
+    for (int32_t c = c0; c < c1; ++c) {
+        const TColor* const column = colours + static_cast<size_t>(c) * static_cast<size_t>(rows);
+        uint8_t* const cells = grid_.data() + static_cast<size_t>(x + c);
+        for (int32_t r = r0; r < r1; ++r) {
+            const uint32_t px = PixelOf(column[r]);
+            const unsigned slot = ColourSlot(px);
+            if (cachePixel[slot] == px) {
+                cells[static_cast<size_t>(y + r) * cols] = cacheIndex[slot];
+            } else {
+                RecordCell(x + c, y + r, column[r], delta);
+                std::memcpy(cachePixel, cachePixel_, sizeof cachePixel);
+                std::memcpy(cacheIndex, cacheIndex_, sizeof cacheIndex);
+            }
         }
     }
-    // Marked after the pass: a row painted on the way (a full palette) is
-    // left marked with nothing recorded in it, which paints nothing.
-    std::memset(rowUsed_.data() + y + first, 1, static_cast<size_t>(end - first));
+    // Marked after the pass: a row painted on the way (the colours numbered
+    // anew) is left marked with nothing recorded in it, which paints nothing.
+    std::memset(rowUsed_.data() + y + r0, 1, static_cast<size_t>(r1 - r0));
+    anyRecorded_ = true;
 }
 
 // Kept out of DrawCube so that its common case stays a short function.
@@ -351,18 +377,25 @@ void TPixelField::SetCellSize(int32_t delta) {
     rowUsed_.assign(static_cast<size_t>(gridRows_), 0);
     // A field known to be white (new or cleared, nothing painted since)
     // shows white in every cell.
-    shown_.assign(grid_.size(), allWhite_ ? ShownIndex(PixelOf(clWhite)) : uint8_t{0});
+    shown_.assign(grid_.size(), allWhite_ ? WhiteIndex : uint8_t{0});
 }
 
-uint8_t TPixelField::AddColour(uint32_t px) {
+// A colour's number, a new colour numbered next. When every number is taken,
+// what is recorded is painted first and the numbering starts again: of the
+// cells shown, only those known to be white stay known.
+uint8_t TPixelField::ColourIndex(uint32_t px) {
     size_t i = 0;
-    while (i < palette_.size() && palette_[i] != px) ++i;
-    if (i == palette_.size()) {
-        if (palette_.size() == MaxPalette) {
+    while (i < colours_.size() && colours_[i] != px) ++i;
+    if (i == colours_.size()) {
+        if (colours_.size() == MaxPalette) {
             Flush();
-            i = 0;
+            colours_.resize(WhiteIndex);
+            patterns_.resize(std::min<size_t>(patterns_.size(), WhiteIndex * PatternLength));
+            std::fill(std::begin(cachePixel_), std::end(cachePixel_), 0u);
+            for (uint8_t& cell : shown_) cell = cell == WhiteIndex ? WhiteIndex : uint8_t{0};
+            i = WhiteIndex;
         }
-        palette_.push_back(px);
+        colours_.push_back(px);
     }
     const auto index = static_cast<uint8_t>(i + 1);
     const unsigned slot = ColourSlot(px);
@@ -391,10 +424,9 @@ TFieldRect TPixelField::PaintRecorded() {
     uint8_t* const grid = grid_.data();
     uint8_t* const shownGrid = shown_.data();
     const uint32_t* const patterns = patterns_.data();
-    const uint32_t* const palette = palette_.data();
+    const uint32_t* const palette = colours_.data();
     const bool stream = static_cast<size_t>(height) * stride * sizeof(uint32_t) >= StreamingBytes;
     int32_t left = INT32_MAX, right = 0, top = INT32_MAX, bottom = 0;
-    const uint8_t* const known = knownIndex_;
     for (int32_t r = 0; r < gridRows_; ++r) {
         if (rowUsed[r] == 0) continue;
         rowUsed[r] = 0;
@@ -405,15 +437,7 @@ TFieldRect TPixelField::PaintRecorded() {
         // painted: cells within it that keep their colour are painted over
         // with it, so that a run stays long (and its stores streamed).
         int32_t firstChange = cols, lastChange = -1;
-        for (int32_t k = 0; k < cols; ++k) {
-            // Without branches: which cells change is as random as the noise.
-            const uint8_t cell = cells[k];
-            const uint8_t now = cell != 0 ? known[cell] : shown[k];
-            const bool changes = shown[k] != now;
-            firstChange = changes && firstChange == cols ? k : firstChange;
-            lastChange = changes ? k : lastChange;
-            shown[k] = now;
-        }
+        TakeRecorded(cells, shown, cols, firstChange, lastChange);
         if (lastChange < 0) {
             std::memset(cells, 0, static_cast<size_t>(cols));
         } else {
@@ -473,16 +497,9 @@ TFieldRect TPixelField::PaintRecorded() {
 void TPixelField::Flush() {
     if (!anyRecorded_) return;
     Place();
-    // The index in shown_ of each palette colour; a table that started
-    // again on the way is read again.
-    for (size_t tries = 0; tries < 2; ++tries) {
-        const size_t before = shownColours_.size();
-        for (size_t i = 0; i < palette_.size(); ++i) knownIndex_[i + 1] = ShownIndex(palette_[i]);
-        if (shownColours_.size() >= before) break;
-    }
-    patterns_.resize(palette_.size() * PatternLength);
-    for (size_t i = 0; i < palette_.size(); ++i)
-        std::fill_n(patterns_.data() + i * PatternLength, PatternLength, palette_[i]);
+    // A run of pixels of each colour numbered since the last time.
+    for (size_t i = patterns_.size() / PatternLength; i < colours_.size(); ++i)
+        patterns_.insert(patterns_.end(), PatternLength, colours_[i]);
     const int32_t d = cellSize_;
     TFieldRect painted;
     if (d < 4 || d > 64)
@@ -510,8 +527,6 @@ void TPixelField::DropRecorded() {
         }
     }
     anyRecorded_ = false;
-    palette_.clear();
-    std::fill(std::begin(cachePixel_), std::end(cachePixel_), 0u);
 }
 
 void TPixelField::WriteText(int32_t x, int32_t y, const std::string& text, TColor fontColour,

@@ -101,7 +101,7 @@ public:
     // d - 2 * inset is 0 or less (a delta of 0 or less, or an inset of half
     // the cell or more): the square X1 <= x < X2 holds no pixel then.
     void DrawCube(int32_t x, int32_t y, TColor colour, bool inCells, int32_t inset) override;
-    void DrawCubeColumn(int32_t x, int32_t y, const TColor* colours, int32_t count) override;
+    void DrawCubeBlock(int32_t x, int32_t y, int32_t columns, int32_t rows, const TColor* colours) override;
     // Without a renderer nothing is written.
     void WriteText(int32_t x, int32_t y, const std::string& text, TColor fontColour,
                    TColor backColour, int32_t size) override;
@@ -115,7 +115,7 @@ private:
     void DrawCubeSlow(int32_t x, int32_t y, TColor colour, bool inCells, int32_t inset, int32_t delta);
     void RecordCell(int32_t x, int32_t y, TColor colour, int32_t delta);
     void SetCellSize(int32_t delta);
-    uint8_t AddColour(uint32_t pixel);
+    uint8_t ColourIndex(uint32_t pixel);
     template <int Wide>
     TFieldRect PaintRecorded();
     void DropRecorded();
@@ -143,7 +143,6 @@ private:
     void Whiten();
     // Cells whose colour is known no longer are, within a rectangle of pixels.
     void ForgetShown(const TFieldRect& r);
-    uint8_t ShownIndex(uint32_t pixel);
 
     const TGameSettings& settings_ = GameSettings();
     TFieldTextRenderer* renderer_ = nullptr;
@@ -152,27 +151,30 @@ private:
     int32_t height_ = 0;
     TPicture picture_;
 
-    // Recorded cell squares: one palette index per cell of the grid that
-    // covers the field at cell size cellSize_ (0 = nothing recorded), and the
-    // rows of cells that hold any.
+    // The colours of cell squares, numbered from 1 in the order they came
+    // (white always 1), for both the cells recorded and the cells shown, so
+    // that whether a cell changes is one comparison of bytes; and a run of
+    // pixels of each.
+    std::vector<uint32_t> colours_{0xFFFFFFFFu};
+    std::vector<uint32_t> patterns_;
+    // The numbers of recently used colours by a hash of the pixel, so that a
+    // random mix of colours costs no mispredicted branch (0 = unused).
+    uint32_t cachePixel_[16] = {};
+    uint8_t cacheIndex_[16] = {};
+
+    // Recorded cell squares: the colour's number for each cell of the grid
+    // that covers the field at cell size cellSize_ (0 = nothing recorded),
+    // and the rows of cells that hold any.
     int32_t cellSize_ = 0;
     int32_t gridCols_ = 0;
     int32_t gridRows_ = 0;
     std::vector<uint8_t> grid_;
-    std::vector<uint32_t> palette_; // pixel values; index i + 1 in the grid
-    // Palette indices of recently used colours by a hash of the pixel, so
-    // that a random mix of colours costs no mispredicted branch (0 = unused).
-    uint32_t cachePixel_[16] = {};
-    uint8_t cacheIndex_[16] = {};
-    std::vector<uint32_t> patterns_;  // a run of pixels of each palette colour
     std::vector<uint8_t> rowUsed_;
     bool anyRecorded_ = false;
     // What each cell of the grid shows from the last cell square painted on
-    // it: an index into shownColours_ plus one, 0 when not known.
+    // it: the colour's number, 0 when not known.
     std::vector<uint8_t> shown_;
-    std::vector<uint32_t> shownColours_;
-    uint8_t knownIndex_[256] = {}; // shown_'s index of each palette index, for one Flush
-    bool allWhite_ = true;         // nothing painted since the field was last white
+    bool allWhite_ = true; // nothing painted since the field was last white
 };
 
 } // namespace zk

@@ -118,22 +118,28 @@ void TGameSession::DrawNoiseFrame() {
     };
     const int32_t columns = reach(GameSettings().dlinax, field_.FieldWidth());
     const int32_t rows = reach(GameSettings().dlinay, field_.FieldHeight());
-    // A column's draws are asked for together and its cells painted
-    // together, a stretch of rows at a time; the colour is picked from a
-    // table by the draw: a branch on a random bit would be mispredicted
-    // every other cell.
+    if (columns == 0 || rows == 0) return;
+    // The draws for a block of cells are asked for together and its cells
+    // painted together: as many whole columns as a block holds, or a column a
+    // stretch of rows at a time. The colour is picked from a table by the
+    // draw: a branch on a random bit would be mispredicted every other cell.
     const TColor colours[2] = {clBlue, field_.FieldColour()};
-    constexpr int32_t kStretch = 256;
-    int32_t draws[kStretch];
-    TColor column[kStretch];
-    for (int32_t i = 0; i < columns; ++i)
+    constexpr int32_t kBlock = 1024;
+    int32_t draws[kBlock];
+    TColor block[kBlock];
+    const int32_t stretch = std::min(rows, kBlock);
+    const int32_t across = kBlock / stretch;
+    for (int32_t i = 0; i < columns;) {
+        const int32_t n = std::min(across, columns - i);
         for (int32_t j = 0; j < rows;) {
-            const int32_t n = std::min(kStretch, rows - j);
-            host_.RandomBelowMany(2, draws, n);
-            for (int32_t k = 0; k < n; ++k) column[k] = colours[draws[k] != 0];
-            field_.DrawCubeColumn(i, j, column, n);
-            j += n;
+            const int32_t m = std::min(stretch, rows - j);
+            host_.RandomBelowMany(2, draws, n * m);
+            for (int32_t k = 0; k < n * m; ++k) block[k] = colours[draws[k] != 0];
+            field_.DrawCubeBlock(i, j, n, m, block);
+            j += m;
         }
+        i += n;
+    }
 }
 
 void TGameSession::Judge() {

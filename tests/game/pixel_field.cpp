@@ -75,36 +75,41 @@ TEST_F(PixelFieldTest, DrawCubeCornersAndClipping) {
     }
 }
 
-// A column of cells paints what its cells one by one paint, wherever it
+// A block of cells paints what its cells one by one paint, wherever it
 // starts and however far it reaches, with any cell size.
-TEST_F(PixelFieldTest, ColumnsOfCellsAtTheEdges) {
+TEST_F(PixelFieldTest, BlocksOfCellsAtTheEdges) {
     struct Case {
-        int32_t delta, x, y, count;
+        int32_t delta, x, y, columns, rows;
     };
     const Case cases[] = {
-        {10, 0, 0, 45},          {10, 49, 40, 10},        {10, 3, -3, 6},           {10, 50, 0, 45},
-        {10, -1, 0, 45},         {10, 7, INT_MAX - 2, 8}, {10, 7, INT_MIN, 8},      {10, 7, INT_MIN + 1, INT_MAX},
-        {10, 2, 44, 1},          {7, 71, 0, 70},          {0, 1, 1, 3},             {-10, 1, 1, 3},
-        {INT_MAX, 0, -1, 3},     {1, 499, 0, 450},        {10, 4, 3, 0},            {10, 4, 3, -5},
+        {10, 0, 0, 50, 45},         {10, 45, 40, 10, 10},       {10, -3, -3, 6, 6},
+        {10, 50, 0, 3, 45},         {10, -1, 0, 1, 45},         {10, 7, INT_MAX - 2, 2, 8},
+        {10, INT_MAX - 1, 3, 4, 2}, {10, 7, INT_MIN, 2, 8},     {10, INT_MIN + 1, 0, INT_MAX, 1},
+        {10, 2, 44, 1, 1},          {7, 70, 0, 3, 70},          {0, 1, 1, 3, 3},
+        {-10, 1, 1, 3, 3},          {INT_MAX, -1, -1, 3, 3},    {1, 490, 0, 12, 450},
+        {10, 4, 3, 0, 5},           {10, 4, 3, 5, 0},           {10, 4, 3, -5, 5},
+        {10, 4, 3, 5, -5},
     };
     for (const Case& c : cases) {
-        std::vector<TColor> colours(static_cast<size_t>(std::clamp(c.count, 0, 500)));
+        // At most 6000 colours: a longer block lies outside the field but for that many cells.
+        const int64_t count = std::clamp<int64_t>(int64_t{c.columns} * c.rows, 0, 6000);
+        const int32_t columns = c.rows > 0 ? static_cast<int32_t>(std::min<int64_t>(c.columns, count / c.rows)) : c.columns;
+        std::vector<TColor> colours(static_cast<size_t>(count));
         for (size_t k = 0; k < colours.size(); ++k) colours[k] = k % 3 == 0 ? clBlue : k % 3 == 1 ? clRed : clWhite;
-        const int32_t count = std::min<int32_t>(c.count, static_cast<int32_t>(colours.size()));
         TPixelField f;
         TReferenceField ref;
         f.Resize(500, 450);
         ref.Resize(500, 450);
-        // A cell of 10 pixels first: the column's cells are of that size or
+        // A cell of 10 pixels first: the block's cells are of that size or
         // make a new grid.
         GameSettings().delta = 10;
         f.DrawCube(0, 0, clGreen, true, 0);
         ref.DrawCube(0, 0, clGreen, true, 0);
         GameSettings().delta = c.delta;
-        f.DrawCubeColumn(c.x, c.y, colours.data(), count);
-        ref.DrawCubeColumn(c.x, c.y, colours.data(), count);
-        EXPECT_TRUE(SamePixels(f, ref)) << "delta " << c.delta << " column " << c.x << " from " << c.y << ", "
-                                        << c.count;
+        f.DrawCubeBlock(c.x, c.y, columns, c.rows, colours.data());
+        ref.DrawCubeBlock(c.x, c.y, columns, c.rows, colours.data());
+        EXPECT_TRUE(SamePixels(f, ref)) << "delta " << c.delta << " block at " << c.x << "," << c.y << ", "
+                                        << columns << " x " << c.rows;
     }
 }
 
@@ -190,7 +195,7 @@ public:
 };
 
 // Deferred cell painting against painting every square at once: any mix of
-// operations (single cells and columns of them), cell sizes changed on the
+// operations (single cells and blocks of them), cell sizes changed on the
 // way, more colours than a palette holds, fields not a whole number of cells; in the field's own pixels and
 // in outside memory whose rows are farther apart than the field is wide.
 TEST_F(PixelFieldTest, DeferredPaintingMatchesImmediatePainting) {
@@ -220,10 +225,11 @@ TEST_F(PixelFieldTest, DeferredPaintingMatchesImmediatePainting) {
                 r.Below(4) == 0 ? static_cast<TColor>(r.Below(1 << 24)) : (r.Below(2) ? clBlue : clWhite);
             const int32_t x = r.Below(60) - 5, y = r.Below(60) - 5, inset = r.Below(50) - 25;
             const int kind = r.Below(20);
-            // A column of cells (the reference paints it cell by cell), now
-            // and then reaching outside the grid at either end.
-            std::vector<TColor> column(static_cast<size_t>(r.Below(70)));
-            for (TColor& cell : column) cell = r.Below(8) == 0 ? colour ^ 0x10 : (r.Below(2) ? clBlue : clWhite);
+            // A block of cells (the reference paints it cell by cell), now
+            // and then reaching outside the grid.
+            const int32_t columns = r.Below(7), rows = r.Below(70);
+            std::vector<TColor> block(static_cast<size_t>(columns * rows));
+            for (TColor& cell : block) cell = r.Below(8) == 0 ? colour ^ 0x10 : (r.Below(2) ? clBlue : clWhite);
             for (TFieldView* view : {static_cast<TFieldView*>(&f), static_cast<TFieldView*>(&ref)}) {
                 switch (kind) {
                 case 0: view->ClearField(); break;
@@ -231,7 +237,7 @@ TEST_F(PixelFieldTest, DeferredPaintingMatchesImmediatePainting) {
                 case 2: view->DrawCube(x, y, colour, true, inset); break;
                 case 3: view->WriteText(x * 9, y * 9, "ab", colour, clLime, 12); break;
                 case 5:
-                case 6: view->DrawCubeColumn(x, y - 5, column.data(), static_cast<int32_t>(column.size())); break;
+                case 6: view->DrawCubeBlock(x, y - 5, columns, rows, block.data()); break;
                 default: view->DrawCube(x, y, colour, true, 0); break;
                 }
             }
