@@ -1,6 +1,8 @@
 #include "common/Random.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace zk {
 
@@ -12,6 +14,19 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+// The four one-bit draws that four bits give, lowest bit first: one copy of
+// 16 bytes for four draws.
+struct TFourDraws {
+    int32_t draw[4];
+};
+constexpr std::array<TFourDraws, 16> FourDraws() {
+    std::array<TFourDraws, 16> table{};
+    for (int32_t bits = 0; bits < 16; ++bits)
+        for (int32_t k = 0; k < 4; ++k) table[static_cast<size_t>(bits)].draw[k] = (bits >> k) & 1;
+    return table;
+}
+constexpr std::array<TFourDraws, 16> kFourDraws = FourDraws();
 } // namespace
 
 TRandom::TRandom() { Seed(0); }
@@ -49,7 +64,9 @@ void TRandom::BelowMany(int32_t n, int32_t* out, int32_t count) {
         // The bits left in the word, lowest first, as Bit() takes them.
         const int32_t take = std::min(bitCount_, count - i);
         const uint64_t word = bits_;
-        for (int32_t k = 0; k < take; ++k) out[i + k] = static_cast<int32_t>((word >> k) & 1u);
+        int32_t k = 0;
+        for (; k + 4 <= take; k += 4) std::memcpy(out + i + k, kFourDraws[(word >> k) & 15u].draw, sizeof(TFourDraws));
+        for (; k < take; ++k) out[i + k] = static_cast<int32_t>((word >> k) & 1u);
         bits_ = take == 64 ? 0 : word >> take;
         bitCount_ -= take;
         i += take;

@@ -257,10 +257,7 @@ void TPixelField::RecordCell(int32_t x, int32_t y, TColor colour, int32_t delta)
     if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(gridCols_) ||
         static_cast<uint32_t>(y) >= static_cast<uint32_t>(gridRows_))
         return;
-    const uint32_t px = PixelOf(colour);
-    const unsigned slot = ColourSlot(px);
-    uint8_t index = cacheIndex_[slot];
-    if (cachePixel_[slot] != px) index = ColourIndex(px);
+    const uint8_t index = CachedIndex(PixelOf(colour));
     grid_[static_cast<size_t>(y) * static_cast<size_t>(gridCols_) + static_cast<size_t>(x)] = index;
     rowUsed_[static_cast<size_t>(y)] = 1;
     anyRecorded_ = true;
@@ -288,7 +285,8 @@ void TPixelField::DrawCube(int32_t x, int32_t y, TColor colour, bool inCells, in
 // The cells of a block recorded in one pass: the same as DrawCube for each,
 // whose first step for a cell of the field is a new grid when the cell size
 // has changed, and whose last is to record the cell.
-void TPixelField::DrawCubeBlock(int32_t x, int32_t y, int32_t columns, int32_t rows, const TColor* colours) {
+void TPixelField::DrawCubeBlock(int32_t x, int32_t y, int32_t columns, int32_t rows, const int32_t* picks,
+                                const TColor (&colours)[2]) {
     const int32_t delta = settings_.delta;
     if (delta <= 0 || columns <= 0 || rows <= 0) return; // no cells, or cells of no pixels
     if (delta != cellSize_) SetCellSize(delta);
@@ -300,32 +298,21 @@ void TPixelField::DrawCubeBlock(int32_t x, int32_t y, int32_t columns, int32_t r
     const auto [c0, c1] = inside(x, columns, gridCols_);
     const auto [r0, r1] = inside(y, rows, gridRows_);
     if (c0 >= c1 || r0 >= r1) return;
-    // The colour cache in locals: the byte stores into the grid could alias
-    // the members. A colour not in it is recorded the slow way (which may
-    // paint what is recorded so far and number the colours anew), and the
-    // locals read again.
-    uint32_t cachePixel[16];
-    uint8_t cacheIndex[16];
-    std::memcpy(cachePixel, cachePixel_, sizeof cachePixel);
-    std::memcpy(cacheIndex, cacheIndex_, sizeof cacheIndex);
+    // Both colours numbered before any cell is recorded: the first, the
+    // second, and the first again in case numbering the second started the
+    // numbers anew.
+    CachedIndex(PixelOf(colours[0]));
+    const uint8_t second = CachedIndex(PixelOf(colours[1]));
+    const uint8_t first = CachedIndex(PixelOf(colours[0]));
+    // A pick that is not 0 flips the first colour's number to the second's.
+    const uint8_t flip = first ^ second;
     const size_t cols = static_cast<size_t>(gridCols_);
     for (int32_t c = c0; c < c1; ++c) {
-        const TColor* const column = colours + static_cast<size_t>(c) * static_cast<size_t>(rows);
+        const int32_t* const column = picks + static_cast<size_t>(c) * static_cast<size_t>(rows);
         uint8_t* const cells = grid_.data() + static_cast<size_t>(x + c);
-        for (int32_t r = r0; r < r1; ++r) {
-            const uint32_t px = PixelOf(column[r]);
-            const unsigned slot = ColourSlot(px);
-            if (cachePixel[slot] == px) {
-                cells[static_cast<size_t>(y + r) * cols] = cacheIndex[slot];
-            } else {
-                RecordCell(x + c, y + r, column[r], delta);
-                std::memcpy(cachePixel, cachePixel_, sizeof cachePixel);
-                std::memcpy(cacheIndex, cacheIndex_, sizeof cacheIndex);
-            }
-        }
+        for (int32_t r = r0; r < r1; ++r)
+            cells[static_cast<size_t>(y + r) * cols] = static_cast<uint8_t>(first ^ (flip & -(column[r] != 0)));
     }
-    // Marked after the pass: a row painted on the way (the colours numbered
-    // anew) is left marked with nothing recorded in it, which paints nothing.
     std::memset(rowUsed_.data() + y + r0, 1, static_cast<size_t>(r1 - r0));
     anyRecorded_ = true;
 }
@@ -378,6 +365,12 @@ void TPixelField::SetCellSize(int32_t delta) {
     // A field known to be white (new or cleared, nothing painted since)
     // shows white in every cell.
     shown_.assign(grid_.size(), allWhite_ ? WhiteIndex : uint8_t{0});
+}
+
+// A colour's number, from the cache when it is there.
+uint8_t TPixelField::CachedIndex(uint32_t px) {
+    const unsigned slot = ColourSlot(px);
+    return cachePixel_[slot] == px ? cacheIndex_[slot] : ColourIndex(px);
 }
 
 // A colour's number, a new colour numbered next. When every number is taken,

@@ -101,7 +101,8 @@ public:
     // d - 2 * inset is 0 or less (a delta of 0 or less, or an inset of half
     // the cell or more): the square X1 <= x < X2 holds no pixel then.
     void DrawCube(int32_t x, int32_t y, TColor colour, bool inCells, int32_t inset) override;
-    void DrawCubeBlock(int32_t x, int32_t y, int32_t columns, int32_t rows, const TColor* colours) override;
+    void DrawCubeBlock(int32_t x, int32_t y, int32_t columns, int32_t rows, const int32_t* picks,
+                       const TColor (&colours)[2]) override;
     // Without a renderer nothing is written.
     void WriteText(int32_t x, int32_t y, const std::string& text, TColor fontColour,
                    TColor backColour, int32_t size) override;
@@ -116,6 +117,7 @@ private:
     void RecordCell(int32_t x, int32_t y, TColor colour, int32_t delta);
     void SetCellSize(int32_t delta);
     uint8_t ColourIndex(uint32_t pixel);
+    uint8_t CachedIndex(uint32_t pixel);
     template <int Wide>
     TFieldRect PaintRecorded();
     void DropRecorded();

@@ -126,7 +126,6 @@ void TGameSession::DrawNoiseFrame() {
     const TColor colours[2] = {clBlue, field_.FieldColour()};
     constexpr int32_t kBlock = 1024;
     int32_t draws[kBlock];
-    TColor block[kBlock];
     const int32_t stretch = std::min(rows, kBlock);
     const int32_t across = kBlock / stretch;
     for (int32_t i = 0; i < columns;) {
@@ -134,8 +133,7 @@ void TGameSession::DrawNoiseFrame() {
         for (int32_t j = 0; j < rows;) {
             const int32_t m = std::min(stretch, rows - j);
             host_.RandomBelowMany(2, draws, n * m);
-            for (int32_t k = 0; k < n * m; ++k) block[k] = colours[draws[k] != 0];
-            field_.DrawCubeBlock(i, j, n, m, block);
+            field_.DrawCubeBlock(i, j, n, m, draws, colours);
             j += m;
         }
         i += n;

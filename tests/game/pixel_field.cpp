@@ -91,11 +91,13 @@ TEST_F(PixelFieldTest, BlocksOfCellsAtTheEdges) {
         {10, 4, 3, 5, -5},
     };
     for (const Case& c : cases) {
-        // At most 6000 colours: a longer block lies outside the field but for that many cells.
+        // At most 6000 picks: a longer block lies outside the field but for that many cells.
         const int64_t count = std::clamp<int64_t>(int64_t{c.columns} * c.rows, 0, 6000);
         const int32_t columns = c.rows > 0 ? static_cast<int32_t>(std::min<int64_t>(c.columns, count / c.rows)) : c.columns;
-        std::vector<TColor> colours(static_cast<size_t>(count));
-        for (size_t k = 0; k < colours.size(); ++k) colours[k] = k % 3 == 0 ? clBlue : k % 3 == 1 ? clRed : clWhite;
+        // Picks of 0, 1 and other numbers, which pick the second colour too.
+        std::vector<int32_t> picks(static_cast<size_t>(count));
+        for (size_t k = 0; k < picks.size(); ++k) picks[k] = k % 3 == 0 ? 0 : k % 3 == 1 ? 1 : -7;
+        const TColor colours[2] = {clBlue, clRed};
         TPixelField f;
         TReferenceField ref;
         f.Resize(500, 450);
@@ -106,8 +108,8 @@ TEST_F(PixelFieldTest, BlocksOfCellsAtTheEdges) {
         f.DrawCube(0, 0, clGreen, true, 0);
         ref.DrawCube(0, 0, clGreen, true, 0);
         GameSettings().delta = c.delta;
-        f.DrawCubeBlock(c.x, c.y, columns, c.rows, colours.data());
-        ref.DrawCubeBlock(c.x, c.y, columns, c.rows, colours.data());
+        f.DrawCubeBlock(c.x, c.y, columns, c.rows, picks.data(), colours);
+        ref.DrawCubeBlock(c.x, c.y, columns, c.rows, picks.data(), colours);
         EXPECT_TRUE(SamePixels(f, ref)) << "delta " << c.delta << " block at " << c.x << "," << c.y << ", "
                                         << columns << " x " << c.rows;
     }
@@ -228,8 +230,9 @@ TEST_F(PixelFieldTest, DeferredPaintingMatchesImmediatePainting) {
             // A block of cells (the reference paints it cell by cell), now
             // and then reaching outside the grid.
             const int32_t columns = r.Below(7), rows = r.Below(70);
-            std::vector<TColor> block(static_cast<size_t>(columns * rows));
-            for (TColor& cell : block) cell = r.Below(8) == 0 ? colour ^ 0x10 : (r.Below(2) ? clBlue : clWhite);
+            std::vector<int32_t> picks(static_cast<size_t>(columns * rows));
+            for (int32_t& pick : picks) pick = r.Below(2);
+            const TColor pair[2] = {r.Below(2) ? clBlue : colour, r.Below(4) ? clWhite : colour ^ 0x10};
             for (TFieldView* view : {static_cast<TFieldView*>(&f), static_cast<TFieldView*>(&ref)}) {
                 switch (kind) {
                 case 0: view->ClearField(); break;
@@ -237,7 +240,7 @@ TEST_F(PixelFieldTest, DeferredPaintingMatchesImmediatePainting) {
                 case 2: view->DrawCube(x, y, colour, true, inset); break;
                 case 3: view->WriteText(x * 9, y * 9, "ab", colour, clLime, 12); break;
                 case 5:
-                case 6: view->DrawCubeBlock(x, y - 5, columns, rows, block.data()); break;
+                case 6: view->DrawCubeBlock(x, y - 5, columns, rows, picks.data(), pair); break;
                 default: view->DrawCube(x, y, colour, true, 0); break;
                 }
             }
