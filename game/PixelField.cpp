@@ -495,14 +495,21 @@ void TPixelField::Flush() {
         patterns_.insert(patterns_.end(), PatternLength, colours_[i]);
     const int32_t d = cellSize_;
     TFieldRect painted;
+    // Copies of whole 16-byte stores, a quarter to a half more than a cell.
     if (d < 4 || d > 64)
         painted = PaintRecorded<0>();
     else if (d <= 8)
         painted = PaintRecorded<8>();
+    else if (d <= 12)
+        painted = PaintRecorded<12>();
     else if (d <= 16)
         painted = PaintRecorded<16>();
+    else if (d <= 24)
+        painted = PaintRecorded<24>();
     else if (d <= 32)
         painted = PaintRecorded<32>();
+    else if (d <= 48)
+        painted = PaintRecorded<48>();
     else
         painted = PaintRecorded<64>();
     picture_.dirty.Unite(painted);

@@ -115,6 +115,30 @@ TEST_F(PixelFieldTest, BlocksOfCellsAtTheEdges) {
     }
 }
 
+// Frames of noise over the whole field, as the game paints them, at cell
+// sizes that take each way of painting a row of cells, on a field that is
+// not a whole number of cells.
+TEST_F(PixelFieldTest, NoiseFramesAtEveryCellSize) {
+    for (int32_t delta : {1, 2, 3, 4, 5, 8, 9, 10, 12, 13, 16, 17, 20, 24, 25, 30, 32, 33, 40, 48, 49, 64, 65, 100}) {
+        GameSettings().delta = delta;
+        TRandom r;
+        r.Seed(static_cast<uint64_t>(delta));
+        TPixelField f;
+        TReferenceField ref;
+        f.Resize(503, 451);
+        ref.Resize(503, 451);
+        const int32_t columns = (503 + delta - 1) / delta, rows = (451 + delta - 1) / delta;
+        std::vector<int32_t> picks(static_cast<size_t>(columns * rows));
+        const TColor colours[2] = {clBlue, clWhite};
+        for (int frame = 0; frame < 3; ++frame) {
+            for (int32_t& pick : picks) pick = r.Below(2);
+            f.DrawCubeBlock(0, 0, columns, rows, picks.data(), colours);
+            ref.DrawCubeBlock(0, 0, columns, rows, picks.data(), colours);
+            ASSERT_TRUE(SamePixels(f, ref)) << "delta " << delta << " frame " << frame;
+        }
+    }
+}
+
 TEST_F(PixelFieldTest, ResizeBoundsTheFieldAndClearsIt) {
     struct Case {
         int32_t w, h, wantW, wantH;
@@ -220,9 +244,9 @@ TEST_F(PixelFieldTest, DeferredPaintingMatchesImmediatePainting) {
         }
         renderer.Wrap(f);
         ref.Resize(c.w, c.h);
-        const int32_t deltas[] = {10, 10, 10, 7, 1, 0, -3, 30};
+        const int32_t deltas[] = {10, 10, 10, 7, 1, 0, -3, 30, 4, 13, 20, 45};
         for (int step = 0; step < 4000; ++step) {
-            GameSettings().delta = deltas[r.Below(8)];
+            GameSettings().delta = deltas[r.Below(12)];
             const TColor colour =
                 r.Below(4) == 0 ? static_cast<TColor>(r.Below(1 << 24)) : (r.Below(2) ? clBlue : clWhite);
             const int32_t x = r.Below(60) - 5, y = r.Below(60) - 5, inset = r.Below(50) - 25;
