@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
@@ -21,8 +22,8 @@ constexpr size_t MaxPalette = 255;
 // its own.
 constexpr unsigned ColourSlot(uint32_t px) { return (px * 0x9E3779B1u) >> 28; }
 static_assert(ColourSlot(0xFFFFFFFFu) != ColourSlot(0xFF0000FFu), "white and blue share a slot");
-// Pixels of each palette colour ready to be copied: one cell's width, for
-// cells up to this size.
+// Pixels of each colour ready to be copied: one cell's width, for cells up
+// to this size.
 constexpr int32_t PatternLength = 64;
 // White's number among the colours of cell squares.
 constexpr uint8_t WhiteIndex = 1;
@@ -417,7 +418,7 @@ TFieldRect TPixelField::PaintRecorded() {
     uint8_t* const grid = grid_.data();
     uint8_t* const shownGrid = shown_.data();
     const uint32_t* const patterns = patterns_.data();
-    const uint32_t* const palette = colours_.data();
+    const uint32_t* const colours = colours_.data();
     const bool stream = static_cast<size_t>(height) * stride * sizeof(uint32_t) >= StreamingBytes;
     int32_t left = INT32_MAX, right = 0, top = INT32_MAX, bottom = 0;
     for (int32_t r = 0; r < gridRows_; ++r) {
@@ -460,7 +461,7 @@ TFieldRect TPixelField::PaintRecorded() {
                     std::memcpy(first + k * d, patterns + (cells[k] - 1u) * PatternLength, Wide * sizeof(uint32_t));
             }
             if (d == 1) { // one pixel a cell, as on the largest fields of one-pixel cells
-                for (; k < c; ++k) first[k] = palette[cells[k] - 1u];
+                for (; k < c; ++k) first[k] = colours[cells[k] - 1u];
             }
             for (; k < c; ++k) {
                 const int32_t x0 = k * d;
@@ -469,7 +470,7 @@ TFieldRect TPixelField::PaintRecorded() {
                     std::memcpy(first + x0, patterns + (cells[k] - 1u) * PatternLength,
                                 static_cast<size_t>(n) * sizeof(uint32_t));
                 else
-                    FillPixels(first + x0, static_cast<size_t>(n), palette[cells[k] - 1u]);
+                    FillPixels(first + x0, static_cast<size_t>(n), colours[cells[k] - 1u]);
             }
             std::memset(cells + start, 0, static_cast<size_t>(c - start));
             const int32_t runEnd = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(c) * d, width));

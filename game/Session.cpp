@@ -120,9 +120,8 @@ void TGameSession::DrawNoiseFrame() {
     const int32_t rows = reach(GameSettings().dlinay, field_.FieldHeight());
     if (columns == 0 || rows == 0) return;
     // The draws for a block of cells are asked for together and its cells
-    // painted together: as many whole columns as a block holds, or a column a
-    // stretch of rows at a time. The colour is picked from a table by the
-    // draw: a branch on a random bit would be mispredicted every other cell.
+    // painted together, each in the colour its draw picks: as many whole
+    // columns as a block holds, or a column a stretch of rows at a time.
     const TColor colours[2] = {clBlue, field_.FieldColour()};
     constexpr int32_t kBlock = 1024;
     int32_t draws[kBlock];
