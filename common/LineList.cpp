@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
 #include <emmintrin.h>
@@ -41,30 +42,7 @@ void CrLfBits(const char* p, uint32_t& cr, uint32_t& lf) {
     lf = Marks(block, '\n');
 }
 
-size_t CountLineFeeds(std::string_view text) {
-    const char* const p = text.data();
-    const size_t n = text.size();
-    const __m128i lf = _mm_set1_epi8('\n');
-    size_t count = 0;
-    size_t i = 0;
-    while (n - i >= kBlock) {
-        // Each byte of the sum counts its lane, over 255 blocks at most.
-        __m128i lanes = _mm_setzero_si128();
-        for (int k = 0; k < 255 && n - i >= kBlock; ++k, i += kBlock)
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(LoadBlock(p + i), lf));
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
-    }
-    for (; i < n; ++i) count += p[i] == '\n';
-    return count;
-}
 #else
-size_t CountLineFeeds(std::string_view text) {
-    size_t count = 0;
-    for (const char c : text) count += c == '\n';
-    return count;
-}
-
 void CrLfBits(const char* p, uint32_t& cr, uint32_t& lf) {
     cr = lf = 0;
     for (size_t k = 0; k < kBlock; ++k) {
@@ -82,9 +60,10 @@ struct TMarks {
 
 TMarks MarksAt(const char* text, size_t size, size_t at) {
     const char* p = text + at;
-    char tail[64] = {};
+    char tail[64];
     const size_t have = size - at;
     if (have < 64) {
+        std::memset(tail, 0, sizeof tail);
         std::memcpy(tail, p, have);
         p = tail;
     }
@@ -97,7 +76,9 @@ TMarks MarksAt(const char* text, size_t size, size_t at) {
     const __m128i b0 = LoadBlock(p), b1 = LoadBlock(p + 16), b2 = LoadBlock(p + 32), b3 = LoadBlock(p + 48);
     m.cr = mark(b0, cr, 0) | mark(b1, cr, 16) | mark(b2, cr, 32) | mark(b3, cr, 48);
     m.lf = mark(b0, lf, 0) | mark(b1, lf, 16) | mark(b2, lf, 32) | mark(b3, lf, 48);
-    m.nul = mark(b0, nul, 0) | mark(b1, nul, 16) | mark(b2, nul, 32) | mark(b3, nul, 48);
+    // A NUL byte is rare: the smallest byte of each lane tells whether to look.
+    if (mark(_mm_min_epu8(_mm_min_epu8(b0, b1), _mm_min_epu8(b2, b3)), nul, 0) != 0)
+        m.nul = mark(b0, nul, 0) | mark(b1, nul, 16) | mark(b2, nul, 32) | mark(b3, nul, 48);
 #else
     for (int i = 0; i < 64; ++i) {
         m.cr |= uint64_t{p[i] == '\r'} << i;
@@ -114,6 +95,31 @@ TMarks MarksAt(const char* text, size_t size, size_t at) {
 constexpr size_t kLeastDeadToCompact = 4096;
 
 } // namespace
+
+char* TTextBuffer::Room(size_t more) {
+    if (capacity_ - size_ < more) {
+        if (more > std::numeric_limits<size_t>::max() / 2 - size_) throw std::bad_alloc();
+        const size_t capacity = std::max(size_ + more, capacity_ + capacity_ / 2);
+        std::unique_ptr<char[]> grown(new char[capacity]); // not cleared: written before it is read
+        if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
+        data_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    return data_.get() + size_;
+}
+
+void TTextBuffer::Append(const char* text, size_t count) {
+    if (count == 0) return;
+    std::memcpy(Room(count), text, count);
+    size_ += count;
+}
+
+void TTextBuffer::Take(TTextBuffer& other) noexcept {
+    data_ = std::move(other.data_);
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    other.size_ = other.capacity_ = 0;
+}
 
 void TLineList::Add(std::string_view line) {
     const size_t at = Store(line);
@@ -133,7 +139,7 @@ void TLineList::Replace(int32_t index, std::string_view line) {
 }
 
 void TLineList::Clear() {
-    Buffer_.clear();
+    Buffer_.Clear();
     Spans_.clear();
     Live_ = 0;
 }
@@ -145,10 +151,10 @@ size_t TLineList::Store(std::string_view text) {
     if (!text.empty() && !before(text.data(), begin) && before(text.data(), begin + Buffer_.size())) {
         // A line of this list: its offset survives the buffer's growth.
         const size_t from = static_cast<size_t>(text.data() - begin);
-        Buffer_.reserve(at + text.size());
-        Buffer_.append(Buffer_.data() + from, text.size());
+        Buffer_.Room(text.size());
+        Buffer_.Append(Buffer_.data() + from, text.size());
     } else {
-        Buffer_.append(text);
+        Buffer_.Append(text.data(), text.size());
     }
     return at;
 }
@@ -156,11 +162,11 @@ size_t TLineList::Store(std::string_view text) {
 void TLineList::CompactIfSparse() {
     const size_t dead = Buffer_.size() - Live_;
     if (dead < kLeastDeadToCompact || dead <= Live_) return;
-    std::string packed;
-    packed.reserve(Live_);
+    TTextBuffer packed;
+    packed.Room(Live_);
     for (TSpan& s : Spans_) {
         const size_t at = packed.size();
-        packed.append(Buffer_, s.Offset, s.Size);
+        packed.Append(Buffer_.data() + s.Offset, s.Size);
         s.Offset = at;
     }
     Buffer_ = std::move(packed);
@@ -179,15 +185,24 @@ std::string TLineList::Text() const {
     return text;
 }
 
-void TLineList::SetText(std::string text) {
+void TLineList::SetText(std::string_view text) {
+    TTextBuffer copy;
+    copy.Append(text.data(), text.size());
+    SetText(std::move(copy));
+}
+
+void TLineList::SetText(TTextBuffer text) {
     Spans_.clear();
     Live_ = 0;
     Buffer_ = std::move(text);
     const char* const p = Buffer_.data();
     size_t size = Buffer_.size();
-    // Room for the lines of a text with CR LF or LF breaks, so that the list
-    // does not grow step by step through a large file.
-    Spans_.reserve(CountLineFeeds(Buffer_) + 1);
+    // Room for the lines of a text whose lines, breaks included, take
+    // sixteen bytes or more, as a history's do: such a list does not grow
+    // step by step through a large file, and the room is taken at once
+    // instead of after a pass that counts the lines. A text of shorter lines
+    // grows the list as it goes.
+    Spans_.reserve(Buffer_.size() / 16 + 1);
     // Sixty-four bytes at a time, each break found without a branch on the
     // bytes: a break is a CR or an LF, except the LF of a CR LF; after a CR
     // LF the next line starts two bytes on. The first NUL byte ends the text.
@@ -216,7 +231,7 @@ void TLineList::SetText(std::string text) {
         }
         if (last) break;
     }
-    if (size < Buffer_.size()) Buffer_.resize(size);
+    Buffer_.Truncate(size);
     if (start < size) {
         Spans_.push_back({start, size - start});
         Live_ += size - start;

@@ -1,10 +1,48 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zk {
+
+// The characters of a line list: a growing buffer whose new room is not
+// cleared, so that a file read into it is written once, by the read.
+class TTextBuffer {
+public:
+    TTextBuffer() = default;
+    TTextBuffer(const TTextBuffer& other) { Append(other.data(), other.size()); }
+    TTextBuffer& operator=(const TTextBuffer& other) {
+        if (this != &other) *this = TTextBuffer(other);
+        return *this;
+    }
+    TTextBuffer(TTextBuffer&& other) noexcept { Take(other); }
+    TTextBuffer& operator=(TTextBuffer&& other) noexcept {
+        if (this != &other) Take(other);
+        return *this;
+    }
+
+    const char* data() const { return data_.get(); }
+    size_t size() const { return size_; }
+    // Room for at least more bytes past the end, and where it starts; it is
+    // kept until the buffer next grows, and Commit makes the first of them
+    // part of the text.
+    char* Room(size_t more);
+    void Commit(size_t count) { size_ += count; }
+    void Append(const char* text, size_t count);
+    // The first size bytes; a larger size changes nothing.
+    void Truncate(size_t size) { size_ = std::min(size, size_); }
+    void Clear() { size_ = 0; }
+
+private:
+    void Take(TTextBuffer& other) noexcept;
+
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
 
 // An ordered list of text lines (Windows-1251, without line breaks).
 //
@@ -30,9 +68,11 @@ public:
     // CR LF after every line, the last one included.
     std::string Text() const;
     // Breaks at CR LF, a lone CR and a lone LF; the first NUL byte ends the
-    // text. The text becomes the list's buffer, so a moved-in text is not
-    // copied.
-    void SetText(std::string text);
+    // text.
+    void SetText(std::string_view text);
+    // The same for a text in a buffer of its own, which becomes the list's
+    // buffer without being copied.
+    void SetText(TTextBuffer text);
 
 private:
     struct TSpan {
@@ -46,7 +86,7 @@ private:
     // lines and the breaks of a loaded text outweigh them.
     void CompactIfSparse();
 
-    std::string Buffer_;
+    TTextBuffer Buffer_;
     std::vector<TSpan> Spans_;
     // The bytes of the buffer that some line covers.
     size_t Live_ = 0;

@@ -63,23 +63,20 @@ constexpr int64_t kMostReserved = int64_t{256} << 20;
 
 // The text of a file up to its first NUL byte (what the line list keeps of
 // it), read in pieces straight into the text; false when a read fails.
-bool ReadUpToNul(TFileSystem& fs, TFileSystem::THandle h, std::string& text) {
+bool ReadUpToNul(TFileSystem& fs, TFileSystem::THandle h, TTextBuffer& text) {
     const int64_t size = fs.Size(h);
-    if (size > 0 && size <= kMostReserved) text.reserve(static_cast<size_t>(size) + kPiece);
-    size_t have = 0;
+    if (size > 0 && size <= kMostReserved) text.Room(static_cast<size_t>(size) + kPiece);
     for (;;) {
-        if (text.size() < have + kPiece) text.resize(have + kPiece);
-        const int64_t n = fs.Read(h, text.data() + have, kPiece);
-        if (n <= 0) {
-            text.resize(have);
-            return n == 0;
-        }
-        const void* nul = std::memchr(text.data() + have, '\0', static_cast<size_t>(n));
+        char* const to = text.Room(kPiece);
+        const int64_t n = fs.Read(h, to, kPiece);
+        if (n <= 0) return n == 0;
+        const size_t got = static_cast<size_t>(std::min<int64_t>(n, kPiece));
+        const void* nul = std::memchr(to, '\0', got);
         if (nul) {
-            text.resize(static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
+            text.Commit(static_cast<size_t>(static_cast<const char*>(nul) - to));
             return true;
         }
-        have += static_cast<size_t>(n);
+        text.Commit(got);
     }
 }
 
@@ -206,7 +203,7 @@ bool TTextFiles::LoadLines(TLineList& list, std::string_view path) {
         }
         THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.OpenRead(*found); }));
         if (!h.Valid()) return false;
-        std::string text;
+        TTextBuffer text;
         if (!ReadUpToNul(fs_, h.Get(), text)) return false;
         TLineList loaded;
         loaded.SetText(std::move(text));
