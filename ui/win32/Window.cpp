@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "ui/win32/MessageBoxes.h"
 
@@ -22,6 +23,12 @@ BOOL CALLBACK CollectEnabled(HWND hwnd, LPARAM lParam) {
         GetWindow(hwnd, GW_OWNER) != list->except)
         list->windows.push_back(hwnd);
     return TRUE;
+}
+
+// A window the system refused to make: the call, and the system's error code,
+// which is all there is to tell one cause from another.
+[[noreturn]] void WindowRefused(const char* call) {
+    throw std::runtime_error(std::string(call) + " failed, error " + std::to_string(GetLastError()));
 }
 
 } // namespace
@@ -73,7 +80,7 @@ void TWindow::CreateHandle(DWORD exStyle, const wchar_t* windowClass, const std:
     RegisterWindowClasses();
     HWND hwnd = CreateWindowExW(exStyle, windowClass, caption.c_str(), style, x, y, width, height,
                                 parent, menu, ProgramInstance(), this);
-    if (hwnd == nullptr) throw std::runtime_error("CreateWindowEx failed");
+    if (hwnd == nullptr) WindowRefused("CreateWindowEx");
     // The messages from now on go to WndProc.
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWindow::Dispatch));
@@ -117,7 +124,7 @@ void TDialogWindow::CreateDialogHandle(const std::wstring& caption, int clientWi
     tpl.dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     hwnd_ = CreateDialogIndirectParamW(ProgramInstance(), &tpl.dialog, nullptr,
                                        &TDialogWindow::Dispatch, reinterpret_cast<LPARAM>(this));
-    if (hwnd_ == nullptr) throw std::runtime_error("CreateDialogIndirectParam failed");
+    if (hwnd_ == nullptr) WindowRefused("CreateDialogIndirectParam");
     SetWindowTextW(hwnd_, caption.c_str());
     SetClientSize(clientWidth, clientHeight);
 }
@@ -131,7 +138,7 @@ HWND TDialogWindow::AddControl(const wchar_t* windowClass, int id, const std::ws
                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, x, y, width,
                                    height, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    ProgramInstance(), nullptr);
-    if (control == nullptr) throw std::runtime_error("CreateWindowEx failed");
+    if (control == nullptr) WindowRefused("CreateWindowEx");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
