@@ -237,9 +237,10 @@ void TForm2::AppendHistory(const std::string& line) { files_.AppendLine(HistoryP
 std::string TForm2::TimeStamp() { return NowStamp(); }
 TDateTime TForm2::CurrentTime() { return clock_.Now(); }
 int32_t TForm2::RandomBelow(int32_t n) { return below_ ? below_(n) : random_.Below(n); }
+// A scripted source is asked once a draw, as RandomBelow asks it.
 void TForm2::RandomBelowMany(int32_t n, int32_t* out, int32_t count) {
     if (below_)
-        for (int32_t i = 0; i < count; ++i) out[i] = below_(n);
+        TSessionHost::RandomBelowMany(n, out, count);
     else
         random_.BelowMany(n, out, count);
 }
