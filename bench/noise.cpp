@@ -37,8 +37,11 @@ public:
     std::string Title() override { return {}; }
 };
 
+// The settings of the benchmarks' fields and sessions.
+TGameSettings settings;
+
 void SetUp(TPixelField& field, int32_t dlinax, int32_t dlinay, int32_t delta) {
-    GameSettings() = TGameSettings{dlinax, dlinay, delta, 1, 4};
+    settings = TGameSettings{dlinax, dlinay, delta, 1, 4};
     const TFieldLayout layout = LayoutField(delta, dlinax, dlinay);
     field.Resize(layout.Applied.FieldWidth, layout.Applied.FieldHeight);
 }
@@ -46,14 +49,14 @@ void SetUp(TPixelField& field, int32_t dlinax, int32_t dlinay, int32_t delta) {
 // The tick of one noise frame, and the flush and dirty rectangle that the
 // window's handler takes after it.
 void Noise(benchmark::State& state, int32_t dlinax, int32_t dlinay, int32_t delta) {
-    TPixelField field;
+    TPixelField field(settings);
     SetUp(field, dlinax, dlinay, delta);
     TBenchHost host;
-    TGameSession session(host, field);
+    TGameSession session(host, field, settings);
     session.NewGame();
     for (auto _ : state) {
         session.State = StatePlay();
-        session.Counter = GameSettings().count; // the first noise frame, again and again
+        session.Counter = settings.count; // the first noise frame, again and again
         session.NextStep = 0;
         session.Tick();
         benchmark::DoNotOptimize(field.TakeDirty());
@@ -63,7 +66,7 @@ void Noise(benchmark::State& state, int32_t dlinax, int32_t dlinay, int32_t delt
 }
 
 void Memset(benchmark::State& state, int32_t dlinax, int32_t dlinay, int32_t delta) {
-    TPixelField field;
+    TPixelField field(settings);
     SetUp(field, dlinax, dlinay, delta);
     const size_t bytes = static_cast<size_t>(field.BytesPerLine()) * static_cast<size_t>(field.Height());
     uint32_t* data = field.Data();

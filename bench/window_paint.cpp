@@ -17,6 +17,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <memory>
 #include <vector>
 
 #include "common/App.h"
@@ -24,6 +25,8 @@
 #include "common/Cp1251.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
+#include "game/GameWindow.h"
+#include "platform/posix/LocalClock.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "settings/SettingsFile.h"
 #include "game/Session.h"
@@ -42,31 +45,42 @@ struct TServices {
     zk::TPosixFileSystem fileSystem;
     zk::TRandom random;
     zk::TMonotonicClock clock;
+    zk::TPosixLocalClock localClock;
     zk::TTextFiles files{fileSystem, random, dir.path().toStdString()};
+    zk::TGameSettings settings;
 };
 
 // A shown game window in the middle of the noise: every tick is due and
 // draws one more frame without reaching the search.
 struct TNoiseWindow {
     TServices services;
-    zk::TSettingsFile settingsFile{services.files, zk::GameSettings()};
+    zk::TSettingsFile settingsFile{services.files, services.settings};
     zk::TForm2* form;
+    std::unique_ptr<zk::TGameWindowModel> model;
 
     explicit TNoiseWindow(zk::TGameSettings settings = {100, 100, 30, 1, 4}) {
-        form = new zk::TForm2(services.files, settingsFile, services.clock, services.random);
-        zk::GameSettings() = settings;
-        form->LayoutField(settings.delta, settings.dlinax, settings.dlinay);
+        form = new zk::TForm2(services.settings);
+        model = std::make_unique<zk::TGameWindowModel>(*form, services.files, settingsFile, services.settings,
+                                                       services.clock, services.localClock, services.random);
+        form->Attach(*model);
+        services.settings = settings;
+        model->LayOut();
         form->Timer1->stop();
-        form->Session().PlayerName = zk::W("Игрок");
+        Session().PlayerName = zk::W("Игрок");
         form->show();
         QApplication::processEvents();
-        form->Session().State = zk::StatePlay();
+        Session().State = zk::StatePlay();
     }
-    ~TNoiseWindow() { delete form; }
+    ~TNoiseWindow() {
+        model.reset();
+        delete form;
+    }
+    zk::TGameSession& Session() { return model->Session(); }
+    int32_t Count() const { return services.settings.count; }
     void Tick() {
-        form->Session().Counter = zk::GameSettings().count + 1;
-        form->Session().NextStep = 0;
-        zk::RunHandler(form, [this] { form->Timer1Timer(); });
+        Session().Counter = Count() + 1;
+        Session().NextStep = 0;
+        zk::RunHandler(form, [this] { model->Tick(); });
     }
 };
 
@@ -81,9 +95,9 @@ BENCHMARK(BM_NoiseTickToScreen)->Unit(benchmark::kMillisecond);
 // The same frame painted into the field's pixels only, without the screen.
 void BM_NoiseFrameInMemory(benchmark::State& state) {
     TNoiseWindow w;
-    zk::TGameSession& session = w.form->Session();
+    zk::TGameSession& session = w.Session();
     for (auto _ : state) {
-        session.Counter = zk::GameSettings().count + 1;
+        session.Counter = w.Count() + 1;
         session.NextStep = 0;
         session.Tick();
         w.form->Label1->View().TakeDirty();
@@ -93,13 +107,13 @@ void BM_NoiseFrameInMemory(benchmark::State& state) {
 BENCHMARK(BM_NoiseFrameInMemory)->Unit(benchmark::kMillisecond);
 
 // The tick of a noise frame at the default settings (50 x 45 cells of 10
-// pixels), the game window itself the session's host (its status and
-// key-help lines included), and the dirty rectangle its handler takes.
+// pixels), the game window's model the session's host (the window's status
+// and key-help lines included), and the dirty rectangle its handler takes.
 void BM_DefaultsTick(benchmark::State& state) {
     TNoiseWindow w(zk::TGameSettings{50, 45, 10, 1, 4});
-    zk::TGameSession& session = w.form->Session();
+    zk::TGameSession& session = w.Session();
     for (auto _ : state) {
-        session.Counter = zk::GameSettings().count + 1;
+        session.Counter = w.Count() + 1;
         session.NextStep = 0;
         session.Tick();
         benchmark::DoNotOptimize(w.form->Label1->View().TakeDirty());
@@ -113,8 +127,11 @@ BENCHMARK(BM_DefaultsTick)->Unit(benchmark::kMicrosecond);
 void BM_WindowCreation(benchmark::State& state) {
     TServices services;
     for (auto _ : state) {
-        zk::TSettingsFile settingsFile(services.files, zk::GameSettings());
-        zk::TForm2 form(services.files, settingsFile, services.clock, services.random);
+        zk::TSettingsFile settingsFile(services.files, services.settings);
+        zk::TForm2 form(services.settings);
+        zk::TGameWindowModel model(form, services.files, settingsFile, services.settings, services.clock,
+                                   services.localClock, services.random);
+        form.Attach(model);
         benchmark::DoNotOptimize(form.Label1);
     }
 }

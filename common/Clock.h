@@ -17,6 +17,14 @@ public:
     virtual TDateTime Now() = 0;
 };
 
+// The local wall clock, for time stamps: the date and time of day the
+// system shows the player. Each platform gives its own.
+class TLocalClock {
+public:
+    virtual ~TLocalClock() = default;
+    virtual TDateTime LocalNow() = 0;
+};
+
 // The program's clock: MonotonicNow.
 class TMonotonicClock final : public TClock {
 public:

@@ -76,4 +76,15 @@ std::string NamePromptCaption() { return W("Ввод имени"); }
 std::string NamePromptText() { return W("В поле ввода введите Ваше имя:"); }
 std::string NamePromptMask() { return ">c<ccccccccccccccccc"; }
 
+std::string InputText(TInputScreen& screen, const std::string& caption, const std::string& prompt,
+                      const std::string& defaultText, const std::string& mask, char passwordChar) {
+    TLineList list;
+    screen.InputFields({caption, {prompt}, {defaultText}, {mask}, {passwordChar}, {}, 0}, list);
+    return GetLine(list, 0);
+}
+
+std::string AskPlayerName(TInputScreen& screen) {
+    return InputText(screen, NamePromptCaption(), NamePromptText(), "", NamePromptMask(), 0);
+}
+
 } // namespace zk

@@ -83,4 +83,19 @@ std::string NamePromptCaption();
 std::string NamePromptText();
 std::string NamePromptMask();
 
+// What shows the run-time input dialog: each front-end's own, without extra
+// buttons. It fills the result as FillInputResult does, and does nothing
+// while a dialog is open.
+class TInputScreen {
+public:
+    virtual ~TInputScreen() = default;
+    virtual void InputFields(const TInputRequest& request, TLineList& result) = 0;
+};
+
+// One field: its trimmed text, or the empty text.
+std::string InputText(TInputScreen& screen, const std::string& caption, const std::string& prompt,
+                      const std::string& defaultText, const std::string& mask, char passwordChar);
+// The player's name, trimmed, or the empty text.
+std::string AskPlayerName(TInputScreen& screen);
+
 } // namespace zk

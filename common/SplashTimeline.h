@@ -50,6 +50,10 @@ public:
     bool TextShown() const { return textShown_; }
     // False until the game window has been shown and closed.
     bool GameShown() const { return gameShown_; }
+    // Whether a request to close the splash (Alt+F4, the window system's
+    // close, the program's end) closes it: only once the fade is over, since
+    // the splash ends only with its fade.
+    bool CloseAllowed() const { return Ended(); }
     // The fade is over: the program is to end. Both timers are disabled.
     bool Ended() const { return blend_ == 0; }
 

@@ -1,9 +1,7 @@
 #include "common/TextHelpers.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 
 namespace zk {
@@ -139,30 +137,11 @@ int64_t StrToIntFiltered(std::string_view text) {
     return value;
 }
 
-TDateTime LocalNow() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto msSinceEpoch = duration_cast<milliseconds>(now.time_since_epoch()).count();
-    int64_t secs = msSinceEpoch / 1000;
-    int64_t ms = msSinceEpoch % 1000;
-    if (ms < 0) {
-        ms += 1000;
-        --secs;
-    }
-    const std::time_t tt = static_cast<std::time_t>(secs);
-    std::tm tm{};
-#ifdef _WIN32
-    if (localtime_s(&tm, &tt) != 0) return 0;
-#else
-    if (localtime_r(&tt, &tm) == nullptr) return 0;
-#endif
-    const int64_t day = DaysFromCivil(tm.tm_year + int64_t{1900}, static_cast<unsigned>(tm.tm_mon + 1),
-                                      static_cast<unsigned>(tm.tm_mday)) -
-                        kDateTimeEpoch;
-    // tm_sec may be 60 for a leap second; keep it inside the day.
-    const int sec = tm.tm_sec > 59 ? 59 : tm.tm_sec;
-    const int64_t msOfDay = ((tm.tm_hour * 60 + tm.tm_min) * 60 + sec) * int64_t{1000} + ms;
-    return static_cast<double>(day) + static_cast<double>(msOfDay) / kMSecsPerDay;
+TDateTime DateTimeOf(int64_t year, unsigned month, unsigned day, int hour, int minute, int second,
+                     int millisecond) {
+    const int64_t days = DaysFromCivil(year, month, day) - kDateTimeEpoch;
+    const int64_t msOfDay = ((int64_t{hour} * 60 + minute) * 60 + second) * 1000 + millisecond;
+    return static_cast<double>(days) + static_cast<double>(msOfDay) / kMSecsPerDay;
 }
 
 std::string FormatStamp(TDateTime t) {
@@ -186,7 +165,7 @@ std::string FormatStamp(TDateTime t) {
     return buf;
 }
 
-std::string NowStamp() { return FormatStamp(LocalNow()); }
+std::string NowStamp(TLocalClock& clock) { return FormatStamp(clock.LocalNow()); }
 
 TPathParts SplitPath(std::string_view path) {
     static const std::vector<std::string> separators = {"\\", "/"};

@@ -26,10 +26,13 @@ std::string FilterChars(std::string_view text, std::string_view allowed);
 // Throws EConvertError when the filtered value is outside the 64-bit range.
 int64_t StrToIntFiltered(std::string_view text);
 
-// Local wall-clock date-time: days since 30.12.1899 00:00 local time.
-TDateTime LocalNow();
+// A date and time of day as a date-time: days since 30.12.1899 00:00. The
+// platforms' local clocks give theirs through it.
+TDateTime DateTimeOf(int64_t year, unsigned month, unsigned day, int hour, int minute, int second,
+                     int millisecond);
 std::string FormatStamp(TDateTime t); // "dd.mm.yyyy hh:nn:ss"
-std::string NowStamp();
+// The local clock's date-time as a stamp.
+std::string NowStamp(TLocalClock& clock);
 
 struct TPathParts {
     std::string dir;

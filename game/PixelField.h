@@ -65,8 +65,9 @@ public:
 //
 class TPixelField : public TFieldView {
 public:
-    TPixelField() = default;
-    explicit TPixelField(TFieldTextRenderer* renderer) : renderer_(renderer) {}
+    // The cell size is the settings' delta, read at every drawing.
+    explicit TPixelField(const TGameSettings& settings, TFieldTextRenderer* renderer = nullptr)
+        : settings_(settings), renderer_(renderer) {}
     TPixelField(const TPixelField&) = delete;
     TPixelField& operator=(const TPixelField&) = delete;
 
@@ -146,7 +147,7 @@ private:
     // Cells whose colour is known no longer are, within a rectangle of pixels.
     void ForgetShown(const TFieldRect& r);
 
-    const TGameSettings& settings_ = GameSettings();
+    const TGameSettings& settings_;
     TFieldTextRenderer* renderer_ = nullptr;
     TPixelPlacer* placer_ = nullptr;
     int32_t width_ = 0;

@@ -63,8 +63,8 @@ const std::string& StateAnswer() { return Texts().answer; }
 const std::string& StateWon() { return Texts().won; }
 const std::string& StateLost() { return Texts().lost; }
 
-TGameSession::TGameSession(TSessionHost& host, TFieldView& field)
-    : State(StateIdle()), host_(host), field_(field) {}
+TGameSession::TGameSession(TSessionHost& host, TFieldView& field, const TGameSettings& settings)
+    : State(StateIdle()), host_(host), field_(field), settings_(settings) {}
 
 void TGameSession::NewGame() {
     State = StatePlay();
@@ -78,17 +78,17 @@ void TGameSession::GoIdle() { State = StateIdle(); }
 void TGameSession::ShowNextCube() {
     NextStep = host_.CurrentTime() + OneSecond;
     Counter = Saturate(static_cast<int64_t>(Counter) + 1);
-    CubeX = host_.RandomBelow(GameSettings().dlinax);
-    CubeY = host_.RandomBelow(GameSettings().dlinay);
+    CubeX = host_.RandomBelow(settings_.dlinax);
+    CubeY = host_.RandomBelow(settings_.dlinay);
     field_.DrawCube(CubeX, CubeY, clRed, true, 0);
 }
 
 void TGameSession::PointerMoved(int32_t x, int32_t y) {
     if (State != StateSearch()) return;
-    field_.DrawCube(PointX, PointY, field_.FieldColour(), false, GameSettings().zazor);
+    field_.DrawCube(PointX, PointY, field_.FieldColour(), false, settings_.zazor);
     PointX = x;
     PointY = y;
-    field_.DrawCube(PointX, PointY, clFuchsia, false, GameSettings().zazor);
+    field_.DrawCube(PointX, PointY, clFuchsia, false, settings_.zazor);
 }
 
 void TGameSession::PointerPressed(int32_t x, int32_t y) {
@@ -96,7 +96,7 @@ void TGameSession::PointerPressed(int32_t x, int32_t y) {
     State = StateAnswer();
     PointX = x;
     PointY = y;
-    Counter = Saturate(-20 * static_cast<int64_t>(GameSettings().delta));
+    Counter = Saturate(-20 * static_cast<int64_t>(settings_.delta));
     host_.ShowPointer();
 }
 
@@ -108,7 +108,7 @@ void TGameSession::PointerPressed(int32_t x, int32_t y) {
 // size the window gave the field; on a larger field, the cells that cover
 // it. A cell of a size of 0 or less paints nothing at all.
 void TGameSession::DrawNoiseFrame() {
-    const int64_t d = GameSettings().delta;
+    const int64_t d = settings_.delta;
     if (d <= 0) return;
     constexpr int64_t kDialogFieldSide = 3000;
     const bool withinDialog = field_.FieldWidth() <= kDialogFieldSide && field_.FieldHeight() <= kDialogFieldSide;
@@ -116,8 +116,8 @@ void TGameSession::DrawNoiseFrame() {
         const int64_t span = withinDialog ? kDialogFieldSide : pixels;
         return static_cast<int32_t>(std::clamp<int64_t>((span + d - 1) / d, 0, std::max(cells, 0)));
     };
-    const int32_t columns = reach(GameSettings().dlinax, field_.FieldWidth());
-    const int32_t rows = reach(GameSettings().dlinay, field_.FieldHeight());
+    const int32_t columns = reach(settings_.dlinax, field_.FieldWidth());
+    const int32_t rows = reach(settings_.dlinay, field_.FieldHeight());
     if (columns == 0 || rows == 0) return;
     // The draws for a block of cells are asked for together and its cells
     // painted together, each in the colour its draw picks: as many whole
@@ -140,8 +140,8 @@ void TGameSession::DrawNoiseFrame() {
 }
 
 void TGameSession::Judge() {
-    const int64_t d = GameSettings().delta;
-    const int64_t twoZazor = 2 * static_cast<int64_t>(GameSettings().zazor);
+    const int64_t d = settings_.delta;
+    const int64_t twoZazor = 2 * static_cast<int64_t>(settings_.zazor);
     // The cube's top-left corner in pixels, compared exactly in 64 bits.
     const int64_t left = CubeX * d;
     const int64_t top = CubeY * d;
@@ -184,14 +184,14 @@ void TGameSession::Tick() {
     if (State == StatePlay()) {
         if (host_.CurrentTime() >= NextStep) {
             field_.DrawCube(CubeX, CubeY, field_.FieldColour(), true, 0);
-            if (Counter < GameSettings().count) {
+            if (Counter < settings_.count) {
                 ShowNextCube();
             } else {
                 Counter = Saturate(static_cast<int64_t>(Counter) + 1);
                 DrawNoiseFrame();
                 // A count near the 32-bit limit would let Counter stop at its
                 // largest value short of count + 5; the search begins then.
-                if (Counter > static_cast<int64_t>(GameSettings().count) + 5 || Counter == INT32_MAX) {
+                if (Counter > static_cast<int64_t>(settings_.count) + 5 || Counter == INT32_MAX) {
                     State = StateSearch();
                     field_.ClearField();
                     host_.HidePointer();
@@ -208,12 +208,12 @@ void TGameSession::Tick() {
     if (State == StateSearch()) host_.SetStatus(NameStatus(t.searchStatus, PlayerName));
 
     if (State == StateAnswer()) {
-        const int32_t delta = GameSettings().delta;
+        const int32_t delta = settings_.delta;
         field_.DrawCube(CubeX, CubeY, field_.FieldColour(), true, Counter);
         const int64_t step = Counter < -20 ? delta : Counter < -10 ? 2 : 1;
         Counter = Saturate(Counter + step);
         field_.DrawCube(CubeX, CubeY, clRed, true, Counter);
-        field_.DrawCube(PointX, PointY, clGreen, false, GameSettings().zazor);
+        field_.DrawCube(PointX, PointY, clGreen, false, settings_.zazor);
         host_.SetStatus(t.answerStatus);
         if (Counter >= 0) Judge();
     }

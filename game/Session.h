@@ -5,6 +5,7 @@
 #include "common/Clock.h"
 #include "game/FieldView.h"
 #include "game/SessionHost.h"
+#include "settings/Settings.h"
 
 namespace zk {
 
@@ -19,10 +20,10 @@ const std::string& StateLost();   // "поражение": banner of a lost roun
 // The game's rounds: one state machine driven by the window's 100 ms tick,
 // pointer events on the field and the menu commands. It paints only through
 // the field view and reaches everything else through the host. The settings
-// are read from GameSettings() at every use; any 32-bit value is accepted.
+// it is given are read at every use; any 32-bit value is accepted.
 class TGameSession {
 public:
-    TGameSession(TSessionHost& host, TFieldView& field);
+    TGameSession(TSessionHost& host, TFieldView& field, const TGameSettings& settings);
 
     std::string State;      // one of the six states above
     std::string PlayerName; // empty until the first idle tick asks for it
@@ -52,6 +53,7 @@ private:
 
     TSessionHost& host_;
     TFieldView& field_;
+    const TGameSettings& settings_;
 };
 
 } // namespace zk

@@ -13,9 +13,12 @@
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "platform/posix/ClockSeed.h"
+#include "game/GameWindow.h"
 #include "platform/posix/ErrorMode.h"
+#include "platform/posix/LocalClock.h"
 #include "platform/posix/PosixFolderAccess.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "ui/qt/Application.h"
@@ -41,6 +44,7 @@ int main(int, char** argv) {
 
     TPosixFileSystem fileSystem;
     TMonotonicClock clock;
+    TPosixLocalClock localClock;
     TRandom random;
     const std::unique_ptr<tFotoAutor> watcher(InitCommonLibrary(random, ClockSeed(), FailCriticalErrors));
 
@@ -59,12 +63,16 @@ int main(int, char** argv) {
     // Each form's creation handler shows its own errors in the error box and
     // start-up goes on. The game window's creation begins with the settings
     // file's rewrite.
+    TGameSettings settings;
     auto form1 = std::make_unique<TForm1>();
-    TSettingsFile settingsFile(files, GameSettings());
-    auto form2 = std::make_unique<TForm2>(files, settingsFile, clock, random);
+    TSettingsFile settingsFile(files, settings);
+    auto form2 = std::make_unique<TForm2>(settings);
+    TGameWindowModel game(*form2, files, settingsFile, settings, clock, localClock, random);
+    form2->Attach(game);
     form1->SetGameWindow(form2.get());
     form1->EnableTimer1();
-    auto form3 = std::make_unique<TForm3>(settingsFile, files);
+    TParamsDialog parameters(settingsFile, files, settings);
+    auto form3 = std::make_unique<TForm3>(parameters);
     auto form4 = std::make_unique<TForm4>();
     form2->SetParametersDialog(form3.get());
     form2->SetHelpWindow(form4.get());

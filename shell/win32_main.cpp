@@ -14,11 +14,13 @@
 #include "common/FilesPlace.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
+#include "game/GameWindow.h"
 #include "platform/win32/ClockSeed.h"
 #include "platform/win32/ErrorMode.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32FolderAccess.h"
+#include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "ui/win32/AuthorWindow.h"
@@ -38,6 +40,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     TWin32FileSystem fileSystem;
     TPerformanceCounterClock clock;
+    TWin32LocalClock localClock;
     TRandom random;
     const std::unique_ptr<tFotoAutor> watcher(InitCommonLibrary(random, ClockSeed(), FailCriticalErrors));
 
@@ -54,12 +57,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Each form's creation handler shows its own errors in the error box and
     // start-up goes on. The game window's creation begins with the settings
     // file's rewrite.
+    TGameSettings settings;
     TForm1 form1;
-    TSettingsFile settingsFile(files, GameSettings());
-    TForm2 form2(files, settingsFile, clock, random, LocalClockNow);
+    TSettingsFile settingsFile(files, settings);
+    TForm2 form2(settings);
+    TGameWindowModel game(form2, files, settingsFile, settings, clock, localClock, random);
+    form2.Attach(game);
     form1.SetGameWindow(&form2);
     form1.StartTimeline();
-    TForm3 form3(settingsFile, files);
+    TParamsDialog parameters(settingsFile, files, settings);
+    TForm3 form3(parameters);
     TForm4 form4;
     form2.SetParametersDialog(&form3);
     form2.SetHelpWindow(&form4);
@@ -70,5 +77,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    // History lines that could not be written yet get one more try.
+    files.WritePending();
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "platform/win32/Win32Clock.h"
 
-#include <chrono>
+#include "common/TextHelpers.h"
 
 namespace zk {
 
@@ -20,15 +20,10 @@ TDateTime TPerformanceCounterClock::Now() {
 }
 
 TDateTime DateTimeFromSystemTime(const SYSTEMTIME& t) {
-    using namespace std::chrono;
-    // 25569 days lie between 30.12.1899 and 01.01.1970.
-    const year_month_day date{year{t.wYear}, month{t.wMonth}, day{t.wDay}};
-    const double days = static_cast<double>(sys_days{date}.time_since_epoch().count()) + 25569;
-    const double ms = ((t.wHour * 60.0 + t.wMinute) * 60.0 + t.wSecond) * 1000.0 + t.wMilliseconds;
-    return days + ms / 86400000.0;
+    return DateTimeOf(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
 }
 
-TDateTime LocalClockNow() {
+TDateTime TWin32LocalClock::LocalNow() {
     SYSTEMTIME t;
     GetLocalTime(&t);
     return DateTimeFromSystemTime(t);

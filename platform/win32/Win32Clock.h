@@ -20,7 +20,10 @@ private:
 // Unlike the C library's local time it does not depend on a TZ variable in
 // the environment, which the C library reads in a form of its own and
 // otherwise takes for UTC.
-TDateTime LocalClockNow();
+class TWin32LocalClock final : public TLocalClock {
+public:
+    TDateTime LocalNow() override;
+};
 // A date and time of the system as days since 30.12.1899.
 TDateTime DateTimeFromSystemTime(const SYSTEMTIME& t);
 

@@ -118,24 +118,25 @@ TEST(TextHelpers, FormatStamp) {
     for (const auto& r : rows) EXPECT_EQ(FormatStamp(r.t), r.out) << r.t;
 }
 
-TEST(TextHelpers, NowStampIsTheLocalWallClock) {
-    const std::time_t before = std::time(nullptr);
-    const std::string stamp = NowStamp();
-    const std::time_t after = std::time(nullptr);
-    std::string expected[2];
-    for (int i = 0; i < 2; ++i) {
-        std::tm tm{};
-        const std::time_t tt = i == 0 ? before : after;
-#ifdef _WIN32
-        localtime_s(&tm, &tt);
-#else
-        localtime_r(&tt, &tm);
-#endif
-        char buf[32];
-        std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", &tm);
-        expected[i] = buf;
-    }
-    EXPECT_TRUE(stamp == expected[0] || stamp == expected[1]) << stamp;
+TEST(TextHelpers, DateTimeOfAndTheStampOfTheLocalClock) {
+    struct Row {
+        int64_t year;
+        unsigned month, day;
+        int hour, minute, second, ms;
+        TDateTime t;
+    } rows[] = {
+        {1899, 12, 30, 0, 0, 0, 0, 0.0},
+        {1970, 1, 1, 0, 0, 0, 0, 25569.0},
+        {2026, 12, 25, 12, 0, 0, 0, 46381.5},
+        {1899, 12, 29, 6, 0, 0, 0, -0.75},
+        {2000, 2, 29, 23, 59, 59, 999, 36585.0 + 86399999.0 / 86400000.0},
+    };
+    for (const Row& r : rows)
+        EXPECT_DOUBLE_EQ(DateTimeOf(r.year, r.month, r.day, r.hour, r.minute, r.second, r.ms), r.t) << r.year;
+    struct TFixed final : TLocalClock {
+        TDateTime LocalNow() override { return DateTimeOf(2026, 12, 25, 9, 5, 7, 400); }
+    } clock;
+    EXPECT_EQ(NowStamp(clock), "25.12.2026 09:05:07");
 }
 
 TEST(TextHelpers, SplitPath) {

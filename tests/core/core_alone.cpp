@@ -38,12 +38,12 @@ TEST(CoreAlone, SettingsRewriteAndAWholeRoundOnAFileSystemInMemory) {
     const std::string layout = W("[Программа: Зоркубик]\r\n\r\n[Настройки пользователя программы]\r\n"
                                  "dlinax=30\r\ndlinay=45\r\ndelta=10\r\nzazor=1\r\ncount=2\r\n");
 
-    GameSettings() = TGameSettings{};
-    TSettingsFile settingsFile(files, GameSettings());
+    TGameSettings settings;
+    TSettingsFile settingsFile(files, settings);
     EXPECT_EQ(settingsFile.SettingsPath(), ini);
     EXPECT_EQ(fs.Bytes(ini), layout);
     settingsFile.ReadSettings();
-    const TGameSettings& s = GameSettings();
+    const TGameSettings& s = settings;
     EXPECT_EQ(std::vector<int32_t>({s.dlinax, s.dlinay, s.delta, s.zazor, s.count}),
               std::vector<int32_t>({30, 45, 10, 1, 2}));
     files.CreateFileIfMissing(files.HistoryPath());
@@ -52,9 +52,9 @@ TEST(CoreAlone, SettingsRewriteAndAWholeRoundOnAFileSystemInMemory) {
     // The round: the name at the first tick, two cubes, six noise frames, the
     // player's cube on the last cube's cell, the answer and the judgement.
     TFilesHost host(files);
-    TPixelField field;
+    TPixelField field(settings);
     field.Resize(300, 450);
-    TGameSession session(host, field);
+    TGameSession session(host, field, settings);
     host.nameAnswer = W("Вася");
     host.stamp = "22.12.2026 09:00:00";
     TickOnce(session, host);
@@ -73,7 +73,7 @@ TEST(CoreAlone, SettingsRewriteAndAWholeRoundOnAFileSystemInMemory) {
     EXPECT_EQ(fs.Bytes(files.HistoryPath()), W("Вася :> 22.12.2026 09:00:00\r\n   Победа!\r\n"));
 
     // The dialog's apply step saves clean numbers into the same eight lines.
-    GameSettings() = TGameSettings{20, 12, 30, 1, 4};
+    settings = TGameSettings{20, 12, 30, 1, 4};
     settingsFile.SaveSettings();
     EXPECT_EQ(fs.Bytes(ini), W("[Программа: Зоркубик]\r\n\r\n[Настройки пользователя программы]\r\n"
                                "dlinax=20\r\ndlinay=12\r\ndelta=30\r\nzazor=1\r\ncount=4\r\n"));

@@ -19,8 +19,13 @@
 
 namespace zk::test {
 
+// The settings that the tests' sessions and fields are handed.
+inline TGameSettings& Settings() {
+    static TGameSettings settings;
+    return settings;
+}
 inline void SetSettings(int32_t dlinax, int32_t dlinay, int32_t delta, int32_t zazor, int32_t count) {
-    GameSettings() = TGameSettings{dlinax, dlinay, delta, zazor, count};
+    Settings() = TGameSettings{dlinax, dlinay, delta, zazor, count};
 }
 inline void DefaultSettings() { SetSettings(50, 45, 10, 1, 4); }
 
@@ -151,7 +156,7 @@ public:
         pixels.assign(static_cast<size_t>(w) * h, 0xFFFFFFFFu);
     }
     void DrawCube(int32_t x, int32_t y, TColor colour, bool inCells, int32_t inset) override {
-        const int64_t d = GameSettings().delta;
+        const int64_t d = Settings().delta;
         const int64_t x1 = inCells ? x * d + inset : x, y1 = inCells ? y * d + inset : y;
         const int64_t x2 = x1 + d - 2 * static_cast<int64_t>(inset), y2 = y1 + d - 2 * static_cast<int64_t>(inset);
         for (int64_t py = std::max<int64_t>(y1, 0); py < std::min<int64_t>(y2, height); ++py)

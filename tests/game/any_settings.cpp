@@ -60,7 +60,7 @@ protected:
 struct TRun {
     TScriptHost host;
     TGameSession session;
-    explicit TRun(TFieldView& field) : session(host, field) {
+    explicit TRun(TFieldView& field) : session(host, field, test::Settings()) {
         host.nameAnswer = W("Вася");
         host.bits.Seed(5);
     }
@@ -76,7 +76,7 @@ TEST_P(AnySettings, RoundRunsToItsJudgementWithTheSamePicture) {
     ASSERT_LE(int64_t{layout.Applied.FieldWidth} * layout.Applied.FieldHeight, MaxFieldPixels);
 
     TBoxRenderer renderer;
-    TPixelField field(&renderer);
+    TPixelField field(test::Settings(), &renderer);
     field.Resize(layout.Applied.FieldWidth, layout.Applied.FieldHeight);
     renderer.Wrap(field);
     TReferenceField ref;

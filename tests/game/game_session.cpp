@@ -41,7 +41,7 @@ protected:
 
     TScriptHost host;
     TRecordingField field;
-    TGameSession session{host, field};
+    TGameSession session{host, field, test::Settings()};
 };
 
 std::string Status(const std::string& name, const char* message) { return name + "!\r" + W(message); }
@@ -70,7 +70,7 @@ TEST_F(SessionTest, NameIsAskedOnceWithTicksStoppedAndTheArrivalWritten) {
     for (const Case& c : {Case{"", "Игрок"}, Case{"Вася", "Вася"}}) {
         TScriptHost h;
         TRecordingField f;
-        TGameSession s(h, f);
+        TGameSession s(h, f, test::Settings());
         h.nameAnswer = W(c.answer);
         s.Tick();
         s.Tick();
@@ -225,7 +225,7 @@ TEST_F(SessionTest, AnswerAnimationLengthDependsOnTheCellSize) {
         int ticks;
     };
     for (const Case& c : {Case{5, 31}, Case{10, 33}, Case{20, 34}, Case{25, 20}, Case{30, 20}, Case{1, 15}}) {
-        GameSettings().delta = c.delta;
+        test::Settings().delta = c.delta;
         Search(3, 4);
         session.PointerPressed(0, 0);
         field.ops.clear();
@@ -253,7 +253,7 @@ TEST_F(SessionTest, JudgementNeedsThePlayersCubeWhollyInsideTheCell) {
                           {1, 30, 43, false}, {1, 32, 39, false}, {0, 30, 40, true},  {0, 31, 40, false},
                           {0, 30, 41, false}, {4, 38, 48, true},  {4, 39, 48, false}};
     for (const Case& c : cases) {
-        GameSettings().zazor = c.zazor;
+        test::Settings().zazor = c.zazor;
         host.history.clear();
         Search(3, 4);
         session.PointerPressed(c.x, c.y);

@@ -62,8 +62,8 @@ TEST_F(PixelFieldTest, DrawCubeCornersAndClipping) {
         {INT_MAX, INT_MAX, INT_MAX, false, INT_MIN, {}},
     };
     for (const Case& c : cases) {
-        GameSettings().delta = c.delta;
-        TPixelField f;
+        test::Settings().delta = c.delta;
+        TPixelField f{test::Settings()};
         f.Resize(500, 450);
         f.TakeDirty();
         f.DrawCube(c.x, c.y, clRed, c.inCells, c.inset);
@@ -98,16 +98,16 @@ TEST_F(PixelFieldTest, BlocksOfCellsAtTheEdges) {
         std::vector<int32_t> picks(static_cast<size_t>(count));
         for (size_t k = 0; k < picks.size(); ++k) picks[k] = k % 3 == 0 ? 0 : k % 3 == 1 ? 1 : -7;
         const TColor colours[2] = {clBlue, clRed};
-        TPixelField f;
+        TPixelField f{test::Settings()};
         TReferenceField ref;
         f.Resize(500, 450);
         ref.Resize(500, 450);
         // A cell of 10 pixels first: the block's cells are of that size or
         // make a new grid.
-        GameSettings().delta = 10;
+        test::Settings().delta = 10;
         f.DrawCube(0, 0, clGreen, true, 0);
         ref.DrawCube(0, 0, clGreen, true, 0);
-        GameSettings().delta = c.delta;
+        test::Settings().delta = c.delta;
         f.DrawCubeBlock(c.x, c.y, columns, c.rows, picks.data(), colours);
         ref.DrawCubeBlock(c.x, c.y, columns, c.rows, picks.data(), colours);
         EXPECT_TRUE(SamePixels(f, ref)) << "delta " << c.delta << " block at " << c.x << "," << c.y << ", "
@@ -120,10 +120,10 @@ TEST_F(PixelFieldTest, BlocksOfCellsAtTheEdges) {
 // not a whole number of cells.
 TEST_F(PixelFieldTest, NoiseFramesAtEveryCellSize) {
     for (int32_t delta : {1, 2, 3, 4, 5, 8, 9, 10, 12, 13, 16, 17, 20, 24, 25, 30, 32, 33, 40, 48, 49, 64, 65, 100}) {
-        GameSettings().delta = delta;
+        test::Settings().delta = delta;
         TRandom r;
         r.Seed(static_cast<uint64_t>(delta));
-        TPixelField f;
+        TPixelField f{test::Settings()};
         TReferenceField ref;
         f.Resize(503, 451);
         ref.Resize(503, 451);
@@ -146,7 +146,7 @@ TEST_F(PixelFieldTest, ResizeBoundsTheFieldAndClearsIt) {
     for (const Case& c : {Case{500, 450, 500, 450}, Case{0, 10, 0, 10}, Case{-5, 7, 0, 7},
                           Case{5000, 450, 5000, 450}, Case{4097, 4097, 4097, 4095},
                           Case{INT_MAX, 3, 1 << 24, 1}, Case{INT_MIN, INT_MIN, 0, 0}}) {
-        TPixelField f;
+        TPixelField f{test::Settings()};
         f.Resize(20, 20);
         f.DrawCube(0, 0, clBlue, true, 0);
         f.Resize(c.w, c.h);
@@ -155,7 +155,7 @@ TEST_F(PixelFieldTest, ResizeBoundsTheFieldAndClearsIt) {
         EXPECT_EQ(f.BytesPerLine(), 4 * c.wantW);
         EXPECT_EQ(f.TakeDirty(), (TFieldRect{0, 0, c.wantW, c.wantH}));
         for (int32_t delta : {0, 10, 3}) {
-            GameSettings().delta = delta;
+            test::Settings().delta = delta;
             f.DrawCube(0, 0, clRed, true, -3);
             f.DrawCube(1, 1, clRed, true, 0);
         }
@@ -172,7 +172,7 @@ TEST_F(PixelFieldTest, ResizeBoundsTheFieldAndClearsIt) {
 
 TEST_F(PixelFieldTest, WriteTextGoesThroughTheRendererAfterEarlierPaints) {
     TBoxRenderer renderer;
-    TPixelField f(&renderer);
+    TPixelField f(test::Settings(), &renderer);
     f.Resize(500, 450);
     renderer.Wrap(f);
     f.DrawCube(0, 0, clBlue, true, 0); // recorded, painted before the text
@@ -189,7 +189,7 @@ TEST_F(PixelFieldTest, WriteTextGoesThroughTheRendererAfterEarlierPaints) {
     f.WriteText(490, 440, "abcd", clRed, clLime, 20); // cut off at the edges
     EXPECT_EQ(f.TakeDirty(), (TFieldRect{490, 440, 500, 450}));
 
-    TPixelField bare;
+    TPixelField bare{test::Settings()};
     bare.Resize(50, 50);
     bare.TakeDirty();
     bare.WriteText(0, 0, "abcd", clRed, clLime, 20);
@@ -234,7 +234,7 @@ TEST_F(PixelFieldTest, DeferredPaintingMatchesImmediatePainting) {
         TRandom r;
         r.Seed(static_cast<uint64_t>(c.w) * 1000 + c.h);
         TBoxRenderer renderer;
-        TPixelField f(&renderer);
+        TPixelField f(test::Settings(), &renderer);
         TReferenceField ref;
         TTestPlacer placer;
         f.Resize(c.w, c.h);
@@ -246,7 +246,7 @@ TEST_F(PixelFieldTest, DeferredPaintingMatchesImmediatePainting) {
         ref.Resize(c.w, c.h);
         const int32_t deltas[] = {10, 10, 10, 7, 1, 0, -3, 30, 4, 13, 20, 45};
         for (int step = 0; step < 4000; ++step) {
-            GameSettings().delta = deltas[r.Below(12)];
+            test::Settings().delta = deltas[r.Below(12)];
             const TColor colour =
                 r.Below(4) == 0 ? static_cast<TColor>(r.Below(1 << 24)) : (r.Below(2) ? clBlue : clWhite);
             const int32_t x = r.Below(60) - 5, y = r.Below(60) - 5, inset = r.Below(50) - 25;
@@ -286,7 +286,7 @@ TEST_F(PixelFieldTest, DeferredPaintingMatchesImmediatePainting) {
 // nothing of it is dirty; what other paints cover is painted again.
 TEST_F(PixelFieldTest, OnlyWhatChangesIsPainted) {
     TBoxRenderer renderer;
-    TPixelField f(&renderer);
+    TPixelField f(test::Settings(), &renderer);
     f.Resize(100, 80);
     renderer.Wrap(f);
     f.TakeDirty();
@@ -321,7 +321,7 @@ TEST_F(PixelFieldTest, OnlyWhatChangesIsPainted) {
          },
          {10, 30, 60, 40}, clWhite},
         {"another cell size: nothing known", [&] {
-             GameSettings().delta = 5;
+             test::Settings().delta = 5;
              f.DrawCube(4, 6, clWhite, true, 0);
          }, {20, 30, 25, 35}, clWhite},
     };
@@ -338,7 +338,7 @@ TEST_F(PixelFieldTest, OnlyWhatChangesIsPainted) {
 // picture so far goes with it. When that memory becomes other memory, the
 // picture was lost with the old one: the field is white and wholly dirty.
 TEST_F(PixelFieldTest, PicturesMoveWhereThePlacerPutsThem) {
-    TPixelField f;
+    TPixelField f{test::Settings()};
     f.Resize(30, 20);
     f.DrawCube(1, 1, clRed, true, 0);
     TTestPlacer placer;

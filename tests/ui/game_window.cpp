@@ -23,7 +23,10 @@
 #include "common/Cp1251.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
+#include "game/GameWindow.h"
+#include "platform/posix/LocalClock.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "settings/ParamsDialog.h"
 #include "settings/SettingsFile.h"
 #include "ui/qt/InputDialog.h"
 #include "game/Session.h"
@@ -57,21 +60,45 @@ protected:
     TRandom random;
     TTestClock clock;
     TTextFiles files{fileSystem, random, dir.path().toStdString()};
+    TGameSettings settings;
+    TPosixLocalClock localClock;
+    // The session's draws: the generator, or the test's script once set.
+    struct TScriptedRandom final : TRandomSource {
+        TRandom* generator = nullptr;
+        std::function<int32_t(int32_t)> below;
+        int32_t Below(int32_t n) override { return below ? below(n) : generator->Below(n); }
+    } draws;
     std::optional<TSettingsFile> settingsFile;
+    std::optional<TParamsDialog> parameters;
     std::optional<TForm2> window;
+    std::optional<TGameWindowModel> model;
 
     void SetUp() override {
         App();
         ASSERT_TRUE(dir.isValid());
         SetApplicationTitle(W("Зоркубик"));
-        GameSettings() = TGameSettings{};
+        draws.generator = &random;
     }
-    void TearDown() override { clock.script = nullptr; }
+    void TearDown() override {
+        clock.script = nullptr;
+        model.reset();
+        window.reset();
+    }
 
     // The game window as the start-up makes it, after the settings file.
     TForm2& NewForm() {
-        settingsFile.emplace(files, GameSettings());
-        return window.emplace(files, *settingsFile, clock, random);
+        settingsFile.emplace(files, settings);
+        parameters.emplace(*settingsFile, files, settings);
+        TForm2& form = window.emplace(settings);
+        form.Attach(model.emplace(form, files, *settingsFile, settings, clock, localClock, draws));
+        return form;
+    }
+    // The field laid out for these settings, as after the dialog.
+    void LayoutField(int32_t delta, int32_t dlinax, int32_t dlinay) {
+        settings.delta = delta;
+        settings.dlinax = dlinax;
+        settings.dlinay = dlinay;
+        model->LayOut();
     }
 
     std::string FilePath(const char* utf8Name) const {
@@ -91,7 +118,7 @@ protected:
 
 // One tick of the window's timer, run as the timer runs it.
 void Tick(TForm2& form) {
-    RunHandler(&form, [&] { form.Timer1Timer(); });
+    RunHandler(&form, [&] { form.Model().Tick(); });
 }
 
 QSize ClientSize(const TForm2& form) { return form.ClientArea()->size(); }
@@ -126,13 +153,13 @@ TEST_F(GameWindowTest, DefaultStartLaysTheWindowOutAndPreparesTheFiles) {
     EXPECT_EQ(form.Timer1->interval(), 100);
     EXPECT_TRUE(form.Timer1->isActive());
     EXPECT_FALSE(form.IsShown());
-    EXPECT_EQ(form.Session().State, StateIdle());
-    EXPECT_TRUE(form.Session().PlayerName.empty());
+    EXPECT_EQ(form.Model().Session().State, StateIdle());
+    EXPECT_TRUE(form.Model().Session().PlayerName.empty());
     // The settings file is rewritten, the history file exists and is empty.
     EXPECT_TRUE(Exists("Программа.ini"));
     EXPECT_TRUE(Exists("История.txt"));
     EXPECT_EQ(History(), "");
-    EXPECT_EQ(GameSettings().count, 4);
+    EXPECT_EQ(settings.count, 4);
     // Nothing is drawn during creation.
     EXPECT_EQ(Count(form.Label1->Picture(), QRect(0, 0, 500, 450), clWhite), 500 * 450);
 }
@@ -145,25 +172,25 @@ TEST_F(GameWindowTest, MenuItemsAndShortcuts) {
         QKeySequence keys;
     };
     const Item items[] = {
-        {form.N2, "Новая игра", QKeySequence(Qt::Key_F2)},
-        {form.N5, "Параметры...", QKeySequence(Qt::Key_F5)},
-        {form.N14, "Выход", QKeySequence(Qt::ALT | Qt::Key_F4)},
-        {form.N16, "Вызов справки...", QKeySequence(Qt::Key_F1)},
+        {form.Item("N2"), "Новая игра", QKeySequence(Qt::Key_F2)},
+        {form.Item("N5"), "Параметры...", QKeySequence(Qt::Key_F5)},
+        {form.Item("N14"), "Выход", QKeySequence(Qt::ALT | Qt::Key_F4)},
+        {form.Item("N16"), "Вызов справки...", QKeySequence(Qt::Key_F1)},
     };
     for (const Item& item : items) {
         EXPECT_EQ(FromQ(item.action->text()), W(item.text));
         EXPECT_EQ(item.action->shortcut(), item.keys) << item.text;
     }
-    const QList<QAction*> game = form.N1->actions();
+    const QList<QAction*> game = form.Menu("N1")->actions();
     ASSERT_EQ(game.size(), 5);
-    EXPECT_EQ(game, (QList<QAction*>{form.N2, form.N4, form.N5, form.N6, form.N14}));
-    EXPECT_TRUE(form.N4->isSeparator());
-    EXPECT_TRUE(form.N6->isSeparator());
+    EXPECT_EQ(game, (QList<QAction*>{form.Item("N2"), form.Item("N4"), form.Item("N5"), form.Item("N6"), form.Item("N14")}));
+    EXPECT_TRUE(form.Item("N4")->isSeparator());
+    EXPECT_TRUE(form.Item("N6")->isSeparator());
     const QList<QAction*> bar = form.MainMenu1->actions();
     ASSERT_EQ(bar.size(), 2);
     EXPECT_EQ(FromQ(bar[0]->text()), W("Игра"));
     EXPECT_EQ(FromQ(bar[1]->text()), W("Справка"));
-    EXPECT_EQ(form.N15->actions(), QList<QAction*>{form.N16});
+    EXPECT_EQ(form.Menu("N15")->actions(), QList<QAction*>{form.Item("N16")});
 }
 
 TEST_F(GameWindowTest, LayoutFollowsTheSettingsWithinBounds) {
@@ -184,7 +211,7 @@ TEST_F(GameWindowTest, LayoutFollowsTheSettingsWithinBounds) {
         {30, 1000, 1000, {30000, 559}, 30004, {30300, 559}}, // 16 Mi pixels at most
     };
     for (const Case& c : cases) {
-        form.LayoutField(c.delta, c.dlinax, c.dlinay);
+        LayoutField(c.delta, c.dlinax, c.dlinay);
         EXPECT_EQ(form.Label1->geometry(), QRect(QPoint(0, 0), c.field)) << c.dlinax;
         EXPECT_EQ(form.Label1->View().FieldWidth(), c.field.width());
         EXPECT_EQ(form.Label2->x(), c.lines);
@@ -206,7 +233,7 @@ TEST_F(GameWindowTest, ConversionErrorLeavesTheDesignLayout) {
     EXPECT_EQ(form.Label1->geometry(), QRect(0, 0, 593, 505));
     EXPECT_EQ(form.Label2->pos(), QPoint(600, 8));
     EXPECT_EQ(form.Label3->pos(), QPoint(600, 64));
-    const TGameSettings& s = GameSettings();
+    const TGameSettings& s = settings;
     EXPECT_EQ(std::vector<int32_t>({s.dlinax, s.dlinay, s.delta, s.zazor, s.count}),
               std::vector<int32_t>({60, 5, 0, 0, 0}));
     // The steps before the settings ran all the same.
@@ -296,8 +323,8 @@ struct TScript final : TClock {
     TDateTime now = 500.0;
 
     TDateTime Now() override { return now; }
-    void Install(TForm2& form, TTestClock& clock) {
-        form.SetRandom([this](int32_t n) {
+    void Install(std::function<int32_t(int32_t)>& below, TTestClock& clock) {
+        below = ([this](int32_t n) {
             if (n <= 2) return (noise++) % 2;
             const int32_t v = cells.empty() ? 0 : cells.front();
             if (!cells.empty()) cells.pop_front();
@@ -312,7 +339,7 @@ struct TScript final : TClock {
 // the six noise frames.
 void PlayToSearch(TForm2& form, TScript& script) {
     QTest::keyClick(&form, Qt::Key_F2);
-    ASSERT_EQ(form.Session().State, StatePlay());
+    ASSERT_EQ(form.Model().Session().State, StatePlay());
     for (int cube = 2; cube <= 5; ++cube) { // the fifth second brings the first frame
         script.Wait(1.01);
         Tick(form);
@@ -321,12 +348,12 @@ void PlayToSearch(TForm2& form, TScript& script) {
         script.Wait(0.1);
         Tick(form);
     }
-    ASSERT_EQ(form.Session().State, StateSearch());
+    ASSERT_EQ(form.Model().Session().State, StateSearch());
 }
 
 int AnimateToResult(TForm2& form) {
     int ticks = 0;
-    while (form.Session().State == StateAnswer() && ticks < 100) {
+    while (form.Model().Session().State == StateAnswer() && ticks < 100) {
         Tick(form);
         ++ticks;
     }
@@ -336,7 +363,7 @@ int AnimateToResult(TForm2& form) {
 TEST_F(GameWindowTest, RoundsWonAndLostWithThePointer) {
     TForm2& form = NewForm();
     TScript script;
-    script.Install(form, clock);
+    script.Install(draws.below, clock);
     Show(form);
 
     // The first tick asks for the name; a cancelled prompt gives "Игрок".
@@ -346,7 +373,7 @@ TEST_F(GameWindowTest, RoundsWonAndLostWithThePointer) {
     });
     Tick(form);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form)); // back from the prompt
-    EXPECT_EQ(form.Session().PlayerName, W("Игрок"));
+    EXPECT_EQ(form.Model().Session().PlayerName, W("Игрок"));
     EXPECT_EQ(FromQ(form.Label3->text()), W("F2 - новая игра\nF5 - параметры игры"));
     EXPECT_EQ(FromQ(form.Label2->text()), W("Игрок!\nВыберите действие!"));
     form.Timer1->stop(); // the test ticks by hand from here on
@@ -365,10 +392,10 @@ TEST_F(GameWindowTest, RoundsWonAndLostWithThePointer) {
     EXPECT_EQ(PixelAt(form, 205, 105), clWhite);
     EXPECT_EQ(Count(form.Label1->Picture(), QRect(71, 31, 8, 8), clFuchsia), 64);
     QTest::mouseClick(form.Label1, Qt::LeftButton, {}, QPoint(71, 31));
-    EXPECT_EQ(form.Session().State, StateAnswer());
+    EXPECT_EQ(form.Model().Session().State, StateAnswer());
     EXPECT_EQ(form.Label1->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(AnimateToResult(form), 33);
-    EXPECT_EQ(form.Session().State, StateWon());
+    EXPECT_EQ(form.Model().Session().State, StateWon());
     EXPECT_EQ(FromQ(form.Label2->text()), W("Игрок!\nУгадали положение кубика! УРА!"));
     // The banner at (5, 60): blue letters on lime.
     EXPECT_GT(Count(form.Label1->Picture(), QRect(5, 60, 100, 20), clLime), 500);
@@ -379,7 +406,7 @@ TEST_F(GameWindowTest, RoundsWonAndLostWithThePointer) {
     QTest::mouseMove(form.Label1, QPoint(73, 31));
     QTest::mouseClick(form.Label1, Qt::RightButton, {}, QPoint(73, 31));
     EXPECT_EQ(AnimateToResult(form), 33);
-    EXPECT_EQ(form.Session().State, StateLost());
+    EXPECT_EQ(form.Model().Session().State, StateLost());
     EXPECT_EQ(FromQ(form.Label2->text()), W("Игрок!\nВы проиграли!"));
 
     const std::string history = History();
@@ -395,7 +422,7 @@ TEST_F(GameWindowTest, RoundsWonAndLostWithThePointer) {
     script.cells = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
     PlayToSearch(form, script);
     QTest::keyClick(&form, Qt::Key_F2);
-    EXPECT_EQ(form.Session().State, StatePlay());
+    EXPECT_EQ(form.Model().Session().State, StatePlay());
     EXPECT_EQ(form.Label1->cursor().shape(), Qt::BlankCursor);
 
     // Alt+F4 in the middle of a round closes the window and writes nothing.
@@ -408,23 +435,23 @@ TEST_F(GameWindowTest, RoundsWonAndLostWithThePointer) {
 TEST_F(GameWindowTest, RepeatedNewGameRestartsTheRound) {
     TForm2& form = NewForm();
     TScript script;
-    script.Install(form, clock);
+    script.Install(draws.below, clock);
     // The name first: a tick that comes while the window is being shown must
     // not open the name prompt.
-    form.Session().PlayerName = W("Анна");
+    form.Model().Session().PlayerName = W("Анна");
     Show(form);
     form.Timer1->stop();
 
     script.cells = {2, 3};
     QTest::keyClick(&form, Qt::Key_F2);
-    EXPECT_EQ(form.Session().State, StatePlay());
+    EXPECT_EQ(form.Model().Session().State, StatePlay());
     EXPECT_EQ(Count(form.Label1->Picture(), QRect(20, 30, 10, 10), clRed), 100);
     script.Wait(1.01);
     Tick(form);
     script.cells = {40, 40};
     QTest::keyClick(&form, Qt::Key_F2);
-    EXPECT_EQ(form.Session().State, StatePlay());
-    EXPECT_EQ(form.Session().Counter, 1);
+    EXPECT_EQ(form.Model().Session().State, StatePlay());
+    EXPECT_EQ(form.Model().Session().Counter, 1);
     EXPECT_EQ(Count(form.Label1->Picture(), QRect(0, 0, 500, 450), clRed), 100);
     EXPECT_EQ(Count(form.Label1->Picture(), QRect(400, 400, 10, 10), clRed), 100);
 }
@@ -436,7 +463,7 @@ void PressWhileOpen(TForm2& form, Qt::Key key, QDialog& modal, std::function<voi
     Soon([&] {
         ran = true;
         EXPECT_TRUE(modal.isVisible());
-        EXPECT_EQ(form.Session().State, StateIdle());
+        EXPECT_EQ(form.Model().Session().State, StateIdle());
         inside();
         if (modal.isVisible()) modal.reject(); // never hang the test
     });
@@ -446,20 +473,20 @@ void PressWhileOpen(TForm2& form, Qt::Key key, QDialog& modal, std::function<voi
 
 TEST_F(GameWindowTest, ParametersDuringARoundAbandonItAndRelayTheWindow) {
     TForm2& form = NewForm();
-    TForm3 dialog(*settingsFile, files);
+    TForm3 dialog(*parameters);
     form.SetParametersDialog(&dialog);
     TScript script;
-    script.Install(form, clock);
+    script.Install(draws.below, clock);
     // The name first: a tick that comes while the window is being shown must
     // not open the name prompt.
-    form.Session().PlayerName = W("Анна");
+    form.Model().Session().PlayerName = W("Анна");
     Show(form);
     form.move(200, 100);
     const QPoint corner = form.pos();
 
     script.cells = {2, 3};
     QTest::keyClick(&form, Qt::Key_F2);
-    ASSERT_EQ(form.Session().State, StatePlay());
+    ASSERT_EQ(form.Model().Session().State, StatePlay());
     PressWhileOpen(form, Qt::Key_F5, dialog, [&] {
         // The ticks go on behind the dialog: the welcome screen, title on lime.
         Tick(form);
@@ -497,13 +524,13 @@ TEST_F(GameWindowTest, FieldsLeftByTheDialogsConversionErrorAreLaidOut) {
         {"4000", "500", nines, {40000, 419}, {40300, 419}}, // 16 777 216 / 40 000 rows
     };
     TForm2& form = NewForm();
-    TForm3 dialog(*settingsFile, files);
+    TForm3 dialog(*parameters);
     form.SetParametersDialog(&dialog);
     form.Timer1->stop(); // no name prompt in between
     Show(form);
     form.move(10, 10);
     for (const auto& c : cases) {
-        GameSettings() = TGameSettings{50, 45, 10, 1, 4};
+        settings = TGameSettings{50, 45, 10, 1, 4};
         test::TBoxRecorder boxes;
         ASSERT_TRUE(test::Activate(&form));
         PressWhileOpen(form, Qt::Key_F5, dialog, [&] {
@@ -529,15 +556,15 @@ TEST_F(GameWindowTest, HelpGoesBackToTheWelcomeScreen) {
     form.SetHelpWindow(&help);
     // The name first: a tick that comes while the window is being shown must
     // not open the name prompt.
-    form.Session().PlayerName = W("Анна");
+    form.Model().Session().PlayerName = W("Анна");
     Show(form);
     QTest::keyClick(&form, Qt::Key_F2);
-    ASSERT_EQ(form.Session().State, StatePlay());
+    ASSERT_EQ(form.Model().Session().State, StatePlay());
     PressWhileOpen(form, Qt::Key_F1, help, [&] { help.Button1Click(); });
-    EXPECT_EQ(form.Session().State, StateIdle());
+    EXPECT_EQ(form.Model().Session().State, StateIdle());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_F2);
-    EXPECT_EQ(form.Session().State, StatePlay());
+    EXPECT_EQ(form.Model().Session().State, StatePlay());
 }
 
 TEST_F(GameWindowTest, ShowModalReturnsWhenTheWindowCloses) {
@@ -549,7 +576,7 @@ TEST_F(GameWindowTest, ShowModalReturnsWhenTheWindowCloses) {
         EXPECT_LE(offset.manhattanLength(), 2);
         form.showMinimized();
         EXPECT_TRUE(form.IsShown()); // minimised counts as shown
-        form.N14->trigger();
+        form.Item("N14")->trigger();
     });
     form.ShowModal();
     EXPECT_FALSE(form.IsShown());

@@ -34,6 +34,7 @@ protected:
     }
     // Closes the dialog from inside its modal loop if a test step left it open.
     void TearDown() override { ASSERT_EQ(InputForm, nullptr); }
+    TInputDialogs dialogs;
 };
 
 QPushButton* Button(const char* name) {
@@ -75,7 +76,7 @@ TEST_F(InputDialogTest, NamePromptShapesWhatIsTyped) {
     };
     for (const auto& c : cases) {
         TypeAndAccept({QString::fromUtf8(c.typed)});
-        EXPECT_EQ(Utf8FromCp1251(AskPlayerName()), c.expected) << c.typed;
+        EXPECT_EQ(Utf8FromCp1251(AskPlayerName(dialogs)), c.expected) << c.typed;
     }
 }
 
@@ -92,7 +93,7 @@ TEST_F(InputDialogTest, NamePromptWindow) {
         text = InputEdits[0]->Text();
         InputCancelClick();
     });
-    EXPECT_EQ(AskPlayerName(), "");
+    EXPECT_EQ(AskPlayerName(dialogs), "");
     EXPECT_EQ(caption, W("Ввод имени"));
     EXPECT_EQ(prompt, W("В поле ввода введите Ваше имя:"));
     EXPECT_EQ(mask, kNameMask);
@@ -386,18 +387,18 @@ TEST_F(InputDialogTest, SecondDialogIsRefused) {
     std::string nested = "unset";
     TLineList kept;
     kept.Add("kept");
-    int dialogs = 0;
+    int open = 0;
     Soon([&] {
-        nested = AskPlayerName();
+        nested = AskPlayerName(dialogs);
         InputFields("", {"a"}, {}, {}, {}, kept);
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog*>(w) && w->isVisible()) ++dialogs;
+            if (qobject_cast<QDialog*>(w) && w->isVisible()) ++open;
         InputCancelClick();
     });
-    EXPECT_EQ(AskPlayerName(), "");
+    EXPECT_EQ(AskPlayerName(dialogs), "");
     EXPECT_EQ(nested, "");
     EXPECT_EQ(test::LinesOf(kept), std::vector<std::string>{"kept"});
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(open, 1);
 }
 
 TEST_F(InputDialogTest, EmptyFieldsKeepTheDialogOpen) {
@@ -410,7 +411,7 @@ TEST_F(InputDialogTest, EmptyFieldsKeepTheDialogOpen) {
         openAfterEsc = InputForm && InputForm->isVisible();
         InputForm->close(); // the close box
     });
-    EXPECT_EQ(InputText("", "", "", "", 0), "");
+    EXPECT_EQ(InputText(dialogs, "", "", "", "", 0), "");
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, W("Зоркубик"));
     EXPECT_EQ(boxes.boxes[0].text, W("Пожалуйста, введите требуемые данные!"));
@@ -426,7 +427,7 @@ TEST_F(InputDialogTest, PasswordCharacterHidesTheText) {
         shown = InputEdits[0]->displayText();
         QTest::mouseClick(Button("InputOk"), Qt::LeftButton);
     });
-    EXPECT_EQ(InputText(W("Пароль"), "", "", "", '*'), "secret");
+    EXPECT_EQ(InputText(dialogs, W("Пароль"), "", "", "", '*'), "secret");
     EXPECT_EQ(shown, QStringLiteral("******"));
 }
 

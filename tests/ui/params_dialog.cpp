@@ -25,6 +25,7 @@
 #include "platform_test_app.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "settings/ParamsDialog.h"
 #include "ui/qt/Unit3.h"
 
 namespace zk {
@@ -50,9 +51,10 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         files_.emplace(fileSystem_, random_, dir_.string());
-        settingsFile_.emplace(*files_, GameSettings());
+        settingsFile_.emplace(*files_, settings_);
         settingsFile_->ReadSettings();
-        form_ = std::make_unique<TForm3>(*settingsFile_, *files_);
+        model_.emplace(*settingsFile_, *files_, settings_);
+        form_ = std::make_unique<TForm3>(*model_);
         form_->FormShow();
     }
     void TearDown() override {
@@ -70,7 +72,9 @@ protected:
     TPosixFileSystem fileSystem_;
     TRandom random_;
     std::optional<TTextFiles> files_;
+    TGameSettings settings_;
     std::optional<TSettingsFile> settingsFile_;
+    std::optional<TParamsDialog> model_;
     std::unique_ptr<TForm3> form_;
 };
 
@@ -99,12 +103,12 @@ TEST_F(ParamsDialogTest, ApplyLimitsSavesAndRecords) {
         {"low 32 bits", {{5, "4294967306"}, {1, "2147483648"}}, {10, 45, 10, 1, 10}},
     };
     for (const auto& c : cases) {
-        GameSettings() = {50, 45, 10, 1, 4};
+        settings_ = {50, 45, 10, 1, 4};
         form_->FormShow();
         for (auto [i, text] : c.typed) Edit(i)->setText(QString::fromUtf8(text));
         const std::string before = History();
         form_->Button3Click();
-        const TGameSettings& s = GameSettings();
+        const TGameSettings& s = settings_;
         const auto& e = c.expected;
         EXPECT_EQ((std::vector{s.dlinax, s.dlinay, s.delta, s.zazor, s.count}),
                   (std::vector{e.dlinax, e.dlinay, e.delta, e.zazor, e.count}))
@@ -123,7 +127,7 @@ TEST_F(ParamsDialogTest, ApplyLimitsSavesAndRecords) {
 }
 
 TEST_F(ParamsDialogTest, ConversionErrorStopsTheApplyStep) {
-    GameSettings() = {50, 45, 10, 1, 4};
+    settings_ = {50, 45, 10, 1, 4};
     const std::string settings = Settings(), history = History();
     test::TBoxRecorder boxes;
     bool openAfterOk = false;
@@ -142,7 +146,7 @@ TEST_F(ParamsDialogTest, ConversionErrorStopsTheApplyStep) {
     EXPECT_EQ(boxes.boxes[0].text, "'99999999999999999999' is not a valid integer value.");
     EXPECT_EQ(boxes.boxes[0].caption, W("Зоркубик"));
     EXPECT_EQ(boxes.boxes[0].icon, TBoxIcon::Error);
-    const TGameSettings& s = GameSettings();
+    const TGameSettings& s = settings_;
     EXPECT_EQ((std::vector{s.dlinax, s.dlinay, s.delta, s.zazor, s.count}),
               (std::vector{60, 5, 10, 1, 4}));
     EXPECT_EQ(Settings(), settings);
@@ -182,13 +186,15 @@ TEST(ParamsDialogUnreadStart, ShowsAndSavesTheStoredValues) {
     TPosixFileSystem fileSystem;
     TRandom random;
     TTextFiles files(fileSystem, random, W(dir.string()));
-    TSettingsFile settingsFile(files, GameSettings());
+    TGameSettings settings;
+    TSettingsFile settingsFile(files, settings);
     settingsFile.ReadSettings();
-    EXPECT_EQ(GameSettings().dlinax, 50);
+    EXPECT_EQ(settings.dlinax, 50);
     close(release[1]);
     waitpid(holder, nullptr, 0);
 
-    TForm3 form(settingsFile, files);
+    TParamsDialog model(settingsFile, files, settings);
+    TForm3 form(model);
     QString shown;
     Soon([&] {
         shown = form.Edit1->text() + " " + form.Edit2->text() + " " + form.Edit3->text() + " " +
@@ -204,7 +210,7 @@ TEST(ParamsDialogUnreadStart, ShowsAndSavesTheStoredValues) {
 }
 
 TEST_F(ParamsDialogTest, KeysAndCloseBox) {
-    GameSettings() = {50, 45, 10, 1, 4};
+    settings_ = {50, 45, 10, 1, 4};
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -240,7 +246,7 @@ TEST_F(ParamsDialogTest, KeysAndCloseBox) {
 }
 
 TEST_F(ParamsDialogTest, WindowLayout) {
-    GameSettings() = {-7, 45, 10, 1, 4};
+    settings_ = {-7, 45, 10, 1, 4};
     QWidget* focused = nullptr;
     bool okIsDefault = false;
     Soon([&] {

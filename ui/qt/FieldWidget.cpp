@@ -63,7 +63,8 @@ TFieldRect TQtFieldText::RenderText(TPixelField& field, int32_t x, int32_t y,
     return FromQRect(ink.translated(x, y));
 }
 
-TFieldLabel::TFieldLabel(QWidget* parent) : QWidget(parent), field_(&text_) {
+TFieldLabel::TFieldLabel(const TGameSettings& settings, QWidget* parent)
+    : QWidget(parent), field_(settings, &text_) {
     field_.SetPlacer(this);
     // The widget is exactly the picture's size, and paintEvent covers every
     // pixel it is asked for from it.

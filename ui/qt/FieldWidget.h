@@ -24,7 +24,8 @@ public:
 class TFieldLabel : public QWidget, private TPixelPlacer {
     Q_OBJECT
 public:
-    explicit TFieldLabel(QWidget* parent = nullptr);
+    // The cell size is the settings' delta.
+    explicit TFieldLabel(const TGameSettings& settings, QWidget* parent = nullptr);
 
     // The field view the game paints through.
     TPixelField& View() { return field_; }

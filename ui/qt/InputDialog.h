@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/InputDialogModel.h"
 #include "common/LineList.h"
 
 class QDialog;
@@ -38,12 +39,11 @@ void InputFields(const std::string& caption, const std::vector<std::string>& pro
                  const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
                  const std::vector<char>& passwordChars, TLineList& result);
 
-// One field: its trimmed text, or the empty text.
-std::string InputText(const std::string& caption, const std::string& prompt,
-                      const std::string& defaultText, const std::string& mask, char passwordChar);
-
-// The player's name, trimmed, or the empty text.
-std::string AskPlayerName();
+// The run-time dialog as the core's models ask for it.
+class TInputDialogs final : public TInputScreen {
+public:
+    void InputFields(const TInputRequest& request, TLineList& result) override;
+};
 
 // The handlers of the dialog's "OK" and "Отмена" buttons.
 void InputOkClick();

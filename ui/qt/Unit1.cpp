@@ -1,5 +1,6 @@
 #include "ui/qt/Unit1.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -117,6 +118,13 @@ void TForm1::Timer1Timer() {
 void TForm1::Timer2Timer() {
     timeline_.Timer2Tick();
     Label1->setVisible(timeline_.TextShown());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (timeline_.CloseAllowed())
+        QWidget::closeEvent(event);
+    else
+        event->ignore();
 }
 
 } // namespace zk

@@ -47,6 +47,9 @@ public:
     // False until the game window has been shown and closed.
     bool GameShown = false;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     // Sets both timers as the timeline says.
     void ApplyTimers();

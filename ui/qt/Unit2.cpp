@@ -12,47 +12,30 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/App.h"
-#include "common/Clock.h"
-#include "common/Cp1251.h"
-#include "common/Random.h"
-#include "common/TextFiles.h"
-#include "common/TextHelpers.h"
-#include "ui/qt/InputDialog.h"
-#include "game/Layout.h"
 #include "ui/qt/FieldWidget.h"
 #include "ui/qt/Fonts.h"
 #include "ui/qt/Handlers.h"
+#include "ui/qt/InputDialog.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/WindowSystem.h"
-#include "settings/Settings.h"
-#include "settings/SettingsFile.h"
 
 namespace zk {
 
 namespace {
 
-// The layout the window is drawn with before the settings lay it out.
-constexpr int kDesignClientWidth = 862;
-constexpr int kDesignClientHeight = 577;
-constexpr int kDesignFieldWidth = 593;
-constexpr int kDesignFieldHeight = 505;
-constexpr int kDesignLinesLeft = 600;
-constexpr int kStatusTop = 8;
-constexpr int kKeysTop = 64;
-constexpr int kLinesFontPixels = 19;
-constexpr int kWindowFontPixels = 11;
-constexpr int kTickMs = 100;
+using TDesign = TGameWindowDesign;
 
-QLabel* MakeLine(QWidget* parent, int top, const QColor& colour) {
+QColor ColourOf(TColor c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+QLabel* MakeLine(QWidget* parent, int top, TColor colour) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(SansSerifFont(kLinesFontPixels));
+    label->setFont(SansSerifFont(TDesign::LinesFontPixels));
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::WindowText, ColourOf(colour));
     label->setPalette(pal);
-    label->move(kDesignLinesLeft, top);
+    label->move(TDesign::LinesLeft, top);
     return label;
 }
 
@@ -64,18 +47,21 @@ void SetCaption(QLabel* label, const std::string& text) {
     label->adjustSize();
 }
 
+QKeySequence ShortcutOf(const TMenuItem& item) {
+    if (item.FunctionKey == 0) return QKeySequence();
+    const int key = Qt::Key_F1 + (item.FunctionKey - 1);
+    return QKeySequence(item.Alt ? (Qt::ALT | key) : key);
+}
+
 } // namespace
 
-TForm2::TForm2(TTextFiles& files, TSettingsFile& settingsFile, TClock& clock, TRandom& random,
-               QWidget* parent)
-    : QWidget(parent, Qt::Window), files_(files), settingsFile_(settingsFile), clock_(clock),
-      random_(random) {
+TForm2::TForm2(const TGameSettings& settings, QWidget* parent) : QWidget(parent, Qt::Window) {
     // A fixed frame with the system menu (and its close box) and the
     // minimise box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(SansSerifFont(kWindowFontPixels));
+    setFont(SansSerifFont(TDesign::WindowFontPixels));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
@@ -91,24 +77,32 @@ TForm2::TForm2(TTextFiles& files, TSettingsFile& settingsFile, TClock& clock, TR
     BuildMenu();
     layout->setMenuBar(MainMenu1);
 
-    Label1 = new TFieldLabel(client_);
-    Label2 = MakeLine(client_, kStatusTop, QColor(0, 128, 0));
-    Label3 = MakeLine(client_, kKeysTop, QColor(255, 0, 0));
-    ConnectHandler(Label1, &TFieldLabel::PointerMoved, this, &TForm2::Label1MouseMove);
-    ConnectHandler(Label1, &TFieldLabel::PointerPressed, this, &TForm2::Label1MouseDown);
-    Label1->SetFieldBounds(0, 0, kDesignFieldWidth, kDesignFieldHeight);
-    SetClientSize(kDesignClientWidth, kDesignClientHeight);
+    Label1 = new TFieldLabel(settings, client_);
+    Label2 = MakeLine(client_, TDesign::StatusTop, TDesign::StatusColour);
+    Label3 = MakeLine(client_, TDesign::KeysTop, TDesign::KeysColour);
+    connect(Label1, &TFieldLabel::PointerMoved, this, [this](int x, int y) {
+        RunHandler(this, [&] { model_->PointerMoved(x, y); });
+    });
+    connect(Label1, &TFieldLabel::PointerPressed, this, [this](int x, int y) {
+        RunHandler(this, [&] { model_->PointerPressed(x, y); });
+    });
+    Label1->SetFieldBounds(0, 0, TDesign::FieldWidth, TDesign::FieldHeight);
+    SetClientSize(TDesign::ClientWidth, TDesign::ClientHeight);
 
     Timer1 = new QTimer(this);
-    Timer1->setInterval(kTickMs);
-    ConnectHandler(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    Timer1->setInterval(TDesign::TickMs);
+    ConnectHandler(Timer1, &QTimer::timeout, this, [this] {
+        if (model_ != nullptr) model_->Tick();
+    });
     Timer1->start();
-
-    session_ = std::make_unique<TGameSession>(*this, Label1->View());
-    FormCreate();
 }
 
 TForm2::~TForm2() = default;
+
+void TForm2::Attach(TGameWindowModel& model) {
+    model_ = &model;
+    RunHandler(this, [this] { model_->FormCreate(); });
+}
 
 void TForm2::BuildMenu() {
     MainMenu1 = new QMenuBar(this);
@@ -124,40 +118,33 @@ void TForm2::BuildMenu() {
     menuFont.setWeight(menuFont.weight());
     menuFont.setStyle(menuFont.style());
     MainMenu1->setFont(menuFont);
-    N1 = MainMenu1->addMenu(ToQ(W("Игра")));
-    N2 = N1->addAction(ToQ(W("Новая игра")));
-    N2->setShortcut(QKeySequence(Qt::Key_F2));
-    N4 = N1->addSeparator();
-    N5 = N1->addAction(ToQ(W("Параметры...")));
-    N5->setShortcut(QKeySequence(Qt::Key_F5));
-    N6 = N1->addSeparator();
-    N14 = N1->addAction(ToQ(W("Выход")));
-    N14->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    N15 = MainMenu1->addMenu(ToQ(W("Справка")));
-    N16 = N15->addAction(ToQ(W("Вызов справки...")));
-    N16->setShortcut(QKeySequence(Qt::Key_F1));
-    ConnectHandler(N2, &QAction::triggered, this, &TForm2::N2Click);
-    ConnectHandler(N5, &QAction::triggered, this, &TForm2::N5Click);
-    ConnectHandler(N14, &QAction::triggered, this, &TForm2::N14Click);
-    ConnectHandler(N16, &QAction::triggered, this, &TForm2::N16Click);
+    for (const TMenu& menu : GameMenu()) {
+        QMenu* m = MainMenu1->addMenu(ToQ(menu.Caption));
+        m->setObjectName(QString::fromStdString(menu.Name));
+        menus_[menu.Name] = m;
+        for (const TMenuItem& item : menu.Items) {
+            QAction* action = item.Separator() ? m->addSeparator() : m->addAction(ToQ(item.Caption));
+            action->setObjectName(QString::fromStdString(item.Name));
+            items_[item.Name] = action;
+            if (item.Separator()) continue;
+            action->setShortcut(ShortcutOf(item));
+            const TGameCommand command = item.Command;
+            ConnectHandler(action, &QAction::triggered, this, [this, command] {
+                if (model_ != nullptr) model_->Command(command);
+            });
+        }
+    }
 }
 
-void TForm2::FormCreate() {
-    // A conversion error in the settings ends the creation where it arises
-    // and is shown in the error box; the window keeps its design layout.
-    RunHandler(this, [this] {
-        setWindowTitle(ToQ(ApplicationTitle()));
-        HistoryPath = files_.HistoryPath();
-        files_.CreateFileIfMissing(HistoryPath);
-        SetStatus(W("Нет имени игрока!"));
-        SetKeys("");
-        settingsFile_.ReadSettings();
-        const TGameSettings& s = GameSettings();
-        LayoutField(s.delta, s.dlinax, s.dlinay);
-    });
+QAction* TForm2::Item(const std::string& name) const {
+    const auto it = items_.find(name);
+    return it == items_.end() ? nullptr : it->second;
 }
 
-void TForm2::SetRandom(std::function<int32_t(int32_t)> below) { below_ = std::move(below); }
+QMenu* TForm2::Menu(const std::string& name) const {
+    const auto it = menus_.find(name);
+    return it == menus_.end() ? nullptr : it->second;
+}
 
 void TForm2::ShowModal() {
     setWindowModality(Qt::ApplicationModal);
@@ -182,39 +169,14 @@ void TForm2::hideEvent(QHideEvent* event) {
     if (modalLoop_ != nullptr && !isVisible()) modalLoop_->quit();
 }
 
-void TForm2::Timer1Timer() { session_->Tick(); }
-
-void TForm2::Label1MouseMove(int x, int y) { session_->PointerMoved(x, y); }
-
-void TForm2::Label1MouseDown(int x, int y) { session_->PointerPressed(x, y); }
-
-void TForm2::N2Click() { session_->NewGame(); }
-
-void TForm2::N5Click() {
-    session_->GoIdle();
-    RunModal(parametersDialog_);
-    const TGameSettings& s = GameSettings();
-    LayoutField(s.delta, s.dlinax, s.dlinay);
-}
-
-void TForm2::N14Click() { close(); }
-
-void TForm2::RunModal(QDialog* dialog) {
-    if (dialog != nullptr) dialog->exec();
-}
-
-void TForm2::N16Click() {
-    session_->GoIdle();
-    RunModal(helpWindow_);
-}
-
-void TForm2::LayoutField(int32_t delta, int32_t dlinax, int32_t dlinay) {
-    // Settings from a hand-edited file may ask for any size; the field
-    // applied is bounded by memory, and by the window system's longest side
-    // for the whole window, menu bar included.
+TClientBounds TForm2::LayoutBounds() {
+    // The window system's longest side bounds the whole window, menu bar
+    // included.
     const int side = MaxWindowSide();
-    const TClientBounds bounds{side, side - MainMenu1->sizeHint().height()};
-    const TLayoutBoxes<int32_t> box = zk::LayoutField(delta, dlinax, dlinay, bounds).Applied;
+    return {side, side - MainMenu1->sizeHint().height()};
+}
+
+void TForm2::PlaceBoxes(const TLayoutBoxes<int32_t>& box) {
     Label1->SetFieldBounds(box.FieldLeft, box.FieldTop, box.FieldWidth, box.FieldHeight);
     Label2->move(box.LinesLeft, Label2->y());
     Label3->move(box.LinesLeft, Label3->y());
@@ -229,36 +191,27 @@ void TForm2::SetClientSize(int width, int height) {
     if (pos() != corner) move(corner);
 }
 
+TFieldView& TForm2::Field() { return Label1->View(); }
 bool TForm2::IsShown() { return isVisible(); }
 void TForm2::StopTicks() { Timer1->stop(); }
 void TForm2::StartTicks() { Timer1->start(); }
-std::string TForm2::AskName() { return AskPlayerName(); }
-void TForm2::AppendHistory(const std::string& line) { files_.AppendLine(HistoryPath, line); }
-std::string TForm2::TimeStamp() { return NowStamp(); }
-TDateTime TForm2::CurrentTime() { return clock_.Now(); }
-int32_t TForm2::RandomBelow(int32_t n) { return below_ ? below_(n) : random_.Below(n); }
-// A scripted source is asked once a draw, as RandomBelow asks it.
-void TForm2::RandomBelowMany(int32_t n, int32_t* out, int32_t count) {
-    if (below_)
-        TSessionHost::RandomBelowMany(n, out, count);
-    else
-        random_.BelowMany(n, out, count);
-}
-// The session sets both lines at every tick; a text the line already shows
-// is not converted again.
-void TForm2::SetStatus(const std::string& text) {
-    if (statusShown_ && text == *statusShown_) return;
-    SetCaption(Label2, text);
-    statusShown_ = text;
-}
-void TForm2::SetKeys(const std::string& text) {
-    if (keysShown_ && text == *keysShown_) return;
-    SetCaption(Label3, text);
-    keysShown_ = text;
-}
+void TForm2::ShowCaption(const std::string& text) { setWindowTitle(ToQ(text)); }
+void TForm2::ShowStatus(const std::string& text) { SetCaption(Label2, text); }
+void TForm2::ShowKeys(const std::string& text) { SetCaption(Label3, text); }
 void TForm2::HidePointer() { zk::HidePointer(Label1); }
 void TForm2::ShowPointer() { zk::ShowPointer(Label1); }
 void TForm2::ParkPointer() { zk::ParkPointer(this); }
-std::string TForm2::Title() { return ApplicationTitle(); }
+void TForm2::ShowField() { Label1->Flush(); }
+void TForm2::ShowParameters() {
+    if (parametersDialog_ != nullptr) parametersDialog_->exec();
+}
+void TForm2::ShowHelp() {
+    if (helpWindow_ != nullptr) helpWindow_->exec();
+}
+void TForm2::CloseWindow() { close(); }
+void TForm2::InputFields(const TInputRequest& request, TLineList& result) {
+    zk::InputFields(request.Caption, request.Prompts, request.Defaults, request.Masks, request.PasswordChars,
+                    result);
+}
 
 } // namespace zk

@@ -1,8 +1,7 @@
 #pragma once
-#include <QDialog>
 #include <array>
 
-#include "ui/qt/Forms.h"
+#include "ui/qt/PlannedDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,16 +9,16 @@ class QPushButton;
 
 namespace zk {
 
-class TSettingsFile;
-class TTextFiles;
+class TParamsDialog;
 
-// The parameters dialog: shows the five game settings and, on "Применить"
-// or "OK", limits them, saves the settings file and writes a history line.
-// Created once at start-up, shown modally with exec() (or ShowModal()).
-class TForm3 : public TFormDialog {
+// The parameters dialog's screen on Qt: built from the dialog's plan, its
+// edits filled from the model when it opens and handed to the model's apply
+// step on "Применить" or "OK". Created once at start-up, shown modally with
+// exec() (or ShowModal()).
+class TForm3 : public TPlannedDialog {
     Q_OBJECT
 public:
-    TForm3(TSettingsFile& settingsFile, TTextFiles& files, QWidget* parent = nullptr);
+    explicit TForm3(TParamsDialog& model, QWidget* parent = nullptr);
 
     int ShowModal() { return exec(); }
 
@@ -50,14 +49,11 @@ public:
     QLineEdit* Edit5;
 
 protected:
+    void Act(TDialogAction action) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Edit1 to Edit5.
-    std::array<QLineEdit*, 5> Edits() const;
-
-    TSettingsFile& settingsFile_;
-    TTextFiles& files_;
+    TParamsDialog& model_;
 };
 
 } // namespace zk

@@ -77,8 +77,9 @@ TFieldRect TGdiFieldText::RenderText(TPixelField& field, int32_t x, int32_t y,
     return touched;
 }
 
-TFieldPane::TFieldPane(HWND parent, TPointerHandler moved, TPointerHandler pressed)
-    : field_(&text_), moved_(std::move(moved)), pressed_(std::move(pressed)) {
+TFieldPane::TFieldPane(HWND parent, const TGameSettings& settings, TPointerHandler moved,
+                       TPointerHandler pressed)
+    : field_(settings, &text_), moved_(std::move(moved)), pressed_(std::move(pressed)) {
     CreateHandle(0, kPaneClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent);
 }
 

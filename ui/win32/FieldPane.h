@@ -23,7 +23,8 @@ public:
 class TFieldPane : public TWindow {
 public:
     using TPointerHandler = std::function<void(int x, int y)>;
-    TFieldPane(HWND parent, TPointerHandler moved, TPointerHandler pressed);
+    // The cell size is the settings' delta.
+    TFieldPane(HWND parent, const TGameSettings& settings, TPointerHandler moved, TPointerHandler pressed);
 
     // The field view the game paints through.
     TPixelField& View() { return field_; }

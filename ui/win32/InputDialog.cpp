@@ -185,15 +185,9 @@ void InputFields(const std::string& caption, const std::vector<std::string>& pro
     InputFields(caption, prompts, defaults, masks, passwordChars, {}, {}, result);
 }
 
-std::string InputText(const std::string& caption, const std::string& prompt,
-                      const std::string& defaultText, const std::string& mask, char passwordChar) {
-    TLineList list;
-    InputFields(caption, {prompt}, {defaultText}, {mask}, {passwordChar}, list);
-    return GetLine(list, 0);
-}
-
-std::string AskPlayerName() {
-    return InputText(NamePromptCaption(), NamePromptText(), "", NamePromptMask(), 0);
+void TInputDialogs::InputFields(const TInputRequest& request, TLineList& result) {
+    zk::InputFields(request.Caption, request.Prompts, request.Defaults, request.Masks, request.PasswordChars,
+                    result);
 }
 
 void InputOkClick() {

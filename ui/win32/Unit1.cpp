@@ -174,8 +174,8 @@ LRESULT TForm1::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (Timer2.Accept(wParam)) Timer2Timer();
         return 0;
     case WM_CLOSE:
-        // The splash ends only with its fade.
-        return 0;
+        if (!timeline_.CloseAllowed()) return 0;
+        break;
     default:
         break;
     }

@@ -1,17 +1,7 @@
 #include "ui/win32/Unit2.h"
 
-#include <algorithm>
+#include <vector>
 
-#include "common/App.h"
-#include "common/Clock.h"
-#include "common/Cp1251.h"
-#include "common/Random.h"
-#include "common/TextFiles.h"
-#include "common/TextHelpers.h"
-#include "game/Layout.h"
-#include "settings/Settings.h"
-#include "settings/SettingsFile.h"
-#include "ui/win32/Controls.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/InputDialog.h"
 #include "ui/win32/MessageBoxes.h"
@@ -21,92 +11,91 @@ namespace zk {
 
 namespace {
 
-// The layout the window has before the settings lay it out.
-constexpr int kDesignClientWidth = 862;
-constexpr int kDesignClientHeight = 577;
-constexpr int kDesignFieldWidth = 593;
-constexpr int kDesignFieldHeight = 505;
-constexpr int kDesignLinesLeft = 600;
-constexpr int kStatusTop = 8;
-constexpr int kKeysTop = 64;
-constexpr int kLinesFontPixels = 19;
-constexpr UINT kTickMs = 100;
-constexpr UINT_PTR kTimer1 = 1;
+using TDesign = TGameWindowDesign;
 
-constexpr COLORREF kStatusColour = RGB(0, 128, 0);
-constexpr COLORREF kKeysColour = RGB(255, 0, 0);
+constexpr UINT_PTR kTimer1 = 1;
+// The command id of the menu's first entry; each further entry of any menu
+// has the next one.
+constexpr int kFirstItemId = 1000;
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-std::unique_ptr<TLabel> MakeLine(HWND parent, int top, COLORREF colour) {
-    return std::make_unique<TLabel>(parent, kDesignLinesLeft, top, SansSerifFont(kLinesFontPixels), colour);
+COLORREF ColourOf(TColor c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+std::unique_ptr<TLabel> MakeLine(HWND parent, int top, TColor colour) {
+    return std::make_unique<TLabel>(parent, TDesign::LinesLeft, top, SansSerifFont(TDesign::LinesFontPixels),
+                                    ColourOf(colour));
 }
 
-void AddItem(HMENU menu, int id, const char* utf8Text, const wchar_t* shortcut) {
-    const std::wstring text = ToWide(W(utf8Text)) + L"\t" + shortcut;
-    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), text.c_str());
+// The menu's entries in order, each with its command id.
+struct TEntry {
+    const TMenuItem* Item;
+    int Id;
+};
+std::vector<TEntry> Entries() {
+    std::vector<TEntry> entries;
+    int id = kFirstItemId;
+    for (const TMenu& menu : GameMenu())
+        for (const TMenuItem& item : menu.Items) entries.push_back({&item, id++});
+    return entries;
 }
 
 } // namespace
 
-TForm2::TForm2(TTextFiles& files, TSettingsFile& settingsFile, TClock& clock, TRandom& random,
-               std::function<TDateTime()> localNow)
-    : files_(files), settingsFile_(settingsFile), clock_(clock), random_(random),
-      localNow_(std::move(localNow)) {
+TForm2::TForm2(const TGameSettings& settings) {
     CreateHandle(0, kFormClass, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr);
     BuildMenu();
     Label1 = std::make_unique<TFieldPane>(
-        Handle(), [this](int x, int y) { Label1MouseMove(x, y); },
-        [this](int x, int y) { Label1MouseDown(x, y); });
-    Label2 = MakeLine(Handle(), kStatusTop, kStatusColour);
-    Label3 = MakeLine(Handle(), kKeysTop, kKeysColour);
-    Label1->SetFieldBounds(0, 0, kDesignFieldWidth, kDesignFieldHeight);
-    SetWindowClientSize(Handle(), kDesignClientWidth, kDesignClientHeight);
+        Handle(), settings, [this](int x, int y) { Forward([&] { model_->PointerMoved(x, y); }); },
+        [this](int x, int y) { Forward([&] { model_->PointerPressed(x, y); }); });
+    Label2 = MakeLine(Handle(), TDesign::StatusTop, TDesign::StatusColour);
+    Label3 = MakeLine(Handle(), TDesign::KeysTop, TDesign::KeysColour);
+    Label1->SetFieldBounds(0, 0, TDesign::FieldWidth, TDesign::FieldHeight);
+    SetWindowClientSize(Handle(), TDesign::ClientWidth, TDesign::ClientHeight);
     StartTicks();
-    session_ = std::make_unique<TGameSession>(*this, Label1->View());
-    FormCreate();
 }
 
 TForm2::~TForm2() {
     if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
 }
 
-void TForm2::BuildMenu() {
-    MainMenu1 = CreateMenu();
-    N1 = CreatePopupMenu();
-    AddItem(N1, N2, "Новая игра", L"F2");
-    AppendMenuW(N1, MF_SEPARATOR, 0, nullptr); // N4
-    AddItem(N1, N5, "Параметры...", L"F5");
-    AppendMenuW(N1, MF_SEPARATOR, 0, nullptr); // N6
-    AddItem(N1, N14, "Выход", L"Alt+F4");
-    N15 = CreatePopupMenu();
-    AddItem(N15, N16, "Вызов справки...", L"F1");
-    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(N1), ToWide(W("Игра")).c_str());
-    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(N15), ToWide(W("Справка")).c_str());
-    SetMenu(Handle(), MainMenu1);
-
-    ACCEL keys[] = {
-        {FVIRTKEY, VK_F2, N2},
-        {FVIRTKEY, VK_F5, N5},
-        {FVIRTKEY | FALT, VK_F4, N14},
-        {FVIRTKEY, VK_F1, N16},
-    };
-    accelerators_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+void TForm2::Attach(TGameWindowModel& model) {
+    model_ = &model;
+    RunHandler([this] { model_->FormCreate(); });
 }
 
-void TForm2::FormCreate() {
-    // A conversion error in the settings ends the creation where it arises
-    // and is shown in the error box; the window keeps its design layout.
-    RunHandler([this] {
-        SetWindowTextW(Handle(), ToWide(ApplicationTitle()).c_str());
-        HistoryPath = files_.HistoryPath();
-        files_.CreateFileIfMissing(HistoryPath);
-        SetStatus(W("Нет имени игрока!"));
-        SetKeys("");
-        settingsFile_.ReadSettings();
-        const TGameSettings& s = GameSettings();
-        LayoutField(s.delta, s.dlinax, s.dlinay);
-    });
+int TForm2::ItemId(const std::string& name) {
+    for (const TEntry& e : Entries())
+        if (e.Item->Name == name) return e.Id;
+    return 0;
+}
+
+void TForm2::BuildMenu() {
+    MainMenu1 = CreateMenu();
+    std::vector<ACCEL> keys;
+    const std::vector<TEntry> entries = Entries();
+    size_t next = 0;
+    for (const TMenu& menu : GameMenu()) {
+        HMENU popup = CreatePopupMenu();
+        for (size_t i = 0; i < menu.Items.size(); ++i, ++next) {
+            const TEntry& e = entries[next];
+            if (e.Item->Separator()) {
+                AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+                continue;
+            }
+            std::wstring text = ToWide(e.Item->Caption);
+            if (e.Item->FunctionKey != 0) {
+                text += L"\t" + ToWide(ShortcutText(*e.Item));
+                const BYTE flags = FVIRTKEY | (e.Item->Alt ? FALT : 0);
+                keys.push_back({flags, static_cast<WORD>(VK_F1 + e.Item->FunctionKey - 1),
+                                static_cast<WORD>(e.Id)});
+            }
+            AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(e.Id), text.c_str());
+        }
+        AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), ToWide(menu.Caption).c_str());
+    }
+    SetMenu(Handle(), MainMenu1);
+    accelerators_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
 void TForm2::ShowModal() {
@@ -121,7 +110,9 @@ void TForm2::ShowModal() {
     inModal_ = false;
 }
 
-void TForm2::HandleAndShow(const std::function<void()>& handler) {
+void TForm2::Forward(const std::function<void()>& handler) {
+    if (model_ == nullptr) return;
+    // What the handler painted reaches the screen even when it throws.
     struct TShow {
         TFieldPane& field;
         ~TShow() { field.Flush(); }
@@ -129,74 +120,21 @@ void TForm2::HandleAndShow(const std::function<void()>& handler) {
     handler();
 }
 
-void TForm2::Timer1Timer() {
-    HandleAndShow([this] { session_->Tick(); });
-}
-
-void TForm2::Label1MouseMove(int x, int y) {
-    HandleAndShow([this, x, y] { session_->PointerMoved(x, y); });
-}
-
-void TForm2::Label1MouseDown(int x, int y) {
-    HandleAndShow([this, x, y] { session_->PointerPressed(x, y); });
-}
-
-void TForm2::N2Click() {
-    HandleAndShow([this] { session_->NewGame(); });
-}
-
-void TForm2::N5Click() {
-    HandleAndShow([this] { session_->GoIdle(); });
-    RunDialog(parametersDialog_);
-    const TGameSettings& s = GameSettings();
-    LayoutField(s.delta, s.dlinax, s.dlinay);
-}
-
-void TForm2::N14Click() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
-
-void TForm2::N16Click() {
-    HandleAndShow([this] { session_->GoIdle(); });
-    RunDialog(helpWindow_);
-}
-
-void TForm2::RunDialog(TDialogWindow* dialog) {
-    if (dialog != nullptr) dialog->ShowModal();
-}
-
-void TForm2::LayoutField(int32_t delta, int32_t dlinax, int32_t dlinay) {
-    // Settings from a hand-edited file may ask for any size; the field
-    // applied is bounded.
-    const TLayoutBoxes<int32_t> box = zk::LayoutField(delta, dlinax, dlinay).Applied;
-    Label1->SetFieldBounds(box.FieldLeft, box.FieldTop, box.FieldWidth, box.FieldHeight);
-    Label2->Move(box.LinesLeft, kStatusTop);
-    Label3->Move(box.LinesLeft, kKeysTop);
-    SetWindowClientSize(Handle(), box.ClientWidth, box.ClientHeight);
-}
-
-void TForm2::SetCaption(TLabel& label, std::string& shown, const std::string& text) {
-    if (text == shown) return;
-    shown = text;
-    // A CR shows as a line break.
-    label.SetText(ToWideLines(text));
-    UpdateWindow(label.Handle());
-}
-
 LRESULT TForm2::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_TIMER:
         if (wParam == kTimer1) {
-            Timer1Timer();
+            Forward([this] { model_->Tick(); });
             return 0;
         }
         break;
     case WM_COMMAND:
         if (lParam == 0) { // a menu item or its shortcut
-            switch (LOWORD(wParam)) {
-            case N2: N2Click(); return 0;
-            case N5: N5Click(); return 0;
-            case N14: N14Click(); return 0;
-            case N16: N16Click(); return 0;
-            default: break;
+            for (const TEntry& e : Entries()) {
+                if (e.Id != LOWORD(wParam) || e.Item->Separator()) continue;
+                const TGameCommand command = e.Item->Command;
+                Forward([this, command] { model_->Command(command); });
+                return 0;
             }
         }
         break;
@@ -212,24 +150,28 @@ LRESULT TForm2::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return TWindow::WndProc(message, wParam, lParam);
 }
 
+void TForm2::SetCaption(TLabel& label, const std::string& text) {
+    // A CR shows as a line break.
+    label.SetText(ToWideLines(text));
+    UpdateWindow(label.Handle());
+}
+
+TClientBounds TForm2::LayoutBounds() { return {}; }
+
+void TForm2::PlaceBoxes(const TLayoutBoxes<int32_t>& box) {
+    Label1->SetFieldBounds(box.FieldLeft, box.FieldTop, box.FieldWidth, box.FieldHeight);
+    Label2->Move(box.LinesLeft, TDesign::StatusTop);
+    Label3->Move(box.LinesLeft, TDesign::KeysTop);
+    SetWindowClientSize(Handle(), box.ClientWidth, box.ClientHeight);
+}
+
+TFieldView& TForm2::Field() { return Label1->View(); }
 bool TForm2::IsShown() { return IsWindowVisible(Handle()) != FALSE; }
-
-void TForm2::StopTicks() {
-    KillTimer(Handle(), kTimer1);
-}
-
-void TForm2::StartTicks() {
-    SetTimer(Handle(), kTimer1, kTickMs, nullptr);
-}
-
-std::string TForm2::AskName() { return AskPlayerName(); }
-void TForm2::AppendHistory(const std::string& line) { files_.AppendLine(HistoryPath, line); }
-std::string TForm2::TimeStamp() { return FormatStamp(localNow_()); }
-TDateTime TForm2::CurrentTime() { return clock_.Now(); }
-int32_t TForm2::RandomBelow(int32_t n) { return random_.Below(n); }
-void TForm2::RandomBelowMany(int32_t n, int32_t* out, int32_t count) { random_.BelowMany(n, out, count); }
-void TForm2::SetStatus(const std::string& text) { SetCaption(*Label2, status_, text); }
-void TForm2::SetKeys(const std::string& text) { SetCaption(*Label3, keys_, text); }
+void TForm2::StopTicks() { KillTimer(Handle(), kTimer1); }
+void TForm2::StartTicks() { SetTimer(Handle(), kTimer1, TDesign::TickMs, nullptr); }
+void TForm2::ShowCaption(const std::string& text) { SetWindowTextW(Handle(), ToWide(text).c_str()); }
+void TForm2::ShowStatus(const std::string& text) { SetCaption(*Label2, text); }
+void TForm2::ShowKeys(const std::string& text) { SetCaption(*Label3, text); }
 void TForm2::HidePointer() { Label1->SetPointerHidden(true); }
 void TForm2::ShowPointer() { Label1->SetPointerHidden(false); }
 
@@ -239,6 +181,21 @@ void TForm2::ParkPointer() {
     SetCursorPos(r.left, r.top);
 }
 
-std::string TForm2::Title() { return ApplicationTitle(); }
+void TForm2::ShowField() { Label1->Flush(); }
+
+void TForm2::ShowParameters() {
+    if (parametersDialog_ != nullptr) parametersDialog_->ShowModal();
+}
+
+void TForm2::ShowHelp() {
+    if (helpWindow_ != nullptr) helpWindow_->ShowModal();
+}
+
+void TForm2::CloseWindow() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
+
+void TForm2::InputFields(const TInputRequest& request, TLineList& result) {
+    zk::InputFields(request.Caption, request.Prompts, request.Defaults, request.Masks, request.PasswordChars,
+                    result);
+}
 
 } // namespace zk

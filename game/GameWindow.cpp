@@ -1,0 +1,123 @@
+#include "game/GameWindow.h"
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/Random.h"
+#include "common/TextFiles.h"
+#include "common/TextHelpers.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+
+namespace zk {
+
+namespace {
+
+TMenuItem Item(const char* name, const char* utf8Caption, TGameCommand command, int functionKey,
+               bool alt = false) {
+    return {name, W(utf8Caption), command, functionKey, alt};
+}
+
+TMenuItem Separator(const char* name) { return {name, "", TGameCommand::NewGame, 0, false}; }
+
+std::vector<TMenu> MakeMenu() {
+    return {
+        {"N1", W("Игра"),
+         {Item("N2", "Новая игра", TGameCommand::NewGame, 2), Separator("N4"),
+          Item("N5", "Параметры...", TGameCommand::Parameters, 5), Separator("N6"),
+          Item("N14", "Выход", TGameCommand::Exit, 4, true)}},
+        {"N15", W("Справка"), {Item("N16", "Вызов справки...", TGameCommand::Help, 1)}},
+    };
+}
+
+} // namespace
+
+const std::vector<TMenu>& GameMenu() {
+    static const std::vector<TMenu> menu = MakeMenu();
+    return menu;
+}
+
+std::string ShortcutText(const TMenuItem& item) {
+    if (item.FunctionKey == 0) return std::string();
+    return (item.Alt ? "Alt+F" : "F") + std::to_string(item.FunctionKey);
+}
+
+TGameWindowModel::TGameWindowModel(TGameScreen& screen, TTextFiles& files, TSettingsFile& settingsFile,
+                                   TGameSettings& settings, TClock& clock, TLocalClock& localClock,
+                                   TRandomSource& random)
+    : screen_(screen), files_(files), settingsFile_(settingsFile), settings_(settings), clock_(clock),
+      localClock_(localClock), random_(random), session_(*this, screen.Field(), settings) {}
+
+void TGameWindowModel::FormCreate() {
+    screen_.ShowCaption(ApplicationTitle());
+    historyPath_ = files_.HistoryPath();
+    files_.CreateFileIfMissing(historyPath_);
+    SetStatus(W("Нет имени игрока!"));
+    SetKeys("");
+    settingsFile_.ReadSettings();
+    LayOut();
+}
+
+void TGameWindowModel::Tick() { session_.Tick(); }
+
+void TGameWindowModel::PointerMoved(int32_t x, int32_t y) { session_.PointerMoved(x, y); }
+
+void TGameWindowModel::PointerPressed(int32_t x, int32_t y) { session_.PointerPressed(x, y); }
+
+void TGameWindowModel::Command(TGameCommand command) {
+    switch (command) {
+    case TGameCommand::NewGame:
+        session_.NewGame();
+        break;
+    case TGameCommand::Parameters:
+        // The welcome screen is on the field before the dialog covers it.
+        session_.GoIdle();
+        screen_.ShowField();
+        screen_.ShowParameters();
+        // The dialog may have changed the field's size.
+        LayOut();
+        break;
+    case TGameCommand::Help:
+        session_.GoIdle();
+        screen_.ShowField();
+        screen_.ShowHelp();
+        break;
+    case TGameCommand::Exit:
+        screen_.CloseWindow();
+        break;
+    }
+}
+
+void TGameWindowModel::LayOut() {
+    screen_.PlaceBoxes(LayoutField(settings_.delta, settings_.dlinax, settings_.dlinay, screen_.LayoutBounds())
+                           .Applied);
+}
+
+bool TGameWindowModel::IsShown() { return screen_.IsShown(); }
+void TGameWindowModel::StopTicks() { screen_.StopTicks(); }
+void TGameWindowModel::StartTicks() { screen_.StartTicks(); }
+std::string TGameWindowModel::AskName() { return AskPlayerName(screen_); }
+void TGameWindowModel::AppendHistory(const std::string& line) { files_.AppendLine(historyPath_, line); }
+std::string TGameWindowModel::TimeStamp() { return NowStamp(localClock_); }
+TDateTime TGameWindowModel::CurrentTime() { return clock_.Now(); }
+int32_t TGameWindowModel::RandomBelow(int32_t n) { return random_.Below(n); }
+void TGameWindowModel::RandomBelowMany(int32_t n, int32_t* out, int32_t count) {
+    random_.BelowMany(n, out, count);
+}
+// The session sets both lines at every tick; the screen is handed a text
+// only when it changes.
+void TGameWindowModel::SetStatus(const std::string& text) {
+    if (status_ && text == *status_) return;
+    status_ = text;
+    screen_.ShowStatus(text);
+}
+void TGameWindowModel::SetKeys(const std::string& text) {
+    if (keys_ && text == *keys_) return;
+    keys_ = text;
+    screen_.ShowKeys(text);
+}
+void TGameWindowModel::HidePointer() { screen_.HidePointer(); }
+void TGameWindowModel::ShowPointer() { screen_.ShowPointer(); }
+void TGameWindowModel::ParkPointer() { screen_.ParkPointer(); }
+std::string TGameWindowModel::Title() { return ApplicationTitle(); }
+
+} // namespace zk

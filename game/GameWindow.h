@@ -1,0 +1,160 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/Clock.h"
+#include "common/InputDialogModel.h"
+#include "game/FieldView.h"
+#include "game/Layout.h"
+#include "game/Session.h"
+#include "game/SessionHost.h"
+
+namespace zk {
+
+class TRandomSource;
+class TSettingsFile;
+class TTextFiles;
+struct TGameSettings;
+
+// The game window's menu commands.
+enum class TGameCommand { NewGame, Parameters, Exit, Help };
+
+// One item of a menu: a command with its caption and shortcut (a function
+// key, with Alt or not), or a separator (no caption).
+struct TMenuItem {
+    std::string Name;    // "N2"
+    std::string Caption; // Windows-1251
+    TGameCommand Command = TGameCommand::NewGame;
+    int FunctionKey = 0; // 1 to 12; 0: no shortcut
+    bool Alt = false;
+    bool Separator() const { return Caption.empty(); }
+};
+
+struct TMenu {
+    std::string Name; // "N1"
+    std::string Caption;
+    std::vector<TMenuItem> Items;
+};
+
+// The game window's menu bar, left to right.
+const std::vector<TMenu>& GameMenu();
+// The shortcut as a menu shows it: "F2", "Alt+F4".
+std::string ShortcutText(const TMenuItem& item);
+
+// The window as designed, before the settings lay it out, and what does not
+// change with them.
+struct TGameWindowDesign {
+    static constexpr int ClientWidth = 862;
+    static constexpr int ClientHeight = 577;
+    static constexpr int FieldWidth = 593;
+    static constexpr int FieldHeight = 505;
+    static constexpr int LinesLeft = 600;
+    static constexpr int StatusTop = 8;
+    static constexpr int KeysTop = 64;
+    static constexpr int LinesFontPixels = 19;
+    static constexpr int WindowFontPixels = 11;
+    static constexpr int TickMs = 100;
+    static constexpr TColor StatusColour = clGreen;
+    static constexpr TColor KeysColour = clRed;
+};
+
+// What the game window's screen does for the model: each front-end's window
+// implements it, drawing and asking nothing of its own.
+class TGameScreen : public TInputScreen {
+public:
+    // The field control's drawing surface.
+    virtual TFieldView& Field() = 0;
+    virtual bool IsShown() = 0;
+    // The 100 ms timer.
+    virtual void StopTicks() = 0;
+    virtual void StartTicks() = 0;
+    virtual void ShowCaption(const std::string& text) = 0;
+    // The status line and the key-help line; a CR starts a new line. The
+    // model hands each text once, when it changes.
+    virtual void ShowStatus(const std::string& text) = 0;
+    virtual void ShowKeys(const std::string& text) = 0;
+    // The mouse pointer over the field, and its move to the window's
+    // top-left corner.
+    virtual void HidePointer() = 0;
+    virtual void ShowPointer() = 0;
+    virtual void ParkPointer() = 0;
+    // The largest client area the window system allows the window.
+    virtual TClientBounds LayoutBounds() = 0;
+    // Places the field and the two lines and sizes the client area; the
+    // window keeps the screen position of its top-left corner.
+    virtual void PlaceBoxes(const TLayoutBoxes<int32_t>& boxes) = 0;
+    // What has been painted on the field reaches the screen now.
+    virtual void ShowField() = 0;
+    // The parameters dialog and the help window, modal; each returns once
+    // closed.
+    virtual void ShowParameters() = 0;
+    virtual void ShowHelp() = 0;
+    // Closes the window: its modal showing ends.
+    virtual void CloseWindow() = 0;
+};
+
+// The game window without its window: the session and its host, the
+// creation sequence, the menu commands, the layout of the field after the
+// settings and the history's lines. A front-end's window forwards its
+// events here (each run as one of its handlers, which shows an escaping
+// error in the error box) and draws what the model hands its screen.
+class TGameWindowModel final : public TSessionHost {
+public:
+    TGameWindowModel(TGameScreen& screen, TTextFiles& files, TSettingsFile& settingsFile,
+                     TGameSettings& settings, TClock& clock, TLocalClock& localClock, TRandomSource& random);
+    TGameWindowModel(const TGameWindowModel&) = delete;
+    TGameWindowModel& operator=(const TGameWindowModel&) = delete;
+
+    // The window's creation: caption, the history file made sure of, the
+    // welcome lines, the settings read and the field laid out. A conversion
+    // error in the settings file ends it where it arises (the window keeps
+    // the design layout).
+    void FormCreate();
+    // The 100 ms timer.
+    void Tick();
+    // Pointer events over the field, in field pixels.
+    void PointerMoved(int32_t x, int32_t y);
+    void PointerPressed(int32_t x, int32_t y);
+    void Command(TGameCommand command);
+    // Lays the field out from the settings as they are now.
+    void LayOut();
+
+    TGameSession& Session() { return session_; }
+    // The full path of the history file, once created.
+    const std::string& HistoryPath() const { return historyPath_; }
+
+    // TSessionHost.
+    bool IsShown() override;
+    void StopTicks() override;
+    void StartTicks() override;
+    std::string AskName() override;
+    void AppendHistory(const std::string& line) override;
+    std::string TimeStamp() override;
+    TDateTime CurrentTime() override;
+    int32_t RandomBelow(int32_t n) override;
+    void RandomBelowMany(int32_t n, int32_t* out, int32_t count) override;
+    void SetStatus(const std::string& text) override;
+    void SetKeys(const std::string& text) override;
+    void HidePointer() override;
+    void ShowPointer() override;
+    void ParkPointer() override;
+    std::string Title() override;
+
+private:
+    TGameScreen& screen_;
+    TTextFiles& files_;
+    TSettingsFile& settingsFile_;
+    TGameSettings& settings_;
+    TClock& clock_;
+    TLocalClock& localClock_;
+    TRandomSource& random_;
+    TGameSession session_;
+    std::string historyPath_;
+    // The texts the two lines show, once set.
+    std::optional<std::string> status_;
+    std::optional<std::string> keys_;
+};
+
+} // namespace zk

@@ -1,0 +1,40 @@
+#pragma once
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "common/DialogPlan.h"
+#include "ui/qt/Forms.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace zk {
+
+// A dialog built from its plan: labels, edits and buttons named, placed and
+// ordered as the plan says. A button's action, and the close box's, goes to
+// Act; the texts of the edits, in plan order, are read and set here.
+class TPlannedDialog : public TFormDialog {
+    Q_OBJECT
+public:
+    explicit TPlannedDialog(const TDialogPlan& plan, QWidget* parent = nullptr);
+
+    std::vector<std::string> EditTexts() const;
+    void SetEditTexts(const std::vector<std::string>& texts);
+    // A control by its name in the plan.
+    template <class T>
+    T* Control(const char* name) const {
+        return findChild<T*>(QString::fromLatin1(name));
+    }
+
+protected:
+    // Carries out a button's action; it runs as the button's handler.
+    virtual void Act(TDialogAction action) = 0;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TDialogAction closeBox_;
+    std::vector<QLineEdit*> edits_;
+};
+
+} // namespace zk
