@@ -44,4 +44,15 @@ struct TDialogPlan {
     TDialogAction CloseBox = TDialogAction::Close;
 };
 
+// What a planned dialog's window does for its model: the texts of its
+// edits, in plan order, and its closing.
+class TDialogScreen {
+public:
+    virtual ~TDialogScreen() = default;
+    virtual std::vector<std::string> EditTexts() const = 0;
+    virtual void SetEditTexts(const std::vector<std::string>& texts) = 0;
+    // Ends the dialog's modal showing.
+    virtual void CloseDialog() = 0;
+};
+
 } // namespace zk

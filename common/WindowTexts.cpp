@@ -1,7 +1,9 @@
 #include "common/WindowTexts.h"
 
+#include <exception>
 #include <iterator>
 
+#include "common/App.h"
 #include "common/Cp1251.h"
 
 namespace zk {
@@ -35,6 +37,27 @@ std::string HelpTextFormat() {
 std::string ErrorBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
     return message;
+}
+
+void ShowErrorBoxThrough(const std::string& message,
+                         const std::function<void(const std::string& caption, const std::string& text)>& box) {
+    static bool shown = false;
+    if (shown) return;
+    shown = true;
+    struct TReset {
+        ~TReset() { shown = false; }
+    } reset;
+    box(ApplicationTitle(), ErrorBoxText(message));
+}
+
+void RunShowingErrors(const std::function<void()>& handler, void (*showError)(const std::string& message)) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        showError(e.what());
+    } catch (...) {
+        showError(W("Неизвестная ошибка"));
+    }
 }
 
 } // namespace zk

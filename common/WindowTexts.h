@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace zk {
@@ -13,5 +14,17 @@ std::string HelpTextFormat();
 // unless it ends in a full stop or in a character sorting before it (a
 // blank, "!", "-"...).
 std::string ErrorBoxText(const std::string& message);
+
+// The default error box for an exception that escaped an event handler:
+// `box` is handed the program title as caption and ErrorBoxText of the
+// message. While one error box is on the screen, further errors are dropped
+// rather than stacked.
+void ShowErrorBoxThrough(const std::string& message,
+                         const std::function<void(const std::string& caption, const std::string& text)>& box);
+
+// Runs an event handler; the message of an exception that escapes it ends
+// the handler and is handed to `showError` ("Неизвестная ошибка" for one
+// that carries none), and the program goes on.
+void RunShowingErrors(const std::function<void()>& handler, void (*showError)(const std::string& message));
 
 } // namespace zk

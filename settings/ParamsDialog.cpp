@@ -99,4 +99,28 @@ void TParamsDialog::Apply(const TParamsTexts& texts) {
     files_.AppendLine(files_.HistoryPath(), applied.HistoryLine);
 }
 
+void TParamsDialog::Shown(TDialogScreen& screen) {
+    const TOpened opened = Open();
+    screen.SetEditTexts({opened.Texts.begin(), opened.Texts.end()});
+    if (opened.Error) throw EConvertError(*opened.Error);
+}
+
+void TParamsDialog::Act(TDialogAction action, TDialogScreen& screen) {
+    const auto apply = [&] {
+        const std::vector<std::string> edits = screen.EditTexts();
+        TParamsTexts texts;
+        for (size_t i = 0; i < texts.size() && i < edits.size(); ++i) texts[i] = edits[i];
+        Apply(texts);
+    };
+    switch (action) {
+    case TDialogAction::Apply: apply(); break;
+    case TDialogAction::ApplyAndClose:
+        apply();
+        screen.CloseDialog();
+        break;
+    case TDialogAction::Close: screen.CloseDialog(); break;
+    case TDialogAction::None: break;
+    }
+}
+
 } // namespace zk

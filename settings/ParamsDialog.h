@@ -14,8 +14,8 @@ struct TGameSettings;
 // The parameters dialog without its window: its controls as data, what its
 // edits show when it opens and the apply step of "Применить" and "OK".
 // A front-end builds the controls from Plan() (its five edits, in order,
-// are dlinax, dlinay, delta, zazor and count), fills the edits from Open()
-// and hands their texts to Apply().
+// are dlinax, dlinay, delta, zazor and count) and hands the dialog's
+// opening and its buttons' actions, with its screen, to Shown() and Act().
 class TParamsDialog {
 public:
     TParamsDialog(TSettingsFile& settingsFile, TTextFiles& files, TGameSettings& settings);
@@ -37,6 +37,14 @@ public:
     // 64-bit range throws EConvertError, the settings keeping the edits
     // converted before it, and nothing is written.
     void Apply(const TParamsTexts& texts);
+
+    // The dialog opens: its edits show what Open() gives, and then the
+    // conversion error, if any, is thrown for the handler to show.
+    void Shown(TDialogScreen& screen);
+    // A button's or the close box's action: "Применить" applies the edits,
+    // "OK" applies them and then closes (not when applying throws),
+    // "Отмена" closes.
+    void Act(TDialogAction action, TDialogScreen& screen);
 
 private:
     TSettingsFile& settingsFile_;

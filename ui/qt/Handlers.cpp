@@ -2,9 +2,9 @@
 
 #include <QEvent>
 #include <QPointer>
-#include <exception>
 
 #include "common/Cp1251.h"
+#include "common/WindowTexts.h"
 #include "ui/qt/FieldWidget.h"
 #include "ui/qt/MessageBoxes.h"
 
@@ -33,15 +33,7 @@ private:
     bool ran_ = false;
 };
 
-void ShowingErrors(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ShowErrorBox(e.what());
-    } catch (...) {
-        ShowErrorBox(W("Неизвестная ошибка"));
-    }
-}
+void ShowingErrors(const std::function<void()>& handler) { RunShowingErrors(handler, ShowErrorBox); }
 
 } // namespace
 

@@ -29,10 +29,6 @@ void RunRealBox(const TBoxContent& box) {
     mb.exec();
 }
 
-bool& ErrorBoxShown() {
-    static bool shown = false;
-    return shown;
-}
 
 } // namespace
 
@@ -53,12 +49,9 @@ TBoxRunner SetMessageBoxRunner(TBoxRunner runner) {
 }
 
 void ShowErrorBox(const std::string& message) {
-    if (ErrorBoxShown()) return;
-    ErrorBoxShown() = true;
-    struct TReset {
-        ~TReset() { ErrorBoxShown() = false; }
-    } reset;
-    SystemMessageBox({ApplicationTitle(), ErrorBoxText(message), TBoxIcon::Error});
+    ShowErrorBoxThrough(message, [](const std::string& caption, const std::string& text) {
+        SystemMessageBox({caption, text, TBoxIcon::Error});
+    });
 }
 
 } // namespace zk

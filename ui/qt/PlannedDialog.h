@@ -14,13 +14,15 @@ namespace zk {
 // A dialog built from its plan: labels, edits and buttons named, placed and
 // ordered as the plan says. A button's action, and the close box's, goes to
 // Act; the texts of the edits, in plan order, are read and set here.
-class TPlannedDialog : public TFormDialog {
+class TPlannedDialog : public TFormDialog, public TDialogScreen {
     Q_OBJECT
 public:
     explicit TPlannedDialog(const TDialogPlan& plan, QWidget* parent = nullptr);
 
-    std::vector<std::string> EditTexts() const;
-    void SetEditTexts(const std::vector<std::string>& texts);
+    // TDialogScreen.
+    std::vector<std::string> EditTexts() const override;
+    void SetEditTexts(const std::vector<std::string>& texts) override;
+    void CloseDialog() override { reject(); }
     // A control by its name in the plan.
     template <class T>
     T* Control(const char* name) const {

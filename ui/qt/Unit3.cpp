@@ -33,34 +33,11 @@ TForm3::TForm3(TParamsDialog& model, QWidget* parent)
     Edit5 = Control<QLineEdit>("Edit5");
 }
 
-void TForm3::FormShow() {
-    const TParamsDialog::TOpened opened = model_.Open();
-    SetEditTexts({opened.Texts.begin(), opened.Texts.end()});
-    if (opened.Error) RunHandler(this, [&] { throw EConvertError(*opened.Error); });
-}
-
-void TForm3::Button3Click() {
-    const std::vector<std::string> edits = EditTexts();
-    TParamsTexts texts;
-    for (size_t i = 0; i < texts.size() && i < edits.size(); ++i) texts[i] = edits[i];
-    model_.Apply(texts);
-}
-
-void TForm3::Button1Click() {
-    Button3Click();
-    Button2Click();
-}
-
-void TForm3::Button2Click() { reject(); }
-
-void TForm3::Act(TDialogAction action) {
-    switch (action) {
-    case TDialogAction::Apply: Button3Click(); break;
-    case TDialogAction::ApplyAndClose: Button1Click(); break;
-    case TDialogAction::Close: Button2Click(); break;
-    case TDialogAction::None: break;
-    }
-}
+void TForm3::FormShow() { RunHandler(this, [this] { model_.Shown(*this); }); }
+void TForm3::Button3Click() { model_.Act(TDialogAction::Apply, *this); }
+void TForm3::Button1Click() { model_.Act(TDialogAction::ApplyAndClose, *this); }
+void TForm3::Button2Click() { model_.Act(TDialogAction::Close, *this); }
+void TForm3::Act(TDialogAction action) { model_.Act(action, *this); }
 
 void TForm3::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <exception>
 
 #include "common/App.h"
 #include "common/Cp1251.h"
@@ -19,23 +18,11 @@ void SystemMessageBox(const std::string& caption, const std::string& text, bool 
 }
 
 void ShowErrorBox(const std::string& message) {
-    static bool shown = false;
-    if (shown) return;
-    shown = true;
-    struct TReset {
-        ~TReset() { shown = false; }
-    } reset;
-    SystemMessageBox(ApplicationTitle(), ErrorBoxText(message), true);
+    ShowErrorBoxThrough(message, [](const std::string& caption, const std::string& text) {
+        SystemMessageBox(caption, text, true);
+    });
 }
 
-void RunHandler(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ShowErrorBox(e.what());
-    } catch (...) {
-        ShowErrorBox(W("Неизвестная ошибка"));
-    }
-}
+void RunHandler(const std::function<void()>& handler) { RunShowingErrors(handler, ShowErrorBox); }
 
 } // namespace zk

@@ -14,12 +14,14 @@ namespace zk {
 // A dialog built from its plan: labels, edits and buttons named, placed and
 // ordered as the plan says. A button's action, and the close box's, goes to
 // Act; the texts of the edits, in plan order, are read and set here.
-class TPlannedDialog : public TDialogWindow {
+class TPlannedDialog : public TDialogWindow, public TDialogScreen {
 public:
     explicit TPlannedDialog(const TDialogPlan& plan);
 
-    std::vector<std::string> EditTexts() const;
-    void SetEditTexts(const std::vector<std::string>& texts);
+    // TDialogScreen.
+    std::vector<std::string> EditTexts() const override;
+    void SetEditTexts(const std::vector<std::string>& texts) override;
+    void CloseDialog() override { CloseModal(); }
     // A control's window by its name in the plan; null when there is none.
     HWND Control(const std::string& name) const;
     // A label by its name in the plan; null when there is none.

@@ -1,8 +1,6 @@
 #include "ui/win32/Unit3.h"
 
-#include "common/TextHelpers.h"
 #include "settings/ParamsDialog.h"
-#include "ui/win32/MessageBoxes.h"
 
 namespace zk {
 
@@ -11,33 +9,10 @@ TForm3::TForm3(TParamsDialog& model)
       Button3(Control("Button3")), Edit1(Control("Edit1")), Edit2(Control("Edit2")),
       Edit3(Control("Edit3")), Edit4(Control("Edit4")), Edit5(Control("Edit5")), model_(model) {}
 
-void TForm3::FormShow() {
-    const TParamsDialog::TOpened opened = model_.Open();
-    SetEditTexts({opened.Texts.begin(), opened.Texts.end()});
-    if (opened.Error) RunHandler([&] { throw EConvertError(*opened.Error); });
-}
-
-void TForm3::Button3Click() {
-    const std::vector<std::string> edits = EditTexts();
-    TParamsTexts texts;
-    for (size_t i = 0; i < texts.size() && i < edits.size(); ++i) texts[i] = edits[i];
-    model_.Apply(texts);
-}
-
-void TForm3::Button1Click() {
-    Button3Click();
-    Button2Click();
-}
-
-void TForm3::Button2Click() { CloseModal(); }
-
-void TForm3::Act(TDialogAction action) {
-    switch (action) {
-    case TDialogAction::Apply: Button3Click(); break;
-    case TDialogAction::ApplyAndClose: Button1Click(); break;
-    case TDialogAction::Close: Button2Click(); break;
-    case TDialogAction::None: break;
-    }
-}
+void TForm3::FormShow() { model_.Shown(*this); }
+void TForm3::Button3Click() { model_.Act(TDialogAction::Apply, *this); }
+void TForm3::Button1Click() { model_.Act(TDialogAction::ApplyAndClose, *this); }
+void TForm3::Button2Click() { model_.Act(TDialogAction::Close, *this); }
+void TForm3::Act(TDialogAction action) { model_.Act(action, *this); }
 
 } // namespace zk
