@@ -27,6 +27,22 @@ struct TDirEntry {
     uint32_t Attr = 0;
 };
 
+// What a held file is at one moment: which file it is (its volume and its
+// number there, whatever its names), its length, and the system's times of
+// the last write of its content and of the last change of the file at all
+// (content, length, attributes or names; on POSIX no program can set that
+// one back). Two equal stamps of a file mean that nothing wrote it between
+// them, short of a write within one step of the system's clock for file
+// times that kept its length.
+struct TFileStamp {
+    uint64_t Volume = 0;
+    uint64_t File = 0;
+    int64_t Size = -1;
+    int64_t Modified = 0; // in the system's own unit
+    int64_t Changed = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+
 // The file system as the core sees it: Windows-1251 paths, attribute words,
 // files opened with a sharing mode. One implementation per platform.
 //
@@ -96,6 +112,10 @@ public:
     virtual void Close(THandle h) = 0;
 
     virtual void Sleep(int ms) = 0;
+
+    // The stamp of an open file as it is now; false when the system cannot
+    // tell.
+    virtual bool Stamp(THandle h, TFileStamp& stamp) = 0;
 };
 
 } // namespace zk

@@ -317,12 +317,45 @@ bool TTextFiles::WritePendingOf(const std::string& path) {
         }
         const std::string name = target.value_or(path);
         THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.Create(name); }));
-        if (!h.Valid() || !AppendText(h, lines)) return false;
+        if (!h.Valid() || !AppendText(h, name, lines)) return false;
         std::erase_if(pending_, [&](const auto& entry) { return entry.first == path; });
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+// The form of the held file. After an append in place the form of all the
+// file then held is kept with the file's stamp; when the stamp is the same
+// now (the same file, of the same length, written and changed at the same
+// times) and its last byte is the one appended, nothing has touched it and
+// that form holds still. Anything else (another program or copy wrote or
+// cut it, set its times, renamed another file over it, or the entry found
+// is another one) costs one pass over the whole file, as the first append
+// of a run does.
+std::optional<TTextShape> TTextFiles::ShapeOf(TFileSystem::THandle h, const std::string& target) {
+    std::optional<TKnownFile> known = std::move(known_);
+    known_.reset();
+    TFileStamp now;
+    if (known && known->target == target && fs_.Stamp(h, now) && now == known->stamp) {
+        // The length is the one known, so a known empty file is empty; the
+        // last byte of a file with a NUL byte is read where it is needed.
+        const TTextShape& shape = known->shape;
+        char last = 0;
+        if (shape.HasNul() || shape.Empty() ||
+            (fs_.ReadAt(h, now.Size - 1, &last, 1) == 1 && last == shape.Last()))
+            return shape;
+    }
+    std::vector<char> piece(kPiece);
+    TTextShape shape;
+    for (int64_t at = 0; !shape.HasNul();) {
+        const int64_t n = fs_.ReadAt(h, at, piece.data(), piece.size());
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        shape.Feed(std::string_view(piece.data(), static_cast<size_t>(n)));
+        at += n;
+    }
+    return shape;
 }
 
 // Adds the lines to the held file. A file already in the form that the
@@ -331,18 +364,13 @@ bool TTextFiles::WritePendingOf(const std::string& path) {
 // at its end, flushed, with a CR LF first where its last line has none.
 // Any other is rewritten in pieces with its lone CR and LF breaks made
 // CR LF and the lines last. Memory stays at a piece or two either way.
-bool TTextFiles::AppendText(THeld& held, const std::vector<std::string_view>& lines) {
+bool TTextFiles::AppendText(THeld& held, const std::string& target, const std::vector<std::string_view>& lines) {
     const TFileSystem::THandle h = held.Get();
+    const std::optional<TTextShape> form = ShapeOf(h, target);
+    if (!form) return false;
+    const TTextShape& shape = *form;
     std::vector<char> piece(kPiece);
-    TTextShape shape;
     int64_t at = 0;
-    while (!shape.HasNul()) {
-        const int64_t n = fs_.ReadAt(h, at, piece.data(), piece.size());
-        if (n < 0) return false;
-        if (n == 0) break;
-        shape.Feed(std::string_view(piece.data(), static_cast<size_t>(n)));
-        at += n;
-    }
     if (shape.HasNul() || !shape.LoneBreak()) {
         char last = shape.Last();
         if (shape.HasNul()) {
@@ -357,7 +385,12 @@ bool TTextFiles::AppendText(THeld& held, const std::vector<std::string_view>& li
             endsWithBreak = false;
         }
         text += LinesText(lines, endsWithBreak);
-        return text.empty() || fs_.Append(h, text.data(), text.size());
+        if (!text.empty() && !fs_.Append(h, text.data(), text.size())) return false;
+        // Known again: the form with the new bytes, and the stamp they gave.
+        TKnownFile known{target, {}, shape};
+        known.shape.Feed(text);
+        if (fs_.Stamp(h, known.stamp)) known_ = std::move(known);
+        return true;
     }
     // The rewrite: each CR LF, lone CR and lone LF becomes CR LF, and a last
     // line without a break gets one.

@@ -75,12 +75,24 @@ private:
     TFileSystem::THandle OpenWithRetry(Open open);
     // Writes the kept lines of that path; false when they stay kept.
     bool WritePendingOf(const std::string& path);
-    bool AppendText(THeld& held, const std::vector<std::string_view>& lines);
+    bool AppendText(THeld& held, const std::string& target, const std::vector<std::string_view>& lines);
+    // The form of the held file: what the last append left when nothing has
+    // touched the file since, or else what a pass over all of it shows;
+    // nothing when a read fails.
+    std::optional<TTextShape> ShapeOf(TFileSystem::THandle h, const std::string& target);
 
     TFileSystem& fs_;
     TRandom& random_;
     std::string programDir_;
     std::vector<std::pair<std::string, std::string>> pending_; // path, line
+    // What the last append in place left: the entry it went to, the file's
+    // stamp right after it, and the form of everything the file then held.
+    struct TKnownFile {
+        std::string target;
+        TFileStamp stamp;
+        TTextShape shape;
+    };
+    std::optional<TKnownFile> known_;
 };
 
 // The directory of the running executable, as the file system reports it.

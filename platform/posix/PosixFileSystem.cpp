@@ -481,4 +481,19 @@ void TPosixFileSystem::Discard(TOpenFile& file) {
     file = TOpenFile();
 }
 
+// The inode's numbers and times: st_ctim moves with every write, cut,
+// rename, link or change of mode, and no call sets it.
+bool TPosixFileSystem::Stamp(THandle h, TFileStamp& stamp) {
+    TOpenFile* file = Find(h);
+    struct stat st;
+    if (!file || ::fstat(file->fd.Get(), &st) != 0) return false;
+    constexpr int64_t kNs = 1000000000;
+    stamp.Volume = static_cast<uint64_t>(st.st_dev);
+    stamp.File = static_cast<uint64_t>(st.st_ino);
+    stamp.Size = st.st_size;
+    stamp.Modified = static_cast<int64_t>(st.st_mtim.tv_sec) * kNs + st.st_mtim.tv_nsec;
+    stamp.Changed = static_cast<int64_t>(st.st_ctim.tv_sec) * kNs + st.st_ctim.tv_nsec;
+    return true;
+}
+
 } // namespace zk

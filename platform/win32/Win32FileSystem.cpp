@@ -464,4 +464,22 @@ void TWin32FileSystem::Discard(TOpenFile& file) {
     file = TOpenFile();
 }
 
+// The volume's serial number and the file's index on it, the length, the
+// last write and the last change of any kind (ChangeTime, which also moves
+// when a program sets the write time back).
+bool TWin32FileSystem::Stamp(THandle h, TFileStamp& stamp) {
+    TOpenFile* file = Find(h);
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_BASIC_INFO basic;
+    if (!file || !GetFileInformationByHandle(file->file, &info) ||
+        !GetFileInformationByHandleEx(file->file, FileBasicInfo, &basic, sizeof basic))
+        return false;
+    stamp.Volume = info.dwVolumeSerialNumber;
+    stamp.File = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    stamp.Size = static_cast<int64_t>((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+    stamp.Modified = basic.LastWriteTime.QuadPart;
+    stamp.Changed = basic.ChangeTime.QuadPart;
+    return true;
+}
+
 } // namespace zk

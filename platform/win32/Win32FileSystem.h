@@ -63,6 +63,7 @@ public:
     bool Append(THandle h, const char* data, size_t size) override;
     void Close(THandle h) override;
     void Sleep(int ms) override;
+    bool Stamp(THandle h, TFileStamp& stamp) override;
 
 private:
     // A handle that is closed when its owner goes, on every path, an

@@ -10,6 +10,8 @@
 #endif
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 
 #include "common/Cp1251.h"
 #include "common/Random.h"
@@ -358,6 +360,100 @@ TEST_F(TextFiles, AHistoryInTheRewritesFormGrowsInPlaceAndAnyOtherIsRewritten) {
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), big + std::string(70000, 'c') + "\r\nlast\r\nnew\r\n");
 }
 
+namespace {
+
+// The platform's file system with the bytes read from a position counted.
+class TReadCountingFileSystem final : public TForwardingFileSystem {
+public:
+    int64_t readAt = 0;
+    int64_t ReadAt(THandle h, int64_t offset, char* buffer, size_t size) override {
+        const int64_t n = base.ReadAt(h, offset, buffer, size);
+        if (n > 0) readAt += n;
+        return n;
+    }
+};
+
+// Writes bytes over the file's own from a position, keeping its length.
+void OverwriteAt(const std::filesystem::path& sysPath, std::streamoff at, const std::string& bytes) {
+    std::fstream f(sysPath, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(at);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+// After an append in place the next one reads nothing of what the file
+// held, as long as nothing else touched it. Whatever another program or a
+// second copy did in between (a line appended, bytes changed with the
+// length and the write time kept, a file renamed over it, the file cut and
+// grown again) its bytes are kept and the whole file is looked through
+// again, as the first append does: a lone break it brought in is made
+// CR LF by the rewrite. What a file holds is known again after the next
+// append in place.
+TEST(TextFilesKnownHistory, ATouchedHistoryIsCheckedAgainInFull) {
+    const std::string old = [] {
+        std::string text;
+        while (text.size() < 200000) text += "Some player :> 05.03.2014 09:07:02\r\n";
+        return text;
+    }();
+    const std::string lone = "Some player :> 05.03.2014 09:07:02\n\n";
+    const std::string loneMade = "Some player :> 05.03.2014 09:07:02\r\n\r\n";
+    struct Row {
+        const char* touch;
+        std::function<void(const TTempDir&)> make;
+        std::string after; // before "ours"
+        bool checked;
+    } rows[] = {
+        {"nothing", [](const TTempDir&) {}, old + "a\r\n", false},
+        {"a second copy appends",
+         [](const TTempDir& d) {
+             TPlatformFiles other;
+             other.AppendLine(d.Path("h.txt"), "theirs");
+         },
+         old + "a\r\ntheirs\r\n", true},
+        {"bytes changed, length and write time kept",
+         [&](const TTempDir& d) {
+             const auto time = std::filesystem::last_write_time(d.Sys("h.txt"));
+             OverwriteAt(d.Sys("h.txt"), 0, lone);
+             std::filesystem::last_write_time(d.Sys("h.txt"), time);
+         },
+         loneMade + old.substr(lone.size()) + "a\r\n", true},
+        {"another file renamed over it",
+         [&](const TTempDir& d) {
+             WriteBytes(d.Sys("new.txt"), lone + old.substr(lone.size()) + "a\r\n");
+             std::filesystem::rename(d.Sys("new.txt"), d.Sys("h.txt"));
+         },
+         loneMade + old.substr(lone.size()) + "a\r\n", true},
+        {"cut and grown again to its length",
+         [&](const TTempDir& d) {
+             const auto time = std::filesystem::last_write_time(d.Sys("h.txt"));
+             std::filesystem::resize_file(d.Sys("h.txt"), 0);
+             WriteBytes(d.Sys("h.txt"), old + "a\n\n");
+             std::filesystem::last_write_time(d.Sys("h.txt"), time);
+         },
+         old + "a\r\n\r\n", true},
+    };
+    for (const Row& r : rows) {
+        TTempDir dir;
+        TFilesOn<TReadCountingFileSystem> files;
+        WriteBytes(dir.Sys("h.txt"), old);
+        files.AppendLine(dir.Path("h.txt"), "a");
+        ASSERT_GE(files.fs.readAt, static_cast<int64_t>(old.size())) << "the first append looks at all of it";
+        r.make(dir);
+        files.fs.readAt = 0;
+        files.AppendLine(dir.Path("h.txt"), "ours");
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), r.after + "ours\r\n") << r.touch;
+        EXPECT_EQ(files.fs.readAt >= static_cast<int64_t>(old.size()), r.checked) << r.touch;
+        // Known again from the next append in place on (a rewrite gives a
+        // new file, which that append looks through once).
+        files.AppendLine(dir.Path("h.txt"), "again");
+        files.fs.readAt = 0;
+        files.AppendLine(dir.Path("h.txt"), "more");
+        EXPECT_LT(files.fs.readAt, 16) << r.touch;
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), r.after + "ours\r\nagain\r\nmore\r\n") << r.touch;
+    }
+}
+
 // Lines appended while another program holds the history are kept, in their
 // order, and go in with the first line after it lets go, or as the program
 // closes.
@@ -579,6 +675,7 @@ public:
     bool Append(THandle, const char*, size_t) override { return false; }
     void Close(THandle) override {}
     void Sleep(int) override {}
+    bool Stamp(THandle, TFileStamp&) override { return false; }
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 // A file system held in memory: directories of files, each file a text, for
 // running the core with no platform at all.
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -90,6 +92,15 @@ public:
     }
     void Close(THandle h) override { open_.erase(h); }
     void Sleep(int) override { ++sleeps; }
+    // The file's place in memory stands for its identity, and its content
+    // for its times, so that any change a test makes shows.
+    bool Stamp(THandle h, TFileStamp& stamp) override {
+        const TOpen& f = open_.at(h);
+        stamp.File = reinterpret_cast<uintptr_t>(f.file);
+        stamp.Size = static_cast<int64_t>(f.file->size());
+        stamp.Modified = static_cast<int64_t>(std::hash<std::string>{}(*f.file));
+        return true;
+    }
 
     // The bytes of a file, or "<none>".
     std::string Bytes(std::string_view path) {

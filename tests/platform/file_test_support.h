@@ -331,6 +331,7 @@ public:
     bool Append(THandle h, const char* data, size_t size) override { return base.Append(h, data, size); }
     void Close(THandle h) override { base.Close(h); }
     void Sleep(int ms) override { base.Sleep(ms); }
+    bool Stamp(THandle h, TFileStamp& stamp) override { return base.Stamp(h, stamp); }
 
     TPlatformFileSystem base;
 };
