@@ -325,6 +325,22 @@ bool TTextFiles::WritePendingOf(const std::string& path) {
     }
 }
 
+// Only a file whose stamp stayed the same through the whole pass is known:
+// one written meanwhile by a program that takes no lock is not.
+void TTextFiles::LearnFile(std::string_view path) {
+    try {
+        const std::optional<std::string> found = FindEntry(path, Accepted);
+        if (!found) return;
+        THeld h(fs_, fs_.OpenRead(*found));
+        TFileStamp before, after;
+        if (!h.Valid() || !fs_.Stamp(h.Get(), before)) return;
+        const std::optional<TTextShape> shape = ShapeOf(h.Get(), *found);
+        if (shape && fs_.Stamp(h.Get(), after) && after == before) known_ = TKnownFile{*found, after, *shape};
+    } catch (const std::bad_alloc&) {
+        // Left for the next append to find out.
+    }
+}
+
 // The form of the held file. After an append in place the form of all the
 // file then held is kept with the file's stamp; when the stamp is the same
 // now (the same file, of the same length, written and changed at the same

@@ -46,6 +46,16 @@ public:
     // rewritten whole, lone CR and LF breaks becoming CR LF. A line that
     // cannot be written now is kept for the next call and for WritePending.
     void AppendLine(std::string_view path, std::string_view line);
+    // Looks through the file once (one attempt to open it, for reading), so
+    // that the next append finds it known and need not, as after an append
+    // in place; a file that another program or copy touches in between is
+    // looked through again by that append. Start-up learns the history this
+    // way while the splash stands still, so that the arrival line costs no
+    // more than any later one.
+    void LearnFile(std::string_view path);
+    // How long after the splash is shown start-up learns the history: after
+    // its first frame, well before the game window.
+    static constexpr int kLearnHistoryAfterMs = 1000;
     // Writes the kept lines (one more try of each file, as the program
     // closes); false when some are still kept.
     bool WritePending();

@@ -78,6 +78,9 @@ int main(int, char** argv) {
     form2->SetHelpWindow(form4.get());
 
     form1->show();
+    // The history is looked through while the splash stands still, so that
+    // the arrival line need not.
+    QTimer::singleShot(TTextFiles::kLearnHistoryAfterMs, [&files] { files.LearnFile(files.HistoryPath()); });
     const int result = app.exec();
     // History lines that could not be written yet get one more try.
     files.WritePending();

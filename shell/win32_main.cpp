@@ -31,6 +31,18 @@
 #include "ui/win32/Unit4.h"
 #include "ui/win32/Window.h"
 
+namespace {
+
+// The text files of the run, for the one timer that learns the history.
+zk::TTextFiles* historyFiles = nullptr;
+
+void CALLBACK LearnHistory(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    historyFiles->LearnFile(historyFiles->HistoryPath());
+}
+
+} // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using namespace zk;
     // The program takes no command line.
@@ -72,6 +84,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     form2.SetHelpWindow(&form4);
 
     form1.Show();
+    // The history is looked through while the splash stands still, so that
+    // the arrival line need not.
+    historyFiles = &files;
+    SetTimer(nullptr, 0, TTextFiles::kLearnHistoryAfterMs, LearnHistory);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

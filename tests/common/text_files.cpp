@@ -454,6 +454,46 @@ TEST(TextFilesKnownHistory, ATouchedHistoryIsCheckedAgainInFull) {
     }
 }
 
+// Learning the history at start-up spares the first append its pass over
+// the file, unless something touched the file in between; a file held by
+// another program is left for the append to look through.
+TEST(TextFilesKnownHistory, ALearnedHistoryTakesItsFirstLineWithoutAPass) {
+    const std::string old(100000, 'x');
+    struct Row {
+        const char* between;
+        std::function<void(const TTempDir&)> touch;
+        bool held;
+        std::string after;
+        bool checked;
+    } rows[] = {
+        {"nothing", [](const TTempDir&) {}, false, old + "\r\nours\r\n", false},
+        {"a second copy appends",
+         [](const TTempDir& d) {
+             TPlatformFiles other;
+             other.AppendLine(d.Path("h.txt"), "theirs");
+         },
+         false, old + "\r\ntheirs\r\nours\r\n", true},
+        {"held while learned", [](const TTempDir&) {}, true, old + "\r\nours\r\n", true},
+    };
+    for (const Row& r : rows) {
+        TTempDir dir;
+        TFilesOn<TReadCountingFileSystem> files;
+        WriteBytes(dir.Sys("h.txt"), old);
+        if (r.held) {
+            TFileHolder holder(dir.Sys("h.txt"));
+            ASSERT_TRUE(holder.Held());
+            files.LearnFile(dir.Path("H.TXT"));
+        } else {
+            files.LearnFile(dir.Path("H.TXT"));
+        }
+        r.touch(dir);
+        files.fs.readAt = 0;
+        files.AppendLine(dir.Path("h.txt"), "ours");
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), r.after) << r.between;
+        EXPECT_EQ(files.fs.readAt >= static_cast<int64_t>(old.size()), r.checked) << r.between;
+    }
+}
+
 // Lines appended while another program holds the history are kept, in their
 // order, and go in with the first line after it lets go, or as the program
 // closes.
