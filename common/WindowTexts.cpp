@@ -34,9 +34,23 @@ std::string HelpTextFormat() {
     return format;
 }
 
+// A longer message keeps its start and its end around "...": a value of a
+// megabyte read from a damaged file would otherwise make the box lay out
+// and draw all of it, seconds of work for far more than any screen shows.
 std::string ErrorBoxText(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-    return message;
+    std::string text;
+    if (message.size() <= kErrorBoxMost) {
+        text = message;
+    } else {
+        constexpr size_t kHead = (kErrorBoxMost - 3) / 2;
+        constexpr size_t kTail = kErrorBoxMost - 3 - kHead;
+        text.reserve(kErrorBoxMost + 1);
+        text.append(message, 0, kHead);
+        text += "...";
+        text.append(message, message.size() - kTail, kTail);
+    }
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    return text;
 }
 
 void ShowErrorBoxThrough(const std::string& message,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -10,9 +11,14 @@ namespace zk {
 // The help text's format: lines separated by single CRs, one %s for the title.
 std::string HelpTextFormat();
 
+// The most bytes of a message that the default error box shows.
+constexpr size_t kErrorBoxMost = 1000;
+
 // The message as the default error box shows it: with a full stop added,
 // unless it ends in a full stop or in a character sorting before it (a
-// blank, "!", "-"...).
+// blank, "!", "-"...). A message of more than kErrorBoxMost bytes is shown
+// as its first and last bytes with "..." between them, kErrorBoxMost bytes
+// in all before the full stop.
 std::string ErrorBoxText(const std::string& message);
 
 // The default error box for an exception that escaped an event handler:

@@ -49,13 +49,21 @@ protected:
     }
 };
 
-TEST_F(PlatformTest, ErrorBoxAddsAFullStop) {
+// A message too long for any screen keeps its start and its end.
+TEST_F(PlatformTest, ErrorBoxAddsAFullStopAndShortensAHugeMessage) {
+    const std::string tail = "' is not a valid integer value";
+    const std::string whole = "'" + std::string(kErrorBoxMost - 1 - tail.size(), '9') + tail;
+    const std::string huge = "'" + std::string(1 << 20, '9') + tail;
+    const size_t head = (kErrorBoxMost - 3) / 2;
     const std::pair<std::string, std::string> cases[] = {
         {"abc", "abc."},
         {"abc.", "abc."},
         {"", ""},
         {W("Ошибка!"), W("Ошибка!")}, // ends in punctuation already
         {W("нет файла"), W("нет файла.")},
+        {whole, whole + "."},
+        {whole + "x", whole.substr(0, head) + "..." + (whole + "x").substr(head + 4) + "."},
+        {huge, huge.substr(0, head) + "..." + huge.substr(huge.size() - (kErrorBoxMost - 3 - head)) + "."},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(ErrorBoxText(in), out) << in;
 }
