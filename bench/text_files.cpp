@@ -5,7 +5,8 @@
 // on a 10 MB history that needs the rewrite; LoadLines of 10 MB beside the
 // floor of reading it, one read into a buffer that exists already; and the
 // start-up's rewrite of a 100 MB settings file with the high-water marks of
-// its memory.
+// its memory; a settings value of a megabyte of digits on its way to the
+// error box beside the floor of reading that file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -28,6 +29,8 @@
 #include "common/Cp1251.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
+#include "common/TextHelpers.h"
+#include "common/WindowTexts.h"
 #include "platform/posix/PathCodec.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "settings/Settings.h"
@@ -356,6 +359,71 @@ void BM_ReadFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }
 
+// The way to the error box for a settings file whose "dlinax=" value is a
+// long run of digits: start-up's rewrite of the file (read, written to a
+// new file, flushed and renamed), then the conversion and the box's text.
+// The seconds of the conversion part are added to its counter, and the
+// heap's high-water mark of the whole way kept.
+std::string SettingsErrorBox(TTextFiles& files, double& conversion, size_t& heap) {
+    TGameSettings settings;
+    const size_t before = liveBytes;
+    peakBytes = before;
+    std::string text;
+    {
+        TSettingsFile start(files, settings);
+        const auto read = std::chrono::steady_clock::now();
+        try {
+            start.ReadSettings();
+        } catch (const EConvertError& e) {
+            text = ErrorBoxText(e.what());
+        }
+        conversion += std::chrono::duration<double>(std::chrono::steady_clock::now() - read).count();
+    }
+    heap = std::max(heap, peakBytes - before);
+    return text;
+}
+
+// A settings value of a megabyte of digits (range(0) of them) on its way to
+// the error box, in floors of reading the file (the goal for the way after
+// the file was read is at most 2 of them), beside the same way with a value
+// of 20 digits, with the heap's high-water mark.
+void BM_SettingsDigits(benchmark::State& state) {
+    const std::string dir = Files().Scratch() + ".digits";
+    std::filesystem::create_directory(dir);
+    const std::string ini = dir + "/Программа.ini";
+    const auto valueText = [](size_t digits) { return "dlinax=" + std::string(digits, '9') + "\r\n"; };
+    const std::string text = valueText(static_cast<size_t>(state.range(0)));
+    TPosixFileSystem fs;
+    TRandom random;
+    TTextFiles files(fs, random, PathFromSystem(dir));
+    double conversion = 0;
+    size_t heap = 0;
+    const double shortWay = MedianSeconds("settings of 20 digits", [&] {
+        THistoryFiles::Write(ini, valueText(20), false);
+        SettingsErrorBox(files, conversion, heap);
+    });
+    THistoryFiles::Write(ini, text, false);
+    const double floor = FloorSeconds(ini);
+    conversion = 0;
+    heap = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        THistoryFiles::Write(ini, text, false);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(SettingsErrorBox(files, conversion, heap).size());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::filesystem::remove_all(dir);
+    const double rounds = static_cast<double>(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.counters["reads"] = seconds / rounds / floor;
+    state.counters["conversion_reads"] = conversion / rounds / floor;
+    state.counters["short_values"] = seconds / rounds / shortWay;
+    state.counters["heap_peak_MB"] = static_cast<double>(heap) / (1 << 20);
+}
+
 } // namespace
 
 BENCHMARK(BM_AppendLine)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -365,6 +433,7 @@ BENCHMARK(BM_CopyFile)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyFileFsync)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLines)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadFloor)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SettingsDigits)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RewriteSettings)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

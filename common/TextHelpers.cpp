@@ -1,5 +1,6 @@
 #include "common/TextHelpers.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -82,20 +83,22 @@ int32_t MinOf(std::initializer_list<int32_t> values) {
 }
 
 std::string FilterChars(std::string_view text, std::string_view allowed) {
-    // 1. Keep only the allowed bytes, in their order.
+    // 1. Keep only the allowed bytes, in their order, and 2. of them a
+    // minus only in the first position: one pass over the text, each run of
+    // bytes that are kept whatever comes before them (allowed, not a minus)
+    // copied at once.
+    std::array<bool, 256> run{};
+    for (const char c : allowed) run[static_cast<unsigned char>(c)] = c != '-';
+    const bool minusAllowed = allowed.find('-') != std::string_view::npos;
     std::string s;
     s.reserve(text.size());
-    for (char c : text)
-        if (allowed.find(c) != std::string_view::npos) s.push_back(c);
-
-    // 2. A minus survives only in the first position.
-    if (s.size() >= 2) {
-        std::string t;
-        t.reserve(s.size());
-        t.push_back(s[0]);
-        for (size_t i = 1; i < s.size(); ++i)
-            if (s[i] != '-') t.push_back(s[i]);
-        s.swap(t);
+    for (size_t i = 0; i < text.size();) {
+        size_t j = i;
+        while (j < text.size() && run[static_cast<unsigned char>(text[j])]) ++j;
+        s.append(text.substr(i, j - i));
+        if (j == text.size()) break;
+        if (text[j] == '-' && minusAllowed && s.empty()) s.push_back('-');
+        i = j + 1;
     }
 
     // 3. At most one comma, never right after the sign, at the start or at the end.
@@ -131,7 +134,16 @@ int64_t StrToIntFiltered(std::string_view text) {
         constexpr int64_t hi = std::numeric_limits<int64_t>::max();
         // Division truncates towards zero: a ceiling below zero, a floor above.
         const bool fits = negative ? value >= (lo + digit) / 10 : value <= (hi - digit) / 10;
-        if (!fits) throw EConvertError("'" + s + "' is not a valid integer value");
+        if (!fits) {
+            // The message made in one piece: the filtered text may be long.
+            constexpr std::string_view kTail = "' is not a valid integer value";
+            std::string message;
+            message.reserve(s.size() + kTail.size() + 1);
+            message += '\'';
+            message += s;
+            message += kTail;
+            throw EConvertError(message);
+        }
         value = negative ? value * 10 - digit : value * 10 + digit;
     }
     return value;
