@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "common/Cp1251.h"
@@ -325,52 +326,74 @@ bool TTextFiles::WritePendingOf(const std::string& path) {
     }
 }
 
-// Only a file whose stamp stayed the same through the whole pass is known:
-// one written meanwhile by a program that takes no lock is not.
-void TTextFiles::LearnFile(std::string_view path) {
+// A part counts only when the file's stamp stayed the same through it and
+// since the part before: one written meanwhile, by a program that takes no
+// lock or by a second copy, ends the learning with nothing known.
+bool TTextFiles::LearnFile(std::string_view path, int64_t most) {
     try {
+        std::optional<TKnownFile> known = std::move(known_);
+        known_.reset();
         const std::optional<std::string> found = FindEntry(path, Accepted);
-        if (!found) return;
+        if (!found) return false;
         THeld h(fs_, fs_.OpenRead(*found));
-        TFileStamp before, after;
-        if (!h.Valid() || !fs_.Stamp(h.Get(), before)) return;
-        const std::optional<TTextShape> shape = ShapeOf(h.Get(), *found);
-        if (shape && fs_.Stamp(h.Get(), after) && after == before) known_ = TKnownFile{*found, after, *shape};
+        TFileStamp before;
+        if (!h.Valid() || !fs_.Stamp(h.Get(), before)) return false;
+        TKnownFile learned{*found, before, {}, 0};
+        if (known && known->target == *found) {
+            if (known->stamp != before) return false;
+            learned = std::move(*known);
+        }
+        const auto done = [&] { return learned.shape.HasNul() || learned.length >= learned.stamp.Size; };
+        if (!done()) {
+            if (!Feed(h.Get(), learned.shape, learned.length, most)) return false;
+            TFileStamp after;
+            if (!fs_.Stamp(h.Get(), after) || after != before) return false;
+        }
+        known_ = std::move(learned);
+        return !done();
     } catch (const std::bad_alloc&) {
-        // Left for the next append to find out.
+        return false; // left for the next append to find out
     }
 }
 
-// The form of the held file. After an append in place the form of all the
-// file then held is kept with the file's stamp; when the stamp is the same
-// now (the same file, of the same length, written and changed at the same
-// times) and its last byte is the one appended, nothing has touched it and
-// that form holds still. Anything else (another program or copy wrote or
-// cut it, set its times, renamed another file over it, or the entry found
-// is another one) costs one pass over the whole file, as the first append
-// of a run does.
-std::optional<TTextShape> TTextFiles::ShapeOf(TFileSystem::THandle h, const std::string& target) {
-    std::optional<TKnownFile> known = std::move(known_);
-    known_.reset();
-    TFileStamp now;
-    if (known && known->target == target && fs_.Stamp(h, now) && now == known->stamp) {
-        // The length is the one known, so a known empty file is empty; the
-        // last byte of a file with a NUL byte is read where it is needed.
-        const TTextShape& shape = known->shape;
-        char last = 0;
-        if (shape.HasNul() || shape.Empty() ||
-            (fs_.ReadAt(h, now.Size - 1, &last, 1) == 1 && last == shape.Last()))
-            return shape;
-    }
+bool TTextFiles::Feed(TFileSystem::THandle h, TTextShape& shape, int64_t& at, int64_t most) {
     std::vector<char> piece(kPiece);
-    TTextShape shape;
-    for (int64_t at = 0; !shape.HasNul();) {
-        const int64_t n = fs_.ReadAt(h, at, piece.data(), piece.size());
-        if (n < 0) return std::nullopt;
+    for (int64_t left = most; left > 0 && !shape.HasNul();) {
+        const int64_t n = fs_.ReadAt(h, at, piece.data(), static_cast<size_t>(std::min<int64_t>(left, kPiece)));
+        if (n < 0) return false;
         if (n == 0) break;
         shape.Feed(std::string_view(piece.data(), static_cast<size_t>(n)));
         at += n;
+        left -= n;
     }
+    return true;
+}
+
+// The form of the held file. After an append in place, or a part of the
+// learning, the form of the file's first bytes is kept with its stamp;
+// when the stamp is the same now (the same file, of the same length,
+// written and changed at the same times) and the last byte known is the
+// one it was, nothing has touched the file and that form holds still: only
+// the bytes after it are looked through, none after an append. Anything
+// else (another program or copy wrote or cut it, set its times, renamed
+// another file over it, or the entry found is another one) costs one pass
+// over the whole file, as the first append of a run does.
+std::optional<TTextShape> TTextFiles::ShapeOf(TFileSystem::THandle h, const std::string& target) {
+    std::optional<TKnownFile> known = std::move(known_);
+    known_.reset();
+    TTextShape shape;
+    int64_t at = 0;
+    TFileStamp now;
+    if (known && known->target == target && fs_.Stamp(h, now) && now == known->stamp) {
+        // The last byte of a file with a NUL byte is read where it is needed.
+        char last = 0;
+        if (known->shape.HasNul() || known->length == 0 ||
+            (fs_.ReadAt(h, known->length - 1, &last, 1) == 1 && last == known->shape.Last())) {
+            shape = known->shape;
+            at = known->length;
+        }
+    }
+    if (!Feed(h, shape, at, std::numeric_limits<int64_t>::max())) return std::nullopt;
     return shape;
 }
 
@@ -403,9 +426,12 @@ bool TTextFiles::AppendText(THeld& held, const std::string& target, const std::v
         text += LinesText(lines, endsWithBreak);
         if (!text.empty() && !fs_.Append(h, text.data(), text.size())) return false;
         // Known again: the form with the new bytes, and the stamp they gave.
-        TKnownFile known{target, {}, shape};
+        TKnownFile known{target, {}, shape, 0};
         known.shape.Feed(text);
-        if (fs_.Stamp(h, known.stamp)) known_ = std::move(known);
+        if (fs_.Stamp(h, known.stamp)) {
+            known.length = known.stamp.Size;
+            known_ = std::move(known);
+        }
         return true;
     }
     // The rewrite: each CR LF, lone CR and lone LF becomes CR LF, and a last

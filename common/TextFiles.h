@@ -46,15 +46,21 @@ public:
     // rewritten whole, lone CR and LF breaks becoming CR LF. A line that
     // cannot be written now is kept for the next call and for WritePending.
     void AppendLine(std::string_view path, std::string_view line);
-    // Looks through the file once (one attempt to open it, for reading), so
-    // that the next append finds it known and need not, as after an append
-    // in place; a file that another program or copy touches in between is
-    // looked through again by that append. Start-up learns the history this
-    // way while the splash stands still, so that the arrival line costs no
-    // more than any later one.
-    void LearnFile(std::string_view path);
-    // How long after the splash is shown start-up learns the history: after
-    // its first frame, well before the game window.
+    // Looks through the next part of the file, at most that many bytes of
+    // it (one attempt to open it, for reading), so that once all of it is
+    // known the next append need not, as after an append in place; true
+    // while there is more to look through. What was looked through counts
+    // only while nothing touches the file: a file that another program or
+    // copy touches in between ends the learning, and the next append looks
+    // through all of it. An append made before the learning ends looks
+    // through only what is not known yet. Start-up learns the history this
+    // way in steps while the splash stands still, so that the arrival line
+    // costs no more than any later one and no step holds the window up.
+    bool LearnFile(std::string_view path, int64_t most = kLearnPiece);
+    // The bytes of one step of that learning: a few milliseconds' work.
+    static constexpr int64_t kLearnPiece = int64_t{16} << 20;
+    // How long after the splash is shown start-up begins to learn the
+    // history: after its first frame, well before the game window.
     static constexpr int kLearnHistoryAfterMs = 1000;
     // Writes the kept lines (one more try of each file, as the program
     // closes); false when some are still kept.
@@ -86,21 +92,27 @@ private:
     // Writes the kept lines of that path; false when they stay kept.
     bool WritePendingOf(const std::string& path);
     bool AppendText(THeld& held, const std::string& target, const std::vector<std::string_view>& lines);
-    // The form of the held file: what the last append left when nothing has
-    // touched the file since, or else what a pass over all of it shows;
-    // nothing when a read fails.
+    // The form of the held file: what is known of it when nothing has
+    // touched the file since, with the bytes after that looked through, or
+    // else what a pass over all of it shows; nothing when a read fails.
     std::optional<TTextShape> ShapeOf(TFileSystem::THandle h, const std::string& target);
+    // Feeds the held file's bytes from the position on to the form, at most
+    // that many, up to its end or its first NUL byte; false when a read
+    // fails.
+    bool Feed(TFileSystem::THandle h, TTextShape& shape, int64_t& at, int64_t most);
 
     TFileSystem& fs_;
     TRandom& random_;
     std::string programDir_;
     std::vector<std::pair<std::string, std::string>> pending_; // path, line
-    // What the last append in place left: the entry it went to, the file's
-    // stamp right after it, and the form of everything the file then held.
+    // What is known of one file: the entry, its stamp when it was last
+    // looked at or appended to, and the form of its first bytes (all of them
+    // after an append in place, those looked through so far while learning).
     struct TKnownFile {
         std::string target;
         TFileStamp stamp;
         TTextShape shape;
+        int64_t length = 0;
     };
     std::optional<TKnownFile> known_;
 };

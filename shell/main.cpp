@@ -78,9 +78,14 @@ int main(int, char** argv) {
     form2->SetHelpWindow(form4.get());
 
     form1->show();
-    // The history is looked through while the splash stands still, so that
-    // the arrival line need not.
-    QTimer::singleShot(TTextFiles::kLearnHistoryAfterMs, [&files] { files.LearnFile(files.HistoryPath()); });
+    // The history is looked through in steps while the splash stands still,
+    // so that the arrival line need not.
+    QTimer learn;
+    learn.setInterval(0);
+    QObject::connect(&learn, &QTimer::timeout, [&] {
+        if (!files.LearnFile(files.HistoryPath())) learn.stop();
+    });
+    QTimer::singleShot(TTextFiles::kLearnHistoryAfterMs, &learn, [&learn] { learn.start(); });
     const int result = app.exec();
     // History lines that could not be written yet get one more try.
     files.WritePending();

@@ -33,12 +33,18 @@
 
 namespace {
 
-// The text files of the run, for the one timer that learns the history.
+// The text files of the run, for the timers that learn the history: one
+// that waits for the splash to stand, then one step each time the next one
+// fires until all is known.
 zk::TTextFiles* historyFiles = nullptr;
+
+void CALLBACK LearnHistoryStep(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!historyFiles->LearnFile(historyFiles->HistoryPath())) KillTimer(nullptr, id);
+}
 
 void CALLBACK LearnHistory(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    historyFiles->LearnFile(historyFiles->HistoryPath());
+    SetTimer(nullptr, 0, USER_TIMER_MINIMUM, LearnHistoryStep);
 }
 
 } // namespace
@@ -84,8 +90,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     form2.SetHelpWindow(&form4);
 
     form1.Show();
-    // The history is looked through while the splash stands still, so that
-    // the arrival line need not.
+    // The history is looked through in steps while the splash stands still,
+    // so that the arrival line need not.
     historyFiles = &files;
     SetTimer(nullptr, 0, TTextFiles::kLearnHistoryAfterMs, LearnHistory);
     MSG msg;

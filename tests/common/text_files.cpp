@@ -454,43 +454,71 @@ TEST(TextFilesKnownHistory, ATouchedHistoryIsCheckedAgainInFull) {
     }
 }
 
-// Learning the history at start-up spares the first append its pass over
-// the file, unless something touched the file in between; a file held by
-// another program is left for the append to look through.
+// Learning the history at start-up, in steps, spares the first append its
+// pass over what was learned; an append before the learning ended looks
+// through the rest alone, a lone break there still making it rewrite. A
+// file touched between two steps ends the learning and one held by another
+// program is not learned: the append looks through all of it.
 TEST(TextFilesKnownHistory, ALearnedHistoryTakesItsFirstLineWithoutAPass) {
-    const std::string old(100000, 'x');
+    std::string old;
+    while (old.size() < 100000) old += "Some player :> 05.03.2014 09:07:02\r\n";
+    constexpr int64_t kStep = 40000;
+    const auto none = [](const TTempDir&) {};
+    enum TRead { kNothing, kTheRest, kAll };
     struct Row {
         const char* between;
-        std::function<void(const TTempDir&)> touch;
-        bool held;
+        std::string before;
+        bool held;                                  // through the first step
+        std::function<void(const TTempDir&)> touch; // after the first step
+        bool learnOn;                               // the learning goes on until it ends
         std::string after;
-        bool checked;
+        TRead read;
     } rows[] = {
-        {"nothing", [](const TTempDir&) {}, false, old + "\r\nours\r\n", false},
-        {"a second copy appends",
+        {"nothing", old, false, none, true, old + "ours\r\n", kNothing},
+        {"learned in part", old, false, none, false, old + "ours\r\n", kTheRest},
+        {"learned in part, a lone break in the rest", old + "a\nb", false, none, false,
+         old + "a\r\nb\r\nours\r\n", kAll},
+        {"a second copy appends between two steps", old, false,
          [](const TTempDir& d) {
              TPlatformFiles other;
              other.AppendLine(d.Path("h.txt"), "theirs");
          },
-         false, old + "\r\ntheirs\r\nours\r\n", true},
-        {"held while learned", [](const TTempDir&) {}, true, old + "\r\nours\r\n", true},
+         true, old + "theirs\r\nours\r\n", kAll},
+        {"held while learned", old, true, none, true, old + "ours\r\n", kAll},
     };
     for (const Row& r : rows) {
         TTempDir dir;
         TFilesOn<TReadCountingFileSystem> files;
-        WriteBytes(dir.Sys("h.txt"), old);
+        WriteBytes(dir.Sys("h.txt"), r.before);
+        bool more = false;
         if (r.held) {
             TFileHolder holder(dir.Sys("h.txt"));
             ASSERT_TRUE(holder.Held());
-            files.LearnFile(dir.Path("H.TXT"));
+            more = files.LearnFile(dir.Path("H.TXT"), kStep);
         } else {
-            files.LearnFile(dir.Path("H.TXT"));
+            more = files.LearnFile(dir.Path("H.TXT"), kStep);
         }
+        EXPECT_EQ(more, !r.held) << r.between;
         r.touch(dir);
+        for (int steps = 1; r.learnOn && more; ++steps) {
+            ASSERT_LT(steps, 10) << r.between;
+            more = files.LearnFile(dir.Path("H.TXT"), kStep);
+        }
         files.fs.readAt = 0;
         files.AppendLine(dir.Path("h.txt"), "ours");
-        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), r.after) << r.between;
-        EXPECT_EQ(files.fs.readAt >= static_cast<int64_t>(old.size()), r.checked) << r.between;
+        // The whole file, and its end where it differs.
+        const std::string got = ReadBytes(dir.Sys("h.txt")).value_or("<none>");
+        EXPECT_TRUE(got == r.after) << r.between << ": ends in "
+                                    << got.substr(got.size() - std::min<size_t>(got.size(), 60));
+        const int64_t size = static_cast<int64_t>(r.before.size());
+        switch (r.read) {
+        case kNothing: EXPECT_LT(files.fs.readAt, 16) << r.between; break;
+        case kTheRest:
+            EXPECT_GE(files.fs.readAt, size - kStep) << r.between;
+            EXPECT_LT(files.fs.readAt, size - kStep + 16) << r.between;
+            break;
+        case kAll: EXPECT_GE(files.fs.readAt, size) << r.between; break;
+        }
     }
 }
 
