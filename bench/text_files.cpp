@@ -2,7 +2,9 @@
 // AppendLine on a history file of 1 and 10 MB that grows in place, beside
 // copying that file with read and write (with and without an fsync of the
 // copy) and beside its own floor, one small write and an fsync; AppendLine
-// on a 10 MB history that needs the rewrite; LoadLines of 10 MB beside the
+// on an empty history and on one of a gigabyte once start-up has learned
+// them, and on that gigabyte unknown; AppendLine on a 10 MB history that
+// needs the rewrite; LoadLines of 10 MB beside the
 // floor of reading it, one read into a buffer that exists already; and the
 // start-up's rewrite of a 100 MB settings file with the high-water marks of
 // its memory; a settings value of a megabyte of digits on its way to the
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -90,11 +93,30 @@ public:
         if (it != files_.end()) return it->second;
         const std::string lines[] = {W("Иван Петров :> 05.03.2014 09:07:02"), W("   Победа!"),
                                      W("   Поражение!"), W("Параметры: 50 x 45, кубик 10, зазор 1, кубиков 4")};
-        std::string text;
-        for (size_t i = 0; text.size() < static_cast<size_t>(mb) << 20; ++i) text += lines[i % 4] + "\r\n";
+        // A block of whole lines written again and again, so that a file of
+        // a gigabyte never stands in memory.
+        std::string block;
+        for (size_t i = 0; block.size() < std::min<size_t>(static_cast<size_t>(mb) << 20, 1 << 20); ++i)
+            block += lines[i % 4] + "\r\n";
         const std::string path = dir_ + "/history-" + std::to_string(mb) + ".txt";
-        Write(path, text, false);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        for (size_t written = 0; written < static_cast<size_t>(mb) << 20; written += block.size())
+            if (!WriteAll(fd, block)) break;
+        close(fd);
         return files_.emplace(mb, path).first->second;
+    }
+    // An empty history of its own.
+    std::string Empty() const {
+        const std::string path = dir_ + "/empty.txt";
+        Write(path, "", false);
+        return path;
+    }
+    // True when the directory's file system has room for that many MB and
+    // a gigabyte more.
+    bool RoomFor(int mb) const {
+        std::error_code ec;
+        const auto space = std::filesystem::space(dir_, ec);
+        return !ec && space.available > (static_cast<uintmax_t>(mb) + 1024) << 20;
     }
     std::string Scratch() const { return dir_ + "/copy.txt"; }
 
@@ -106,13 +128,17 @@ public:
         close(fd);
         return text;
     }
-    static void Write(const std::string& path, const std::string& text, bool sync) {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    static bool WriteAll(int fd, const std::string& text) {
         for (size_t at = 0; at < text.size();) {
             const ssize_t n = write(fd, text.data() + at, std::min<size_t>(61440, text.size() - at));
-            if (n <= 0) break;
+            if (n <= 0) return false;
             at += static_cast<size_t>(n);
         }
+        return true;
+    }
+    static void Write(const std::string& path, const std::string& text, bool sync) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        WriteAll(fd, text);
         if (sync) fsync(fd);
         close(fd);
     }
@@ -191,6 +217,72 @@ void BM_AppendFloor(benchmark::State& state) {
     }
     close(fd);
     unlink(path.c_str());
+}
+
+// The mean seconds of one append to a history that was empty, known to its
+// routines as start-up leaves it, measured once for the ratios of the
+// appends below (whose times are means too).
+double EmptyAppendSeconds() {
+    static const double seconds = [] {
+        TRoutines routines;
+        const std::string path = PathFromSystem(Files().Empty());
+        while (routines.files.LearnFile(path)) {
+        }
+        const std::string line = W("   Победа!");
+        for (int i = 0; i < 20; ++i) routines.files.AppendLine(path, line);
+        constexpr int kAppends = 1000;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kAppends; ++i) routines.files.AppendLine(path, line);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kAppends;
+    }();
+    return seconds;
+}
+
+// One append to a history of range(0) MB that start-up has learned, as
+// every line of a run after the splash finds it, beside one append to an
+// empty history in the same run: the goal is at most 1.5 of them at any
+// size. A file that cannot have room is skipped.
+void BM_AppendLineKnown(benchmark::State& state) {
+    const int mb = static_cast<int>(state.range(0));
+    if (!Files().RoomFor(mb)) {
+        state.SkipWithError("no room for the history");
+        return;
+    }
+    const double empty = EmptyAppendSeconds();
+    TRoutines routines;
+    const std::string path = PathFromSystem(mb == 0 ? Files().Empty() : Files().Get(mb));
+    while (routines.files.LearnFile(path)) {
+    }
+    const std::string line = W("   Победа!");
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) routines.files.AppendLine(path, line);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                           static_cast<double>(state.iterations());
+    state.counters["empties"] = seconds / empty;
+}
+
+// The same append made by routines that know nothing of the file yet (the
+// first line of a run that did not learn it, or one after another program
+// touched it): a pass over all of it, beside the empty history's append.
+void BM_AppendLineUnknown(benchmark::State& state) {
+    const int mb = static_cast<int>(state.range(0));
+    if (!Files().RoomFor(mb)) {
+        state.SkipWithError("no room for the history");
+        return;
+    }
+    const double empty = EmptyAppendSeconds();
+    const std::string path = PathFromSystem(Files().Get(mb));
+    const std::string line = W("   Победа!");
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto routines = std::make_unique<TRoutines>();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        routines->files.AppendLine(path, line);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["empties"] = seconds / static_cast<double>(state.iterations()) / empty;
 }
 
 // A history with lone LF breaks is rewritten whole, as every append used to
@@ -428,6 +520,8 @@ void BM_SettingsDigits(benchmark::State& state) {
 
 BENCHMARK(BM_AppendLine)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AppendFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AppendLineKnown)->Arg(0)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AppendLineUnknown)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_AppendLineRewrite)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyFile)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyFileFsync)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
