@@ -36,7 +36,8 @@ std::string HelpTextFormat() {
 
 // A longer message keeps its start and its end around "...": a value of a
 // megabyte read from a damaged file would otherwise make the box lay out
-// and draw all of it, seconds of work for far more than any screen shows.
+// and draw all of it, seconds of work for far more than any screen shows,
+// and a box wider than the screen hides its button.
 std::string ErrorBoxText(const std::string& message) {
     std::string text;
     if (message.size() <= kErrorBoxMost) {

@@ -11,8 +11,10 @@ namespace zk {
 // The help text's format: lines separated by single CRs, one %s for the title.
 std::string HelpTextFormat();
 
-// The most bytes of a message that the default error box shows.
-constexpr size_t kErrorBoxMost = 1000;
+// The most bytes of a message that the default error box shows: a line
+// that fits on any screen, since a run of digits is never broken and the
+// box grows as wide as its longest line.
+constexpr size_t kErrorBoxMost = 120;
 
 // The message as the default error box shows it: with a full stop added,
 // unless it ends in a full stop or in a character sorting before it (a
