@@ -102,6 +102,9 @@ public:
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         for (size_t written = 0; written < static_cast<size_t>(mb) << 20; written += block.size())
             if (!WriteAll(fd, block)) break;
+        // On disk before any benchmark, or the first append's flush would
+        // write all of it.
+        fsync(fd);
         close(fd);
         return files_.emplace(mb, path).first->second;
     }
