@@ -345,7 +345,12 @@ bool TTextFiles::LearnFile(std::string_view path, int64_t most) {
         }
         const auto done = [&] { return learned.shape.HasNul() || learned.length >= learned.stamp.Size; };
         if (!done()) {
+            // A step that reads nothing before the end the stamp tells (a
+            // file system that gives less than it says) ends the learning
+            // rather than trying again for ever.
+            const int64_t from = learned.length;
             if (!Feed(h.Get(), learned.shape, learned.length, most)) return false;
+            if (learned.length == from && !learned.shape.HasNul()) return false;
             TFileStamp after;
             if (!fs_.Stamp(h.Get(), after) || after != before) return false;
         }

@@ -522,6 +522,34 @@ TEST(TextFilesKnownHistory, ALearnedHistoryTakesItsFirstLineWithoutAPass) {
     }
 }
 
+namespace {
+
+// The platform's file system telling a length longer than what it reads.
+class TLongStampFileSystem final : public TForwardingFileSystem {
+public:
+    bool Stamp(THandle h, TFileStamp& stamp) override {
+        if (!base.Stamp(h, stamp)) return false;
+        stamp.Size += 1000;
+        return true;
+    }
+};
+
+} // namespace
+
+// A learning step that reads nothing before the end the file's stamp tells
+// ends the learning instead of being tried again for ever; the append then
+// looks through the file itself.
+TEST(TextFilesKnownHistory, ALearningThatReadsNothingMoreEnds) {
+    TTempDir dir;
+    TFilesOn<TLongStampFileSystem> files;
+    WriteBytes(dir.Sys("h.txt"), "a\r\n");
+    int steps = 1;
+    while (files.LearnFile(dir.Path("h.txt"), 1) && steps < 100) ++steps;
+    EXPECT_EQ(steps, 4); // a byte each, then none
+    files.AppendLine(dir.Path("h.txt"), "b");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "a\r\nb\r\n");
+}
+
 // Lines appended while another program holds the history are kept, in their
 // order, and go in with the first line after it lets go, or as the program
 // closes.
