@@ -479,9 +479,10 @@ std::string SettingsErrorBox(TTextFiles& files, double& conversion, size_t& heap
 }
 
 // A settings value of a megabyte of digits (range(0) of them) on its way to
-// the error box, in floors of reading the file (the goal for the way after
-// the file was read is at most 2 of them), beside the same way with a value
-// of 20 digits, with the heap's high-water mark.
+// the error box, in floors of reading the file and in the program's own
+// loads of it (the goal for the way after the file was read is at most 2),
+// beside the same way with a value of 20 digits, with the heap's
+// high-water mark.
 void BM_SettingsDigits(benchmark::State& state) {
     const std::string dir = Files().Scratch() + ".digits";
     std::filesystem::create_directory(dir);
@@ -499,6 +500,12 @@ void BM_SettingsDigits(benchmark::State& state) {
     });
     THistoryFiles::Write(ini, text, false);
     const double floor = FloorSeconds(ini);
+    // The program's own reading of the file, a line list of it.
+    const double load = MedianSeconds("load settings of digits", [&] {
+        TLineList list;
+        files.LoadLines(list, PathFromSystem(ini));
+        benchmark::DoNotOptimize(list.Count());
+    });
     conversion = 0;
     heap = 0;
     double seconds = 0;
@@ -515,6 +522,8 @@ void BM_SettingsDigits(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
     state.counters["reads"] = seconds / rounds / floor;
     state.counters["conversion_reads"] = conversion / rounds / floor;
+    state.counters["loads"] = seconds / rounds / load;
+    state.counters["conversion_loads"] = conversion / rounds / load;
     state.counters["short_values"] = seconds / rounds / shortWay;
     state.counters["heap_peak_MB"] = static_cast<double>(heap) / (1 << 20);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace zk {
@@ -82,6 +83,20 @@ int32_t MinOf(std::initializer_list<int32_t> values) {
     return result;
 }
 
+namespace {
+
+// True when the eight bytes from p are all ASCII digits: adding 0x46 sets
+// the high bit of a byte above '9', subtracting 0x30 that of one below '0'
+// (or above 0xAF), and the lowest byte that is not a digit always shows,
+// whatever carry or borrow it passes on.
+bool EightDigits(const char* p) {
+    uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    return (((x + 0x4646464646464646u) | (x - 0x3030303030303030u)) & 0x8080808080808080u) == 0;
+}
+
+} // namespace
+
 std::string FilterChars(std::string_view text, std::string_view allowed) {
     // 1. Keep only the allowed bytes, in their order, and 2. of them a
     // minus only in the first position: one pass over the text, each run of
@@ -90,10 +105,14 @@ std::string FilterChars(std::string_view text, std::string_view allowed) {
     std::array<bool, 256> run{};
     for (const char c : allowed) run[static_cast<unsigned char>(c)] = c != '-';
     const bool minusAllowed = allowed.find('-') != std::string_view::npos;
+    // Where every digit is kept, runs of digits are passed eight at a time.
+    bool digitsRun = true;
+    for (char c = '0'; c <= '9'; ++c) digitsRun = digitsRun && run[static_cast<unsigned char>(c)];
     std::string s;
     s.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         size_t j = i;
+        while (digitsRun && j + 8 <= text.size() && EightDigits(text.data() + j)) j += 8;
         while (j < text.size() && run[static_cast<unsigned char>(text[j])]) ++j;
         s.append(text.substr(i, j - i));
         if (j == text.size()) break;

@@ -35,6 +35,28 @@ TEST(TextHelpers, FilterChars) {
     EXPECT_EQ(FilterChars("aAbB", "ab"), "ab");
 }
 
+// Long runs of digits, with one byte of another kind at each place of them
+// (the bytes next to the digits' range, bytes with the high bit, a minus),
+// filter as the character and minus rules read byte by byte say.
+TEST(TextHelpers, FilterCharsOfLongDigitRuns) {
+    const auto byByte = [](const std::string& text) {
+        std::string kept;
+        for (const char c : text)
+            if ((c >= '0' && c <= '9') || (c == '-' && kept.empty())) kept += c;
+        return kept.empty() || kept == "-" ? std::string("0") : kept;
+    };
+    const std::string digits = "12345678901234567890123";
+    for (const unsigned char odd : {0x2F, 0x3A, 0x2D, 0x00, 0x80, 0xAF, 0xB0, 0xB9, 0xBA, 0xC0, 0xFF}) {
+        for (size_t at = 0; at <= digits.size(); ++at) {
+            std::string text = digits;
+            text.insert(at, 1, static_cast<char>(odd));
+            EXPECT_EQ(FilterChars(text, "0123456789-"), byByte(text)) << int{odd} << " at " << at;
+            text.insert(0, "-");
+            EXPECT_EQ(FilterChars(text, "0123456789-"), byByte(text)) << int{odd} << " at " << at;
+        }
+    }
+}
+
 TEST(TextHelpers, StrToIntFiltered) {
     struct Row {
         const char* in;
