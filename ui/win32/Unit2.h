@@ -39,6 +39,8 @@ public:
 
     // The command id of a menu item by its name ("N2"); 0 when there is none.
     static int ItemId(const std::string& name);
+    // The menu's shortcuts, which the window's modal loop translates.
+    HACCEL Accelerators() const { return accelerators_; }
 
     // TGameScreen.
     TFieldView& Field() override;

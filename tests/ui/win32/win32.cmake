@@ -14,3 +14,23 @@ if(ZK_XVFB)
 else()
   message(STATUS "Xvfb missing: the tests of the Windows windows are left out")
 endif()
+
+# The window behaviour shared by both front-ends, here on the Windows one:
+# the same suite as on Qt, with a helper program as the second process that
+# holds a file.
+add_executable(test_window_behaviour ${CMAKE_SOURCE_DIR}/tests/ui/window_behaviour.cpp
+  ${CMAKE_SOURCE_DIR}/tests/ui/driver/win32_driver.cpp ${ZK_WIN32_RESOURCES})
+target_link_libraries(test_window_behaviour PRIVATE zk_win32ui zk_win32 GTest::gtest GTest::gtest_main)
+target_include_directories(test_window_behaviour PRIVATE ${CMAKE_SOURCE_DIR})
+add_dependencies(test_window_behaviour zk_file_helper)
+find_program(ZK_OPENBOX openbox)
+find_program(ZK_XPROP xprop)
+if(ZK_XVFB AND ZK_OPENBOX AND ZK_XPROP)
+  add_test(NAME window_behaviour
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/ui/win32/with_display.sh --window-manager
+            ${CMAKE_SOURCE_DIR}/tests/e2e/wine.sh ${CMAKE_BINARY_DIR}/wineprefix-windows
+            $<TARGET_FILE:test_window_behaviour>)
+  set_tests_properties(window_behaviour PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+else()
+  message(STATUS "Xvfb, openbox or xprop missing: the window behaviour under Wine is left out")
+endif()

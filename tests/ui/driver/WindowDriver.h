@@ -1,0 +1,124 @@
+#pragma once
+// The windows of one front-end as a player meets them, for the behaviour
+// suite that runs against both: each front-end's driver builds its real
+// windows on real files in a temporary folder, drives them with menu items,
+// keys, typing and buttons, and reads back what they show. Texts going in
+// are UTF-8; texts read back are Windows-1251, a line break as '\n'.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Clock.h"
+#include "common/Random.h"
+#include "common/Rect.h"
+
+namespace zk {
+class TGameWindowModel;
+}
+
+namespace zk::test {
+
+struct TCorner {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TCorner&) const = default;
+};
+
+class TWindowDriver {
+public:
+    virtual ~TWindowDriver() = default;
+
+    // The program's folder, empty at first (a path of this system, UTF-8).
+    virtual std::string Folder() const = 0;
+
+    // --- The game window ------------------------------------------------------
+    // Builds the game window, the parameters dialog and the help window on
+    // the folder's files as the start-up does (the window's creation handler
+    // runs: the settings file is read and rewritten), with these clocks and
+    // draws. The window stays hidden.
+    virtual void StartGame(TClock& clock, TLocalClock& localClock, TRandomSource& random) = 0;
+    virtual TGameWindowModel& Model() = 0;
+    // Shows the game window and makes it the active one.
+    virtual void ShowGame() = 0;
+    virtual bool GameShown() = 0;
+    // One tick of the game window's timer, run as the timer runs it.
+    virtual void Tick() = 0;
+    // Picks a menu item by its name ("N2").
+    virtual void Menu(const std::string& itemName) = 0;
+    // Presses a function key (1 to 12) on the game window, with Alt or not.
+    virtual void Key(int functionKey, bool alt) = 0;
+    // Presses the left button on the field at a field pixel.
+    virtual void ClickField(int x, int y) = 0;
+    virtual std::string Status() = 0;
+    virtual std::string KeysLine() = 0;
+    // The field's box and the left edge of the two lines, in client pixels,
+    // and the client area's size.
+    virtual TRect FieldBox() = 0;
+    virtual int LinesLeft() = 0;
+    virtual TSize ClientSize() = 0;
+    // The window's top-left corner on the screen, and moving it there.
+    virtual TCorner Corner() = 0;
+    virtual void MoveGame(int x, int y) = 0;
+    // What the program does once its windows are gone: lines held back from
+    // the history get their last try.
+    virtual void ExitStep() = 0;
+
+    // --- Modal windows --------------------------------------------------------
+    // Runs `step` once the event loop runs, the loop of a modal window that
+    // opens meanwhile included.
+    virtual void Soon(std::function<void()> step) = 0;
+
+    // The name prompt.
+    virtual bool PromptOpen() = 0;
+    virtual void TypeInPrompt(const std::string& utf8) = 0;
+    // Presses "OK" (true) or "Отмена".
+    virtual void PressPrompt(bool ok) = 0;
+
+    // The parameters dialog: its five edits in order (dlinax, dlinay, delta,
+    // zazor, count), replaced by typing; a button by its name ("Button1").
+    virtual bool DialogOpen() = 0;
+    virtual std::vector<std::string> DialogEdits() = 0;
+    virtual void TypeInDialog(int edit, const std::string& text) = 0;
+    virtual void PressDialog(const std::string& buttonName) = 0;
+
+    // The help window, closed with its button.
+    virtual bool HelpOpen() = 0;
+    virtual void CloseHelp() = 0;
+
+    // Every error or message box shown since the driver was made, in order:
+    // its text. Each was closed with its "OK" as soon as it showed.
+    virtual std::vector<std::string> Boxes() = 0;
+
+    // Runs the event loop until `done` gives true or `limitMs` have passed;
+    // gives `done()`.
+    virtual bool RunUntil(const std::function<bool()>& done, int limitMs) = 0;
+
+    // --- The splash -----------------------------------------------------------
+    // Shows the splash with its timeline started, as at start-up; the game
+    // window it would show is counted, not shown.
+    virtual void StartSplash() = 0;
+    // The window system's close request that Alt+F4 makes.
+    virtual void SplashAltF4() = 0;
+    virtual bool SplashShown() = 0;
+    virtual int GamesShown() = 0;
+
+    // --- The author window ----------------------------------------------------
+    // Builds the author window, shows it modally with `inside` run in its
+    // loop, and returns once it has closed: true when it closed within half
+    // a second of `inside`, false when it had to be closed then.
+    virtual bool ShowAuthor(std::function<void()> inside) = 0;
+    virtual bool AuthorShown() = 0;
+    // A key (a Windows virtual-key code: 0x10 Shift, 0x1B Esc, 0x0D Enter,
+    // 0x20 Space) going down or up on the control that has the focus.
+    virtual void AuthorKey(int virtualKey, bool down) = 0;
+    virtual void FocusAuthorButton() = 0;
+    virtual void ClickAuthorButton() = 0;
+    virtual void AuthorCloseBox() = 0;
+};
+
+// The driver of the front-end this test program is built with.
+std::unique_ptr<TWindowDriver> MakeDriver();
+
+} // namespace zk::test

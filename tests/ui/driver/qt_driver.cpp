@@ -1,0 +1,254 @@
+// The behaviour suite's driver on Qt, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/TextFiles.h"
+#include "game/GameWindow.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "settings/ParamsDialog.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "tests/ui/driver/WindowDriver.h"
+#include "tests/ui/platform_test_app.h"
+#include "ui/qt/AuthorWindow.h"
+#include "ui/qt/FieldWidget.h"
+#include "ui/qt/Handlers.h"
+#include "ui/qt/InputDialog.h"
+#include "ui/qt/KeyState.h"
+#include "ui/qt/MaskEdit.h"
+#include "ui/qt/QtText.h"
+#include "ui/qt/Unit1.h"
+#include "ui/qt/Unit2.h"
+#include "ui/qt/Unit3.h"
+#include "ui/qt/Unit4.h"
+
+namespace zk::test {
+namespace {
+
+std::string Lines(const QString& text) { return FromQ(text); }
+
+class TQtDriver final : public TWindowDriver {
+public:
+    TQtDriver() {
+        App();
+        TKeyState::Instance();
+        SetApplicationTitle(W("Зоркубик"));
+        boxes_.emplace();
+        keySink_ = std::make_unique<QWidget>();
+    }
+    ~TQtDriver() override {
+        model_.reset();
+        game_.reset();
+        form3_.reset();
+        form4_.reset();
+        splash_.reset();
+    }
+
+    std::string Folder() const override { return dir_.path().toStdString(); }
+
+    void StartGame(TClock& clock, TLocalClock& localClock, TRandomSource& random) override {
+        files_.emplace(fileSystem_, fileRandom_, W(Folder()));
+        settingsFile_.emplace(*files_, settings_);
+        game_ = std::make_unique<TForm2>(settings_);
+        model_.emplace(*game_, *files_, *settingsFile_, settings_, clock, localClock, random);
+        game_->Attach(*model_);
+        parameters_.emplace(*settingsFile_, *files_, settings_);
+        form3_ = std::make_unique<TForm3>(*parameters_);
+        form4_ = std::make_unique<TForm4>();
+        game_->SetParametersDialog(form3_.get());
+        game_->SetHelpWindow(form4_.get());
+    }
+    TGameWindowModel& Model() override { return *model_; }
+    void ShowGame() override {
+        // The test ticks by hand until the round's first tick starts the timer.
+        game_->StopTicks();
+        game_->show();
+        Activate(game_.get());
+    }
+    bool GameShown() override { return game_->IsShown(); }
+    void Tick() override {
+        Flush();
+        RunHandler(game_.get(), [this] { model_->Tick(); });
+    }
+    void Menu(const std::string& itemName) override {
+        Flush();
+        game_->Item(itemName)->trigger();
+    }
+    void Key(int functionKey, bool alt) override {
+        if (QApplication::activeWindow() != game_.get()) Activate(game_.get());
+        Flush();
+        QTest::keyClick(game_.get(), static_cast<Qt::Key>(Qt::Key_F1 + functionKey - 1),
+                        alt ? Qt::AltModifier : Qt::NoModifier);
+    }
+    void ClickField(int x, int y) override {
+        QTest::mouseMove(game_->Label1, QPoint(x, y));
+        QTest::mouseClick(game_->Label1, Qt::LeftButton, {}, QPoint(x, y));
+    }
+    std::string Status() override { return Lines(game_->Label2->text()); }
+    std::string KeysLine() override { return Lines(game_->Label3->text()); }
+    TRect FieldBox() override {
+        const QRect r = game_->Label1->geometry();
+        return {r.x(), r.y(), r.width(), r.height()};
+    }
+    int LinesLeft() override {
+        EXPECT_EQ(game_->Label2->x(), game_->Label3->x());
+        return game_->Label2->x();
+    }
+    TSize ClientSize() override {
+        const QSize s = game_->ClientArea()->size();
+        return {s.width(), s.height()};
+    }
+    TCorner Corner() override { return {game_->pos().x(), game_->pos().y()}; }
+    void MoveGame(int x, int y) override { game_->move(x, y); }
+    void ExitStep() override { files_->WritePending(); }
+
+    // With no modal window up, a step waits for the next action, so that
+    // making the window active first (which runs the event loop) does not
+    // run it too early.
+    void Soon(std::function<void()> step) override {
+        if (QApplication::activeModalWidget() != nullptr)
+            test::Soon(std::move(step));
+        else
+            pending_.push_back(std::move(step));
+    }
+
+    bool PromptOpen() override { return InputForm != nullptr && InputForm->isVisible(); }
+    void TypeInPrompt(const std::string& utf8) override {
+        ASSERT_FALSE(InputEdits.empty());
+        Type(InputEdits[0], QString::fromStdString(utf8));
+    }
+    void PressPrompt(bool ok) override {
+        auto* button = InputForm->findChild<QPushButton*>(ok ? QStringLiteral("InputOk")
+                                                             : QStringLiteral("InputCancel"));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    bool DialogOpen() override { return form3_->isVisible(); }
+    std::vector<std::string> DialogEdits() override { return form3_->EditTexts(); }
+    void TypeInDialog(int edit, const std::string& text) override {
+        QLineEdit* edits[] = {form3_->Edit1, form3_->Edit2, form3_->Edit3, form3_->Edit4, form3_->Edit5};
+        QLineEdit* e = edits[edit - 1];
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        Type(e, QString::fromStdString(text));
+    }
+    void PressDialog(const std::string& buttonName) override {
+        auto* button = form3_->Control<QPushButton>(buttonName.c_str());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    bool HelpOpen() override { return form4_->isVisible(); }
+    void CloseHelp() override { QTest::mouseClick(form4_->Button1, Qt::LeftButton); }
+
+    std::vector<std::string> Boxes() override {
+        std::vector<std::string> texts;
+        for (const TBoxContent& box : boxes_->boxes) texts.push_back(box.text);
+        return texts;
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int limitMs) override {
+        Flush();
+        return QTest::qWaitFor(done, limitMs);
+    }
+
+    void StartSplash() override {
+        splash_ = std::make_unique<TForm1>();
+        splash_->GameVisible = [] { return false; };
+        splash_->ShowGameModal = [this] { ++gamesShown_; };
+        splash_->Terminate = [] {};
+        splash_->EnableTimer1();
+        splash_->show();
+    }
+    // Alt+F4 is the window system's: it asks the window to close.
+    void SplashAltF4() override { splash_->close(); }
+    bool SplashShown() override { return splash_->isVisible(); }
+    int GamesShown() override { return gamesShown_; }
+
+    bool ShowAuthor(std::function<void()> inside) override {
+        author_ = tFotoAutor::BuildAuthorWindow();
+        bool closed = true;
+        QTimer::singleShot(0, author_->AuthorForm, [this, inside, &closed] {
+            inside();
+            QTimer::singleShot(500, author_->AuthorForm, [this, &closed] {
+                if (!author_->AuthorForm->isVisible()) return;
+                closed = false;
+                author_->AuthorForm->reject();
+            });
+        });
+        author_->ShowAuthorWindow();
+        const bool result = closed;
+        author_.reset();
+        // Keys still down come up, as the player lets them go.
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_Shift})
+            QTest::keyRelease(keySink_.get(), key);
+        shiftDown_ = false;
+        return result;
+    }
+    bool AuthorShown() override { return author_ && author_->AuthorForm->isVisible(); }
+    void AuthorKey(int virtualKey, bool down) override {
+        const Qt::Key key = virtualKey == 0x10   ? Qt::Key_Shift
+                            : virtualKey == 0x1B ? Qt::Key_Escape
+                            : virtualKey == 0x0D ? Qt::Key_Return
+                                                 : Qt::Key_Space;
+        Qt::KeyboardModifiers mods = shiftDown_ ? Qt::ShiftModifier : Qt::NoModifier;
+        if (virtualKey == 0x10) {
+            shiftDown_ = down;
+            mods = down ? Qt::ShiftModifier : Qt::NoModifier;
+        }
+        QWidget* focus = author_->AuthorForm->focusWidget();
+        if (focus == nullptr) focus = author_->AuthorForm;
+        if (down)
+            QTest::keyPress(focus, key, mods);
+        else
+            QTest::keyRelease(focus, key, mods);
+    }
+    void FocusAuthorButton() override { author_->CloseButton->setFocus(); }
+    void ClickAuthorButton() override { QTest::mouseClick(author_->CloseButton, Qt::LeftButton); }
+    // The title bar's close box.
+    void AuthorCloseBox() override { author_->AuthorForm->close(); }
+
+private:
+    void Flush() {
+        for (auto& step : pending_) test::Soon(std::move(step));
+        pending_.clear();
+    }
+
+    std::vector<std::function<void()>> pending_;
+    QTemporaryDir dir_;
+    TPosixFileSystem fileSystem_;
+    TRandom fileRandom_;
+    std::optional<TTextFiles> files_;
+    TGameSettings settings_;
+    std::optional<TSettingsFile> settingsFile_;
+    std::optional<TParamsDialog> parameters_;
+    std::unique_ptr<TForm2> game_;
+    std::optional<TGameWindowModel> model_;
+    std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<TForm4> form4_;
+    std::optional<TBoxRecorder> boxes_;
+    std::unique_ptr<TForm1> splash_;
+    int gamesShown_ = 0;
+    std::unique_ptr<tFotoAutor> author_;
+    bool shiftDown_ = false;
+    std::unique_ptr<QWidget> keySink_;
+};
+
+} // namespace
+
+std::unique_ptr<TWindowDriver> MakeDriver() { return std::make_unique<TQtDriver>(); }
+
+} // namespace zk::test

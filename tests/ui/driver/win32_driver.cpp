@@ -1,0 +1,440 @@
+// The behaviour suite's driver on Windows, on real windows under an X server.
+// Keys are posted to the window with the focus, with the keyboard state the
+// keys leave behind set for the thread, and run through the same message
+// handling as the window's own modal loop (the game window's accelerators,
+// a dialog's keys).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "common/App.h"
+#include "common/AuthorWindowModel.h"
+#include "common/Cp1251.h"
+#include "common/TextFiles.h"
+#include "game/GameWindow.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "settings/ParamsDialog.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "tests/ui/driver/WindowDriver.h"
+#include "ui/win32/AuthorWindow.h"
+#include "ui/win32/InputDialog.h"
+#include "ui/win32/MaskEdit.h"
+#include "ui/win32/Unit1.h"
+#include "ui/win32/Unit2.h"
+#include "ui/win32/Unit3.h"
+#include "ui/win32/Unit4.h"
+#include "ui/win32/WinText.h"
+#include "ui/win32/Window.h"
+
+namespace zk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::wstring Wide(const std::string& utf8) {
+    std::wstring out(utf8.size(), L'\0');
+    out.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                       out.data(), static_cast<int>(out.size()))));
+    return out;
+}
+
+std::string Utf8(const std::wstring& text) {
+    std::string out(text.size() * 3, '\0');
+    out.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                       out.data(), static_cast<int>(out.size()), nullptr,
+                                                       nullptr)));
+    return out;
+}
+
+// A label's text as the game window's lines show it: a line break as '\n'.
+std::string Lines(const std::wstring& shown) {
+    std::string text = FromWide(shown);
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out.push_back(text[i] == '\r' ? '\n' : text[i]);
+    }
+    return out;
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// A button pressed: the command its click sends its dialog.
+void Click(HWND button) {
+    ASSERT_NE(button, nullptr);
+    SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+HWND ChildWithText(HWND parent, const std::wstring& text) {
+    struct TFind {
+        const std::wstring* text;
+        HWND found;
+    } find{&text, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM p) -> BOOL {
+            auto& f = *reinterpret_cast<TFind*>(p);
+            if (WindowText(child) != *f.text) return TRUE;
+            f.found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+HWND ThreadWindowWithText(const std::wstring& text) {
+    struct TFind {
+        const std::wstring* text;
+        HWND found;
+    } find{&text, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            auto& f = *reinterpret_cast<TFind*>(p);
+            if (!IsWindowVisible(w) || WindowText(w) != *f.text) return TRUE;
+            f.found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+// One-shot steps on thread timers: they run from whatever message loop
+// runs, a modal window's included.
+std::map<UINT_PTR, std::function<void()>>& Steps() {
+    static std::map<UINT_PTR, std::function<void()>> steps;
+    return steps;
+}
+void CALLBACK RunStep(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    auto it = Steps().find(id);
+    if (it == Steps().end()) return;
+    const std::function<void()> step = std::move(it->second);
+    Steps().erase(it);
+    step();
+}
+UINT_PTR Later(int ms, std::function<void()> step) {
+    const UINT_PTR id = SetTimer(nullptr, 0, static_cast<UINT>(ms), RunStep);
+    Steps()[id] = std::move(step);
+    return id;
+}
+void Cancel(UINT_PTR id) {
+    KillTimer(nullptr, id);
+    Steps().erase(id);
+}
+
+// A key's state as the thread sees it, as a real key press leaves it.
+void SetKeyDown(int virtualKey, bool down) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    auto set = [&](int vk) { keys[vk] = down ? 0x80 : 0; };
+    set(virtualKey);
+    if (virtualKey == VK_SHIFT) set(VK_LSHIFT);
+    if (virtualKey == VK_MENU) set(VK_LMENU);
+    SetKeyboardState(keys);
+}
+
+class TWin32Driver;
+TWin32Driver* current = nullptr;
+
+class TWin32Driver final : public TWindowDriver {
+public:
+    TWin32Driver() {
+        static const bool registered = [] {
+            INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+            InitCommonControlsEx(&controls);
+            RegisterWindowClasses();
+            return true;
+        }();
+        (void)registered;
+        SetApplicationTitle(W("Зоркубик"));
+        wchar_t temp[MAX_PATH + 1];
+        GetTempPathW(MAX_PATH + 1, temp);
+        for (unsigned n = GetTickCount();; ++n) {
+            dir_ = fs::path(temp) / (L"zk_behaviour_" + std::to_wstring(n));
+            if (CreateDirectoryW(dir_.c_str(), nullptr)) break;
+        }
+        current = this;
+        // Message boxes are answered as a player does: read, then "OK".
+        boxTimer_ = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+            if (current != nullptr) current->AnswerBoxes();
+        });
+    }
+    ~TWin32Driver() override {
+        KillTimer(nullptr, boxTimer_);
+        if (current == this) current = nullptr;
+        for (auto& [id, step] : Steps()) KillTimer(nullptr, id);
+        Steps().clear();
+        model_.reset();
+        game_.reset();
+        form3_.reset();
+        form4_.reset();
+        splash_.reset();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    std::string Folder() const override { return Utf8(dir_.wstring()); }
+
+    void StartGame(TClock& clock, TLocalClock& localClock, TRandomSource& random) override {
+        files_.emplace(fileSystem_, fileRandom_, FromWide(dir_.wstring()));
+        settingsFile_.emplace(*files_, settings_);
+        game_ = std::make_unique<TForm2>(settings_);
+        model_.emplace(*game_, *files_, *settingsFile_, settings_, clock, localClock, random);
+        game_->Attach(*model_);
+        parameters_.emplace(*settingsFile_, *files_, settings_);
+        form3_ = std::make_unique<TForm3>(*parameters_);
+        form4_ = std::make_unique<TForm4>();
+        game_->SetParametersDialog(form3_.get());
+        game_->SetHelpWindow(form4_.get());
+    }
+    TGameWindowModel& Model() override { return *model_; }
+    void ShowGame() override {
+        // The test ticks by hand until the round's first tick starts the timer.
+        game_->StopTicks();
+        ShowWindow(game_->Handle(), SW_SHOW);
+        SetForegroundWindow(game_->Handle());
+        SetFocus(game_->Handle());
+        Drain();
+    }
+    bool GameShown() override { return game_->IsShown(); }
+    void Tick() override { SendMessageW(game_->Handle(), WM_TIMER, 1, 0); }
+    void Menu(const std::string& itemName) override {
+        const int id = TForm2::ItemId(itemName);
+        ASSERT_NE(id, 0) << itemName;
+        SendMessageW(game_->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    }
+    void Key(int functionKey, bool alt) override {
+        HWND target = GetFocus() != nullptr ? GetFocus() : game_->Handle();
+        const WPARAM vk = static_cast<WPARAM>(VK_F1 + functionKey - 1);
+        const UINT scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
+        const LPARAM altBit = alt ? (1 << 29) : 0;
+        if (alt) SetKeyDown(VK_MENU, true);
+        PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 1 | (scan << 16) | altBit);
+        Drain();
+        PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, 1 | (scan << 16) | altBit | (3u << 30));
+        Drain();
+        if (alt) SetKeyDown(VK_MENU, false);
+    }
+    void ClickField(int x, int y) override {
+        HWND field = game_->Label1->Handle();
+        SendMessageW(field, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        SendMessageW(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageW(field, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+    std::string Status() override { return Lines(game_->Label2->Text()); }
+    std::string KeysLine() override { return Lines(game_->Label3->Text()); }
+    TRect FieldBox() override { return ClientRect(game_->Label1->Handle()); }
+    int LinesLeft() override {
+        const TRect status = ClientRect(game_->Label2->Handle());
+        EXPECT_EQ(status.Left, ClientRect(game_->Label3->Handle()).Left);
+        return status.Left;
+    }
+    TSize ClientSize() override {
+        RECT r{};
+        GetClientRect(game_->Handle(), &r);
+        return {r.right - r.left, r.bottom - r.top};
+    }
+    TCorner Corner() override {
+        RECT r{};
+        GetWindowRect(game_->Handle(), &r);
+        return {r.left, r.top};
+    }
+    void MoveGame(int x, int y) override {
+        SetWindowPos(game_->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    void ExitStep() override { files_->WritePending(); }
+
+    void Soon(std::function<void()> step) override { Later(1, std::move(step)); }
+
+    bool PromptOpen() override { return InputForm != nullptr && IsWindowVisible(InputForm->Handle()); }
+    void TypeInPrompt(const std::string& utf8) override {
+        ASSERT_FALSE(InputEdits.empty());
+        for (wchar_t c : Wide(utf8)) SendMessageW(InputEdits[0]->Handle(), WM_CHAR, c, 1);
+    }
+    void PressPrompt(bool ok) override {
+        ASSERT_NE(InputForm, nullptr);
+        Click(ChildWithText(InputForm->Handle(), ok ? L"OK" : ToWide(W("Отмена"))));
+    }
+
+    bool DialogOpen() override { return form3_->InModal() && IsWindowVisible(form3_->Handle()); }
+    std::vector<std::string> DialogEdits() override { return form3_->EditTexts(); }
+    void TypeInDialog(int edit, const std::string& text) override {
+        HWND edits[] = {form3_->Edit1, form3_->Edit2, form3_->Edit3, form3_->Edit4, form3_->Edit5};
+        HWND e = edits[edit - 1];
+        SendMessageW(form3_->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(e), TRUE);
+        SendMessageW(e, EM_SETSEL, 0, -1);
+        SendMessageW(e, WM_CLEAR, 0, 0);
+        for (wchar_t c : Wide(text)) SendMessageW(e, WM_CHAR, c, 1);
+    }
+    void PressDialog(const std::string& buttonName) override { Click(form3_->Control(buttonName)); }
+
+    bool HelpOpen() override { return form4_->InModal() && IsWindowVisible(form4_->Handle()); }
+    void CloseHelp() override { Click(form4_->Button1); }
+
+    std::vector<std::string> Boxes() override { return boxes_; }
+
+    bool RunUntil(const std::function<bool()>& done, int limitMs) override {
+        const double end = NowMs() + limitMs;
+        MSG msg;
+        while (!done() && NowMs() < end) {
+            if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+                continue;
+            }
+            Handle(msg);
+        }
+        return done();
+    }
+
+    void StartSplash() override {
+        splash_ = std::make_unique<TForm1>();
+        splash_->GameVisible = [] { return false; };
+        splash_->ShowGameModal = [this] { ++gamesShown_; };
+        splash_->Terminate = [] {};
+        splash_->StartTimeline();
+        splash_->Show();
+        SetForegroundWindow(splash_->Handle());
+    }
+    // Alt+F4 as the system has it: the key on the window, which asks it to
+    // close.
+    void SplashAltF4() override {
+        const UINT scan = MapVirtualKeyW(VK_F4, MAPVK_VK_TO_VSC);
+        SetKeyDown(VK_MENU, true);
+        PostMessageW(splash_->Handle(), WM_SYSKEYDOWN, VK_F4, 1 | (scan << 16) | (1 << 29));
+        Drain();
+        PostMessageW(splash_->Handle(), WM_SYSKEYUP, VK_F4, 1 | (scan << 16) | (1 << 29) | (3u << 30));
+        Drain();
+        SetKeyDown(VK_MENU, false);
+    }
+    bool SplashShown() override { return IsWindowVisible(splash_->Handle()) != FALSE; }
+    int GamesShown() override { return gamesShown_; }
+
+    bool ShowAuthor(std::function<void()> inside) override {
+        bool closed = true;
+        UINT_PTR failsafe = 0;
+        Soon([this, inside, &closed, &failsafe] {
+            author_ = ThreadWindowWithText(ToWide(AuthorName()));
+            ASSERT_NE(author_, nullptr) << "the author window did not show";
+            inside();
+            failsafe = Later(500, [this, &closed] {
+                if (!AuthorShown()) return;
+                closed = false;
+                PostMessageW(author_, WM_SYSCOMMAND, SC_CLOSE, 0);
+            });
+        });
+        auto window = tFotoAutor::CreateAuthorWindow();
+        if (failsafe != 0) Cancel(failsafe);
+        author_ = nullptr;
+        for (int vk : {VK_SHIFT, VK_ESCAPE, VK_RETURN, VK_SPACE}) SetKeyDown(vk, false);
+        return closed;
+    }
+    bool AuthorShown() override { return author_ != nullptr && IsWindowVisible(author_); }
+    void AuthorKey(int virtualKey, bool down) override {
+        SetKeyDown(virtualKey, down);
+        HWND focus = GetFocus() != nullptr ? GetFocus() : author_;
+        const UINT scan = MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC);
+        PostMessageW(focus, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey),
+                     1 | (scan << 16) | (down ? 0 : (3u << 30)));
+        Drain(author_);
+    }
+    void FocusAuthorButton() override {
+        SendMessageW(author_, WM_NEXTDLGCTL,
+                     reinterpret_cast<WPARAM>(GetDlgItem(author_, TAuthorForm::CloseButtonId)), TRUE);
+    }
+    void ClickAuthorButton() override { Click(GetDlgItem(author_, TAuthorForm::CloseButtonId)); }
+    void AuthorCloseBox() override { PostMessageW(author_, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+private:
+    // A window's box in its parent's client pixels.
+    static TRect ClientRect(HWND window) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+
+    // One message as the loop of the window in front handles it: the game
+    // window's accelerators, a dialog's keys.
+    void Handle(MSG& msg, HWND dialog = nullptr) {
+        if (dialog == nullptr && game_ && game_->IsShown() && IsWindowEnabled(game_->Handle()) &&
+            TranslateAcceleratorW(game_->Handle(), game_->Accelerators(), &msg))
+            return;
+        if (dialog != nullptr && IsDialogMessageW(dialog, &msg)) return;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    // Handles every message waiting now, and what they bring at once.
+    void Drain(HWND dialog = nullptr) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Handle(msg, dialog);
+    }
+
+    void AnswerBoxes() {
+        HWND known[] = {form3_ ? form3_->Handle() : nullptr, form4_ ? form4_->Handle() : nullptr,
+                        InputForm != nullptr ? InputForm->Handle() : nullptr, author_};
+        struct TFind {
+            HWND* known;
+            size_t count;
+            HWND found;
+        } find{known, std::size(known), nullptr};
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM p) -> BOOL {
+                auto& f = *reinterpret_cast<TFind*>(p);
+                wchar_t cls[16] = {};
+                GetClassNameW(w, cls, 16);
+                if (!IsWindowVisible(w) || std::wstring(cls) != L"#32770") return TRUE;
+                for (size_t i = 0; i < f.count; ++i)
+                    if (f.known[i] == w) return TRUE;
+                f.found = w;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&find));
+        if (find.found == nullptr) return;
+        HWND text = GetDlgItem(find.found, 0xFFFF);
+        boxes_.push_back(text != nullptr ? FromWide(WindowText(text)) : std::string());
+        PostMessageW(find.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(find.found, IDOK)));
+    }
+
+    fs::path dir_;
+    TWin32FileSystem fileSystem_;
+    TRandom fileRandom_;
+    std::optional<TTextFiles> files_;
+    TGameSettings settings_;
+    std::optional<TSettingsFile> settingsFile_;
+    std::optional<TParamsDialog> parameters_;
+    std::unique_ptr<TForm2> game_;
+    std::optional<TGameWindowModel> model_;
+    std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<TForm4> form4_;
+    std::vector<std::string> boxes_;
+    UINT_PTR boxTimer_ = 0;
+    std::unique_ptr<TForm1> splash_;
+    int gamesShown_ = 0;
+    HWND author_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<TWindowDriver> MakeDriver() { return std::make_unique<TWin32Driver>(); }
+
+} // namespace zk::test

@@ -1,0 +1,463 @@
+// What a player sees and does in the windows, written once and run against
+// each front-end through its driver: the name prompt, the parameters dialog,
+// a settings file or history held by another process, the menu commands in
+// every phase of a round, the re-layout, the splash's Alt+F4 and the author
+// window's close keys.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/Cp1251.h"
+#include "game/GameWindow.h"
+#include "game/Session.h"
+#include "tests/platform/file_holder.h"
+#include "tests/ui/driver/WindowDriver.h"
+
+namespace zk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Utf8Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+// The round's clock, moved on by the test.
+struct TScriptClock final : TClock {
+    TDateTime now = 500.0;
+    TDateTime Now() override { return now; }
+    void Wait(double seconds) { now += seconds * OneSecond; }
+};
+
+// 02.01.2027 03:04:05 on the wall clock.
+struct TFixedLocalClock final : TLocalClock {
+    TDateTime LocalNow() override { return 46389.0 + (3 * 3600 + 4 * 60 + 5.2) / 86400.0; }
+};
+const char* const kStamp = "02.01.2027 03:04:05";
+
+// The cells in order for any n above 2, alternating noise otherwise.
+struct TScriptDraws final : TRandomSource {
+    std::deque<int32_t> cells;
+    int32_t noise = 0;
+    int32_t Below(int32_t n) override {
+        if (n <= 2) return (noise++) % 2;
+        const int32_t v = cells.empty() ? 0 : cells.front();
+        if (!cells.empty()) cells.pop_front();
+        return v;
+    }
+};
+
+std::string ParamsLine(int x, int y, int d, int z, int c) {
+    return W("   Параметры: dlinax = ") + std::to_string(x) + "; dlinay = " + std::to_string(y) +
+           "; delta = " + std::to_string(d) + "; zazor = " + std::to_string(z) + "; count = " + std::to_string(c) +
+           "\r\n";
+}
+
+class Behaviour : public ::testing::Test {
+protected:
+    std::unique_ptr<TWindowDriver> d = MakeDriver();
+    TScriptClock clock;
+    TFixedLocalClock localClock;
+    TScriptDraws draws;
+
+    fs::path PathOf(const char* utf8Name) const { return Utf8Path(d->Folder()) / Utf8Path(utf8Name); }
+    std::string Read(const char* utf8Name) const {
+        std::ifstream in(PathOf(utf8Name), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const char* utf8Name, const std::string& bytes) const {
+        std::ofstream(PathOf(utf8Name), std::ios::binary) << bytes;
+    }
+    std::string History() const { return Read("История.txt"); }
+    std::string Settings() const { return Read("Программа.ini"); }
+    TGameSession& Session() { return d->Model().Session(); }
+
+    void Start() {
+        d->StartGame(clock, localClock, draws);
+        d->ShowGame();
+    }
+    // Runs `inside` in the modal window that `open` brings up, and `then`
+    // once the handlers that `inside` ran are over (a window closes when
+    // its modal loop sees that it is to close); false when it never ran.
+    bool WhileOpen(const std::function<void()>& open, std::function<void()> inside,
+                   std::function<void()> then = {}) {
+        bool ran = false, thenRan = !then;
+        d->Soon([&] {
+            ran = true;
+            inside();
+            if (then) d->Soon([&] {
+                thenRan = true;
+                then();
+            });
+        });
+        open();
+        // A step that found no modal window runs now, while the flags live.
+        d->RunUntil([&] { return ran && thenRan; }, 2000);
+        return ran && thenRan;
+    }
+    // The first tick asks for the name: typed and confirmed.
+    void Arrive(const std::string& utf8Name) {
+        ASSERT_TRUE(WhileOpen([&] { d->Tick(); }, [&] {
+            ASSERT_TRUE(d->PromptOpen());
+            d->TypeInPrompt(utf8Name);
+            d->PressPrompt(true);
+        }));
+        ASSERT_FALSE(d->PromptOpen());
+    }
+    // Types all five edits of the open dialog, then presses a button.
+    void Fill(const std::vector<std::string>& edits, const char* button) {
+        for (size_t i = 0; i < edits.size(); ++i) d->TypeInDialog(static_cast<int>(i) + 1, edits[i]);
+        d->PressDialog(button);
+    }
+};
+
+// --- The name prompt -----------------------------------------------------------
+
+TEST_F(Behaviour, TheNamePromptGivesTheStatusLineAndTheArrivalLine) {
+    const struct {
+        const char* typed;
+        bool ok;
+        const char* name; // as the status line and the history show it
+    } rows[] = {
+        {"иВАН", true, "Иван"},
+        {"abcdefghijklmnopqrs", true, "Abcdefghijklmnopqr"}, // 19 typed, 18 kept
+        {" анна", true, "анна"},                             // the first letter at position 2
+        {"", true, "Игрок"},                                 // nothing typed: the default name
+        {"Пётр", false, "Игрок"},                            // cancelled
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        d = MakeDriver();
+        Start();
+        ASSERT_EQ(Session().PlayerName, "");
+        ASSERT_TRUE(WhileOpen([&] { d->Tick(); }, [&] {
+            ASSERT_TRUE(d->PromptOpen());
+            d->TypeInPrompt(row.typed);
+            d->PressPrompt(row.ok);
+        }));
+        EXPECT_FALSE(d->PromptOpen());
+        EXPECT_EQ(Utf8FromCp1251(d->Status()), std::string(row.name) + "!\nВыберите действие!");
+        EXPECT_EQ(Utf8FromCp1251(d->KeysLine()), "F2 - новая игра\nF5 - параметры игры");
+        EXPECT_EQ(Utf8FromCp1251(History()), std::string(row.name) + " :> " + kStamp + "\r\n");
+        EXPECT_TRUE(d->Boxes().empty());
+    }
+}
+
+// --- The parameters dialog -----------------------------------------------------
+
+TEST_F(Behaviour, TheDialogLimitsSavesAndRecordsOnApplyAndOk) {
+    const struct {
+        const char* what;
+        std::vector<std::string> typed; // dlinax, dlinay, delta, zazor, count
+        const char* button;
+        std::vector<int> stored;
+    } rows[] = {
+        {"defaults unchanged, OK", {"50", "45", "10", "1", "4"}, "Button1", {50, 45, 10, 1, 4}},
+        {"wide field", {"500", "45", "10", "1", "4"}, "Button3", {100, 45, 10, 1, 4}},
+        {"zazor bound from delta", {"50", "45", "7", "9", "4"}, "Button3", {50, 45, 7, 2, 4}},
+        {"small delta", {"50", "45", "3", "9", "4"}, "Button1", {50, 45, 5, 1, 4}},
+        {"large delta", {"50", "45", "100", "14", "4"}, "Button3", {50, 45, 30, 14, 4}},
+        {"lower bounds", {"", "abc", "10", "-4", "0"}, "Button3", {10, 10, 10, 0, 1}},
+        {"count above", {"50", "45", "10", "1", "11"}, "Button1", {50, 45, 10, 1, 10}},
+        {"filtered digits", {"1a2b", "1-5", "a-5", "1", "4"}, "Button3", {12, 15, 5, 1, 4}},
+        {"low 32 bits", {"2147483648", "45", "10", "1", "4294967306"}, "Button3", {10, 45, 10, 1, 10}},
+    };
+    Start();
+    Arrive("Анна");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string history = History();
+        bool openAfter = false;
+        std::vector<std::string> editsAfter;
+        ASSERT_TRUE(WhileOpen(
+            [&] { d->Key(5, false); },
+            [&] {
+                ASSERT_TRUE(d->DialogOpen());
+                Fill(row.typed, row.button);
+                editsAfter = d->DialogEdits();
+            },
+            [&] {
+                openAfter = d->DialogOpen();
+                if (openAfter) d->PressDialog("Button2");
+            }));
+        const std::vector<int>& s = row.stored;
+        EXPECT_EQ(openAfter, std::string(row.button) == "Button3");
+        EXPECT_FALSE(d->DialogOpen());
+        EXPECT_EQ(History(), history + ParamsLine(s[0], s[1], s[2], s[3], s[4]));
+        EXPECT_EQ(Settings(), W("[Программа: Зоркубик]\r\n\r\n[Настройки пользователя программы]\r\n") +
+                                  "dlinax=" + std::to_string(s[0]) + "\r\ndlinay=" + std::to_string(s[1]) +
+                                  "\r\ndelta=" + std::to_string(s[2]) + "\r\nzazor=" + std::to_string(s[3]) +
+                                  "\r\ncount=" + std::to_string(s[4]) + "\r\n");
+        if (openAfter) {
+            EXPECT_EQ(editsAfter, row.typed) << "the edits keep what was typed";
+        }
+    }
+    EXPECT_TRUE(d->Boxes().empty());
+}
+
+TEST_F(Behaviour, TooManyDigitsShowTheErrorAndWriteNothing) {
+    Start();
+    Arrive("Анна");
+    const std::string settings = Settings(), history = History();
+    for (const char* button : {"Button1", "Button3"}) {
+        SCOPED_TRACE(button);
+        bool openAfter = false;
+        ASSERT_TRUE(WhileOpen(
+            [&] { d->Key(5, false); }, [&] { Fill({"60", "5", std::string(20, '9'), "1", "7"}, button); },
+            [&] {
+                openAfter = d->DialogOpen();
+                if (openAfter) d->PressDialog("Button2");
+            }));
+        EXPECT_TRUE(openAfter);
+        EXPECT_EQ(Settings(), settings);
+        EXPECT_EQ(History(), history);
+    }
+    EXPECT_EQ(d->Boxes(), std::vector<std::string>(2, "'99999999999999999999' is not a valid integer value."));
+}
+
+// A settings file that another process holds while the game starts is left
+// unread and unwritten; once it is free, the dialog shows and keeps what it
+// holds.
+TEST_F(Behaviour, ASettingsFileHeldAtStartIsReadWhenTheDialogOpens) {
+    const std::string stored = "dlinax=60\r\ndlinay=45\r\ndelta=10\r\nzazor=1\r\ncount=7\r\n";
+    Write("Программа.ini", stored);
+    {
+        TFileHolder holder(PathOf("Программа.ini"));
+        ASSERT_TRUE(holder.Held());
+        Start();
+        EXPECT_EQ(d->FieldBox(), (TRect{0, 0, 500, 450})) << "the defaults until then";
+    }
+    EXPECT_EQ(Settings(), stored) << "left unwritten";
+    Arrive("Анна");
+    std::vector<std::string> shown;
+    ASSERT_TRUE(WhileOpen([&] { d->Key(5, false); }, [&] {
+        shown = d->DialogEdits();
+        d->PressDialog("Button1");
+    }));
+    EXPECT_EQ(shown, (std::vector<std::string>{"60", "45", "10", "1", "7"}));
+    EXPECT_EQ(Settings(), W("[Программа: Зоркубик]\r\n\r\n[Настройки пользователя программы]\r\n") + stored);
+    const std::string line = ParamsLine(60, 45, 10, 1, 7);
+    ASSERT_GE(History().size(), line.size());
+    EXPECT_EQ(History().substr(History().size() - line.size()), line);
+    EXPECT_EQ(d->FieldBox(), (TRect{0, 0, 600, 450}));
+    EXPECT_TRUE(d->Boxes().empty());
+}
+
+// A history line that another process's hold kept back is written when the
+// program ends.
+TEST_F(Behaviour, AHistoryLineHeldBackIsWrittenAtExit) {
+    Start();
+    {
+        TFileHolder holder(PathOf("История.txt"));
+        ASSERT_TRUE(holder.Held());
+        Arrive("Анна");
+        EXPECT_EQ(History(), "");
+    }
+    d->Key(4, true); // Alt+F4
+    EXPECT_FALSE(d->GameShown());
+    EXPECT_EQ(History(), "") << "closing the window writes nothing";
+    d->ExitStep();
+    EXPECT_EQ(Utf8FromCp1251(History()), std::string("Анна :> ") + kStamp + "\r\n");
+}
+
+// --- The menu commands in every phase of a round ----------------------------
+
+enum class TPhase { Welcome, Cubes, Noise, Search, Answer, Result };
+
+class MenuCommands : public Behaviour {
+protected:
+    // Plays from the welcome screen to the phase, one cube a second and the
+    // noise frames a tenth of a second apart; the last cube at cell (7, 3)
+    // and the player's at its corner.
+    void PlayTo(TPhase phase) {
+        if (phase == TPhase::Welcome) return;
+        draws.cells = {3, 4, 10, 10, 20, 5, 7, 3};
+        d->Key(2, false);
+        d->Tick();
+        if (phase == TPhase::Cubes) return;
+        for (int cube = 2; cube <= 5; ++cube) { // the fifth second brings the first frame
+            clock.Wait(1.01);
+            d->Tick();
+        }
+        if (phase == TPhase::Noise) return;
+        for (int frame = 2; frame <= 6; ++frame) {
+            clock.Wait(0.1);
+            d->Tick();
+        }
+        if (phase == TPhase::Search) return;
+        d->ClickField(71, 31);
+        if (phase == TPhase::Answer) return;
+        for (int n = 0; n < 100 && Session().State == StateAnswer(); ++n) d->Tick();
+    }
+};
+
+TEST_F(MenuCommands, EachCommandInEachPhase) {
+    const struct {
+        TPhase phase;
+        const std::string& state;
+        const char* status; // after the phase's last tick; nullptr: not checked
+    } phases[] = {
+        {TPhase::Welcome, StateIdle(), "Анна!\nВыберите действие!"},
+        {TPhase::Cubes, StatePlay(), "Анна!\nЗапомни положение кубика!"},
+        {TPhase::Noise, StatePlay(), "Анна!\nЗапомни положение кубика!"},
+        {TPhase::Search, StateSearch(), "Анна!\nНаходи положение кубика!"},
+        {TPhase::Answer, StateAnswer(), nullptr},
+        {TPhase::Result, StateWon(), "Анна!\nУгадали положение кубика! УРА!"},
+    };
+    const struct {
+        const char* item;
+        int key;
+        bool alt;
+    } commands[] = {{"N2", 2, false}, {"N5", 5, false}, {"N16", 1, false}, {"N14", 4, true}};
+    for (const auto& phase : phases) {
+        for (const auto& command : commands) {
+            for (const bool byKey : {false, true}) {
+                SCOPED_TRACE(std::string(command.item) + (byKey ? " by key" : " from the menu") + " in phase " +
+                             std::to_string(static_cast<int>(phase.phase)));
+                d = MakeDriver();
+                clock = TScriptClock{};
+                Start();
+                Arrive("Анна");
+                PlayTo(phase.phase);
+                ASSERT_EQ(Session().State, phase.state);
+                if (phase.status != nullptr) {
+                    EXPECT_EQ(Utf8FromCp1251(d->Status()), phase.status);
+                }
+                const std::string history = History();
+                const auto pick = [&] {
+                    if (byKey)
+                        d->Key(command.key, command.alt);
+                    else
+                        d->Menu(command.item);
+                };
+                const std::string item = command.item;
+                if (item == "N2") {
+                    draws.cells = {40, 40};
+                    pick();
+                    EXPECT_EQ(Session().State, StatePlay());
+                    EXPECT_EQ(Session().Counter, 1);
+                    d->Tick();
+                    EXPECT_EQ(Utf8FromCp1251(d->Status()), "Анна!\nЗапомни положение кубика!");
+                } else if (item == "N5" || item == "N16") {
+                    // The welcome screen behind the window, and the ticks
+                    // going on meanwhile.
+                    std::string stateInside, statusInside;
+                    const bool opened = WhileOpen(pick, [&] {
+                        EXPECT_TRUE(item == "N5" ? d->DialogOpen() : d->HelpOpen());
+                        d->Tick();
+                        stateInside = Session().State;
+                        statusInside = d->Status();
+                        if (item == "N5")
+                            d->PressDialog("Button2");
+                        else
+                            d->CloseHelp();
+                    });
+                    ASSERT_TRUE(opened);
+                    EXPECT_FALSE(d->DialogOpen());
+                    EXPECT_FALSE(d->HelpOpen());
+                    EXPECT_EQ(stateInside, StateIdle());
+                    EXPECT_EQ(Utf8FromCp1251(statusInside), "Анна!\nВыберите действие!");
+                    EXPECT_EQ(Session().State, StateIdle());
+                    EXPECT_TRUE(d->GameShown());
+                } else {
+                    pick();
+                    EXPECT_FALSE(d->GameShown());
+                }
+                EXPECT_EQ(History(), history) << "no command writes the history";
+                EXPECT_TRUE(d->Boxes().empty());
+            }
+        }
+    }
+}
+
+TEST_F(MenuCommands, TheDialogLaysTheWindowOutAgainFromItsCorner) {
+    Start();
+    Arrive("Анна");
+    d->MoveGame(200, 100);
+    const TCorner corner = d->Corner();
+    EXPECT_EQ(d->FieldBox(), (TRect{0, 0, 500, 450}));
+    EXPECT_EQ(d->LinesLeft(), 504);
+    EXPECT_EQ(d->ClientSize(), (TSize{800, 450}));
+    PlayTo(TPhase::Cubes);
+    ASSERT_TRUE(WhileOpen([&] { d->Key(5, false); }, [&] { Fill({"20", "12", "30", "1", "4"}, "Button1"); }));
+    EXPECT_EQ(d->FieldBox(), (TRect{0, 0, 600, 360}));
+    EXPECT_EQ(d->LinesLeft(), 604);
+    EXPECT_EQ(d->ClientSize(), (TSize{900, 360}));
+    EXPECT_EQ(d->Corner(), corner);
+    EXPECT_EQ(Session().State, StateIdle());
+    // And back to a smaller field.
+    ASSERT_TRUE(WhileOpen([&] { d->Menu("N5"); }, [&] { Fill({"10", "10", "5", "1", "4"}, "Button1"); }));
+    EXPECT_EQ(d->FieldBox(), (TRect{0, 0, 50, 50}));
+    EXPECT_EQ(d->LinesLeft(), 54);
+    EXPECT_EQ(d->ClientSize(), (TSize{550, 120}));
+    EXPECT_EQ(d->Corner(), corner);
+}
+
+// --- The splash ------------------------------------------------------------------
+
+TEST_F(Behaviour, AltF4LeavesTheSplashUpForItsFullTime) {
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    d->StartSplash();
+    d->RunUntil([] { return false; }, 200);
+    d->SplashAltF4();
+    bool alwaysShown = d->SplashShown();
+    EXPECT_TRUE(alwaysShown);
+    ASSERT_TRUE(d->RunUntil([&] {
+        alwaysShown = alwaysShown && d->SplashShown();
+        return d->GamesShown() > 0;
+    }, 6000));
+    const auto ms = duration_cast<milliseconds>(steady_clock::now() - start).count();
+    EXPECT_TRUE(alwaysShown) << "the splash went before the game window came";
+    EXPECT_GE(ms, 2800) << "the game window came early";
+    EXPECT_EQ(d->GamesShown(), 1);
+}
+
+// --- The author window -------------------------------------------------------------
+
+TEST_F(Behaviour, TheAuthorWindowsCloseKeys) {
+    const int shift = 0x10, esc = 0x1B, enter = 0x0D, space = 0x20;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool closes;
+    } rows[] = {
+        {"Esc alone does nothing", [&] { d->AuthorKey(esc, true); d->AuthorKey(esc, false); }, false},
+        {"Enter and Space on the biography do nothing", [&] {
+             d->AuthorKey(enter, true);
+             d->AuthorKey(enter, false);
+             d->AuthorKey(space, true);
+             d->AuthorKey(space, false);
+         }, false},
+        {"Shift+Esc closes", [&] { d->AuthorKey(shift, true); d->AuthorKey(esc, true); }, true},
+        {"the button closes", [&] { d->ClickAuthorButton(); }, true},
+        {"Enter on the focused button closes", [&] {
+             d->FocusAuthorButton();
+             d->AuthorKey(enter, true);
+             d->AuthorKey(enter, false);
+         }, true},
+        {"Space on the focused button closes", [&] {
+             d->FocusAuthorButton();
+             d->AuthorKey(space, true);
+             d->AuthorKey(space, false);
+         }, true},
+        {"the close box closes", [&] { d->AuthorCloseBox(); }, true},
+    };
+    for (const auto& row : rows) {
+        bool shownFirst = false;
+        const bool closed = d->ShowAuthor([&] {
+            shownFirst = d->AuthorShown();
+            row.act();
+        });
+        EXPECT_TRUE(shownFirst) << row.what;
+        EXPECT_EQ(closed, row.closes) << row.what;
+        EXPECT_FALSE(d->AuthorShown()) << row.what;
+    }
+}
+
+} // namespace
+} // namespace zk::test
