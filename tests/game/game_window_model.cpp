@@ -1,0 +1,309 @@
+// The game window's model without any window: a screen that records what it
+// is handed, the files in memory, a scripted clock and draws.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <utility>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/Random.h"
+#include "common/TextFiles.h"
+#include "common/TextHelpers.h"
+#include "game/GameWindow.h"
+#include "game/PixelField.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "tests/core/memory_file_system.h"
+
+namespace zk::test {
+namespace {
+
+std::string Utf8(const std::string& cp1251) { return Utf8FromCp1251(cp1251); }
+
+// Every call the model makes on its screen, in order, with what it hands.
+class TRecordingScreen final : public TGameScreen {
+public:
+    explicit TRecordingScreen(const TGameSettings& settings) : field(settings) {}
+
+    TPixelField field;
+    std::vector<std::string> calls;
+    bool shown = true;
+    TClientBounds bounds;
+    std::string name; // what the player types into the name prompt
+    std::vector<TInputRequest> prompts;
+    // What the player does in the parameters dialog.
+    std::function<void()> inDialog;
+
+    TFieldView& Field() override { return field; }
+    bool IsShown() override { return shown; }
+    void StopTicks() override { calls.push_back("StopTicks"); }
+    void StartTicks() override { calls.push_back("StartTicks"); }
+    void ShowCaption(const std::string& text) override { calls.push_back("Caption " + Utf8(text)); }
+    void ShowStatus(const std::string& text) override { calls.push_back("Status " + Utf8(text)); }
+    void ShowKeys(const std::string& text) override { calls.push_back("Keys " + Utf8(text)); }
+    void HidePointer() override { calls.push_back("HidePointer"); }
+    void ShowPointer() override { calls.push_back("ShowPointer"); }
+    void ParkPointer() override { calls.push_back("ParkPointer"); }
+    TClientBounds LayoutBounds() override { return bounds; }
+    void PlaceBoxes(const TLayoutBoxes<int32_t>& b) override {
+        field.Resize(b.FieldWidth, b.FieldHeight);
+        calls.push_back("Boxes " + std::to_string(b.FieldWidth) + "x" + std::to_string(b.FieldHeight) + " lines " +
+                        std::to_string(b.LinesLeft) + " client " + std::to_string(b.ClientWidth) + "x" +
+                        std::to_string(b.ClientHeight));
+    }
+    void ShowField() override { calls.push_back("ShowField"); }
+    void ShowParameters() override {
+        calls.push_back("Parameters");
+        if (inDialog) inDialog();
+    }
+    void ShowHelp() override { calls.push_back("Help"); }
+    void CloseWindow() override {
+        shown = false;
+        calls.push_back("Close");
+    }
+    void InputFields(const TInputRequest& request, TLineList& result) override {
+        calls.push_back("Prompt");
+        prompts.push_back(request);
+        FillInputResult(result, true, {name});
+    }
+    // The calls since the last look, which are then forgotten.
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+};
+
+struct TScriptClock final : TClock {
+    TDateTime now = 500.0;
+    TDateTime Now() override { return now; }
+};
+struct TFixedLocalClock final : TLocalClock {
+    TDateTime local = 46389.0 + (3 * 3600 + 4 * 60 + 5.2) / 86400.0; // 02.01.2027 03:04:05
+    TDateTime LocalNow() override { return local; }
+};
+struct TScriptDraws final : TRandomSource {
+    std::deque<int32_t> cells;
+    int32_t Below(int32_t n) override {
+        if (n <= 2 || cells.empty()) return 0;
+        const int32_t v = cells.front();
+        cells.pop_front();
+        return v;
+    }
+};
+
+class GameWindowModel : public ::testing::Test {
+protected:
+    const std::string dir = W("/Игры/Зоркубик");
+    TMemoryFileSystem fs{dir + "/zorkubik"};
+    TRandom fileRandom;
+    TTextFiles files{fs, fileRandom, ExeDir(fs)};
+    TGameSettings settings;
+    TScriptClock clock;
+    TFixedLocalClock localClock;
+    TScriptDraws draws;
+    std::optional<TSettingsFile> settingsFile;
+    std::optional<TRecordingScreen> screen;
+    std::optional<TGameWindowModel> model;
+
+    void SetUp() override { SetApplicationTitle(W("Зоркубик")); }
+    TGameWindowModel& Make() {
+        settingsFile.emplace(files, settings);
+        screen.emplace(settings);
+        return model.emplace(*screen, files, *settingsFile, settings, clock, localClock, draws);
+    }
+    std::string History() { return Utf8(fs.Bytes(files.HistoryPath())); }
+    // Created, and the player named at the first tick.
+    TGameWindowModel& Arrived(const char* utf8Name = "Вася") {
+        TGameWindowModel& m = Make();
+        m.FormCreate();
+        screen->name = W(utf8Name);
+        m.Tick();
+        screen->Take();
+        return m;
+    }
+    void Wait(double seconds) { clock.now += seconds * OneSecond; }
+};
+
+TEST_F(GameWindowModel, CreationSequence) {
+    TGameWindowModel& m = Make();
+    EXPECT_TRUE(screen->Take().empty()) << "nothing before the creation handler";
+    m.FormCreate();
+    EXPECT_EQ(screen->Take(), (std::vector<std::string>{
+                                  "Caption Зоркубик",
+                                  "Status Нет имени игрока!",
+                                  "Keys ",
+                                  "Boxes 500x450 lines 504 client 800x450",
+                              }));
+    EXPECT_EQ(fs.Bytes(files.HistoryPath()), "");
+    EXPECT_EQ(m.HistoryPath(), files.HistoryPath());
+    EXPECT_NE(fs.Bytes(settingsFile->SettingsPath()).find("count=4\r\n"), std::string::npos);
+}
+
+TEST_F(GameWindowModel, AConversionErrorEndsTheCreationBeforeTheLayout) {
+    fs.dirs[dir][W("Программа.ini")] = "dlinax=60\r\ndelta=99999999999999999999\r\n";
+    TGameWindowModel& m = Make();
+    EXPECT_THROW(m.FormCreate(), EConvertError);
+    EXPECT_EQ(screen->Take(), (std::vector<std::string>{"Caption Зоркубик", "Status Нет имени игрока!", "Keys "}));
+    EXPECT_EQ(fs.Bytes(files.HistoryPath()), "") << "the history is made sure of before the settings";
+}
+
+TEST_F(GameWindowModel, TheFirstTickAsksTheNameAndStampsTheArrivalFromTheLocalClock) {
+    const struct {
+        const char* typed;
+        const char* name;
+        TDateTime local;
+        const char* stamp;
+    } rows[] = {
+        {"Вася", "Вася", 46389.0 + 11045.2 / 86400.0, "02.01.2027 03:04:05"},
+        {"", "Игрок", 46023.0 + 86399.4 / 86400.0, "01.01.2026 23:59:59"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        fs.dirs[dir].clear();
+        localClock.local = row.local;
+        TGameWindowModel& m = Make();
+        m.FormCreate();
+        screen->Take();
+        screen->name = W(row.typed);
+        m.Tick();
+        EXPECT_EQ(screen->Take(), (std::vector<std::string>{
+                                      "StopTicks",
+                                      "Prompt",
+                                      "StartTicks",
+                                      std::string("Status ") + row.name + "!\rВыберите действие!",
+                                      "Keys F2 - новая игра\rF5 - параметры игры",
+                                  }));
+        ASSERT_EQ(screen->prompts.size(), 1u);
+        EXPECT_EQ(screen->prompts[0].Caption, NamePromptCaption());
+        EXPECT_EQ(screen->prompts[0].Masks, std::vector<std::string>{NamePromptMask()});
+        EXPECT_EQ(History(), std::string(row.name) + " :> " + row.stamp + "\r\n");
+    }
+}
+
+// The session sets both lines at every tick: the screen gets a text only
+// when it changes.
+TEST_F(GameWindowModel, TheLinesAreHandedOnlyWhenTheyChange) {
+    TGameWindowModel& m = Arrived();
+    for (int i = 0; i < 3; ++i) m.Tick();
+    EXPECT_EQ(screen->Take(), (std::vector<std::string>{"StopTicks", "StartTicks", "StopTicks", "StartTicks",
+                                                        "StopTicks", "StartTicks"}));
+    draws.cells = {1, 1};
+    m.Command(TGameCommand::NewGame);
+    for (int i = 0; i < 5; ++i) m.Tick();
+    std::vector<std::string> lines;
+    for (const std::string& call : screen->Take())
+        if (call.rfind("Status", 0) == 0 || call.rfind("Keys", 0) == 0) lines.push_back(call);
+    EXPECT_EQ(lines, std::vector<std::string>{"Status Вася!\rЗапомни положение кубика!"});
+}
+
+TEST_F(GameWindowModel, EachCommandInEachPhase) {
+    // Brings a fresh round from the welcome screen to its phase.
+    const struct {
+        const char* phase;
+        std::function<void(TGameWindowModel&)> play;
+        const std::string& state;
+    } phases[] = {
+        {"welcome", [](TGameWindowModel&) {}, StateIdle()},
+        {"cubes", [&](TGameWindowModel& m) { m.Command(TGameCommand::NewGame); }, StatePlay()},
+        {"noise", [&](TGameWindowModel& m) {
+             m.Command(TGameCommand::NewGame);
+             for (int i = 0; i < 4; ++i) {
+                 Wait(1.01);
+                 m.Tick();
+             }
+         }, StatePlay()},
+        {"search", [&](TGameWindowModel& m) {
+             m.Command(TGameCommand::NewGame);
+             for (int i = 0; i < 4; ++i) {
+                 Wait(1.01);
+                 m.Tick();
+             }
+             for (int i = 0; i < 5; ++i) {
+                 Wait(0.1);
+                 m.Tick();
+             }
+         }, StateSearch()},
+        {"result", [&](TGameWindowModel& m) {
+             m.Command(TGameCommand::NewGame);
+             for (int i = 0; i < 4; ++i) {
+                 Wait(1.01);
+                 m.Tick();
+             }
+             for (int i = 0; i < 5; ++i) {
+                 Wait(0.1);
+                 m.Tick();
+             }
+             m.PointerPressed(400, 400);
+             for (int i = 0; i < 100 && m.Session().State == StateAnswer(); ++i) m.Tick();
+         }, StateLost()},
+    };
+    const struct {
+        TGameCommand command;
+        std::vector<std::string> calls;
+        const std::string& state;
+    } commands[] = {
+        {TGameCommand::NewGame, {}, StatePlay()},
+        {TGameCommand::Parameters,
+         {"ShowField", "Parameters", "Boxes 500x450 lines 504 client 800x450"}, StateIdle()},
+        {TGameCommand::Help, {"ShowField", "Help"}, StateIdle()},
+        {TGameCommand::Exit, {"Close"}, StateIdle()},
+    };
+    for (const auto& phase : phases) {
+        for (const auto& command : commands) {
+            SCOPED_TRACE(std::string(phase.phase) + " " + std::to_string(static_cast<int>(command.command)));
+            fs.dirs[dir].clear();
+            draws.cells = {1, 1, 2, 2, 3, 3, 4, 4};
+            TGameWindowModel& m = Arrived();
+            phase.play(m);
+            ASSERT_EQ(m.Session().State, phase.state);
+            screen->Take();
+            const std::string history = History();
+            const std::string stateBefore = m.Session().State;
+            m.Command(command.command);
+            std::vector<std::string> calls = screen->Take();
+            // The pointer comes back wherever the round left it.
+            std::erase(calls, std::string("ShowPointer"));
+            EXPECT_EQ(calls, command.calls);
+            if (command.command == TGameCommand::Exit)
+                EXPECT_EQ(m.Session().State, stateBefore) << "closing leaves the round as it is";
+            else
+                EXPECT_EQ(m.Session().State, command.state);
+            EXPECT_EQ(History(), history);
+        }
+    }
+}
+
+TEST_F(GameWindowModel, TheDialogsChangesLayTheWindowOutAgain) {
+    const struct {
+        TGameSettings set;
+        const char* boxes;
+    } rows[] = {
+        {{20, 12, 30, 1, 4}, "Boxes 600x360 lines 604 client 900x360"},
+        {{10, 10, 5, 1, 4}, "Boxes 50x50 lines 54 client 550x120"},
+        {{100, 100, 30, 14, 10}, "Boxes 3000x3000 lines 3004 client 3300x3000"},
+    };
+    TGameWindowModel& m = Arrived();
+    for (const auto& row : rows) {
+        screen->inDialog = [&] { settings = row.set; };
+        m.Command(TGameCommand::Parameters);
+        const std::vector<std::string> calls = screen->Take();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), row.boxes);
+        EXPECT_EQ(screen->field.FieldWidth(), row.set.dlinax * row.set.delta);
+    }
+}
+
+TEST_F(GameWindowModel, NoTicksWorkWhileTheWindowIsHidden) {
+    TGameWindowModel& m = Make();
+    m.FormCreate();
+    screen->Take();
+    screen->shown = false;
+    m.Tick();
+    EXPECT_TRUE(screen->Take().empty()) << "no name prompt before the window shows";
+    EXPECT_EQ(History(), "");
+}
+
+} // namespace
+} // namespace zk::test
