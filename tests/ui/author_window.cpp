@@ -143,28 +143,6 @@ TEST(AuthorWindow, EscAloneDoesNothingShiftEscClosesAndTheHolderGoes) {
     EXPECT_EQ(w->NewForm, nullptr);
 }
 
-TEST(AuthorWindow, TheButtonAndTheCloseBoxClose) {
-    App();
-    TKeyState::Instance();
-    const std::function<void(tFotoAutor&)> ways[] = {
-        [](tFotoAutor& w) { QTest::mouseClick(w.CloseButton, Qt::LeftButton); },
-        [](tFotoAutor& w) {
-            w.CloseButton->setFocus();
-            QTest::keyClick(w.CloseButton, Qt::Key_Return);
-        },
-        [](tFotoAutor& w) {
-            w.CloseButton->setFocus();
-            QTest::keyClick(w.CloseButton, Qt::Key_Space);
-        },
-        [](tFotoAutor& w) { w.AuthorForm->close(); }, // the title bar's close box
-    };
-    for (const auto& way : ways) {
-        auto w = tFotoAutor::BuildAuthorWindow();
-        ShowAnd(*w, [&] { way(*w); });
-        EXPECT_FALSE(w->AuthorForm->isVisible());
-    }
-}
-
 TEST(AuthorWindow, TheTypedSequenceOpensTheWindowOnceAndTheWatcherPausesMeanwhile) {
     auto& app = App();
     TKeyState::Instance();

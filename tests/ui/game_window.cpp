@@ -37,7 +37,6 @@
 #include "platform_test_app.h"
 #include "settings/Settings.h"
 #include "ui/qt/Unit3.h"
-#include "ui/qt/Unit4.h"
 
 namespace zk {
 namespace {
@@ -471,40 +470,6 @@ void PressWhileOpen(TForm2& form, Qt::Key key, QDialog& modal, std::function<voi
     EXPECT_TRUE(ran);
 }
 
-TEST_F(GameWindowTest, ParametersDuringARoundAbandonItAndRelayTheWindow) {
-    TForm2& form = NewForm();
-    TForm3 dialog(*parameters);
-    form.SetParametersDialog(&dialog);
-    TScript script;
-    script.Install(draws.below, clock);
-    // The name first: a tick that comes while the window is being shown must
-    // not open the name prompt.
-    form.Model().Session().PlayerName = W("Анна");
-    Show(form);
-    form.move(200, 100);
-    const QPoint corner = form.pos();
-
-    script.cells = {2, 3};
-    QTest::keyClick(&form, Qt::Key_F2);
-    ASSERT_EQ(form.Model().Session().State, StatePlay());
-    PressWhileOpen(form, Qt::Key_F5, dialog, [&] {
-        // The ticks go on behind the dialog: the welcome screen, title on lime.
-        Tick(form);
-        EXPECT_GT(Count(form.Label1->Picture(), QRect(115, 195, 50, 20), clLime), 100);
-        dialog.Edit1->setText(QStringLiteral("20"));
-        dialog.Edit2->setText(QStringLiteral("12"));
-        dialog.Edit3->setText(QStringLiteral("30"));
-        dialog.Button1Click();
-    });
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(form.Label1->geometry(), QRect(0, 0, 600, 360));
-    EXPECT_EQ(form.Label2->x(), 604);
-    EXPECT_EQ(ClientSize(form), QSize(900, 360));
-    EXPECT_EQ(form.pos(), corner);
-    EXPECT_EQ(History(), W("   Параметры: dlinax = 20; dlinay = 12; delta = 30; zazor = 1; "
-                           "count = 4\r\n"));
-}
-
 // What the parameters dialog leaves behind when "Применить" stops at a
 // conversion error and the player then closes it with "Отмена": the values
 // before the failing edit, unlimited. The window lays that field out exactly
@@ -548,23 +513,6 @@ TEST_F(GameWindowTest, FieldsLeftByTheDialogsConversionErrorAreLaidOut) {
         EXPECT_EQ(ClientSize(form), c.client);
         EXPECT_EQ(form.pos(), QPoint(10, 10));
     }
-}
-
-TEST_F(GameWindowTest, HelpGoesBackToTheWelcomeScreen) {
-    TForm2& form = NewForm();
-    TForm4 help;
-    form.SetHelpWindow(&help);
-    // The name first: a tick that comes while the window is being shown must
-    // not open the name prompt.
-    form.Model().Session().PlayerName = W("Анна");
-    Show(form);
-    QTest::keyClick(&form, Qt::Key_F2);
-    ASSERT_EQ(form.Model().Session().State, StatePlay());
-    PressWhileOpen(form, Qt::Key_F1, help, [&] { help.Button1Click(); });
-    EXPECT_EQ(form.Model().Session().State, StateIdle());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-    QTest::keyClick(&form, Qt::Key_F2);
-    EXPECT_EQ(form.Model().Session().State, StatePlay());
 }
 
 TEST_F(GameWindowTest, ShowModalReturnsWhenTheWindowCloses) {

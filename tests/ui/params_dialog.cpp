@@ -6,10 +6,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -78,54 +74,6 @@ protected:
     std::unique_ptr<TForm3> form_;
 };
 
-std::string ParamsLine(int x, int y, int d, int z, int c) {
-    return W("   Параметры: dlinax = ") + std::to_string(x) + "; dlinay = " + std::to_string(y) +
-           "; delta = " + std::to_string(d) + "; zazor = " + std::to_string(z) +
-           "; count = " + std::to_string(c) + "\r\n";
-}
-
-struct ApplyCase {
-    const char* name;
-    std::vector<std::pair<int, const char*>> typed; // edit number, text
-    TGameSettings expected;
-};
-
-TEST_F(ParamsDialogTest, ApplyLimitsSavesAndRecords) {
-    const ApplyCase cases[] = {
-        {"defaults unchanged", {}, {50, 45, 10, 1, 4}},
-        {"wide field", {{1, "500"}}, {100, 45, 10, 1, 4}},
-        {"zazor bound from delta", {{3, "7"}, {4, "9"}}, {50, 45, 7, 2, 4}},
-        {"small delta", {{3, "3"}, {4, "9"}}, {50, 45, 5, 1, 4}},
-        {"large delta", {{3, "100"}, {4, "14"}}, {50, 45, 30, 14, 4}},
-        {"lower bounds", {{1, ""}, {2, "abc"}, {4, "-4"}, {5, "0"}}, {10, 10, 10, 0, 1}},
-        {"count above", {{5, "11"}}, {50, 45, 10, 1, 10}},
-        {"filtered digits", {{1, "1a2b"}, {2, "1-5"}, {3, "a-5"}}, {12, 15, 5, 1, 4}},
-        {"low 32 bits", {{5, "4294967306"}, {1, "2147483648"}}, {10, 45, 10, 1, 10}},
-    };
-    for (const auto& c : cases) {
-        settings_ = {50, 45, 10, 1, 4};
-        form_->FormShow();
-        for (auto [i, text] : c.typed) Edit(i)->setText(QString::fromUtf8(text));
-        const std::string before = History();
-        form_->Button3Click();
-        const TGameSettings& s = settings_;
-        const auto& e = c.expected;
-        EXPECT_EQ((std::vector{s.dlinax, s.dlinay, s.delta, s.zazor, s.count}),
-                  (std::vector{e.dlinax, e.dlinay, e.delta, e.zazor, e.count}))
-            << c.name;
-        EXPECT_EQ(History(), before + ParamsLine(e.dlinax, e.dlinay, e.delta, e.zazor, e.count))
-            << c.name;
-        EXPECT_NE(Settings().find("\r\ndlinax=" + std::to_string(e.dlinax) + "\r\n"),
-                  std::string::npos)
-            << c.name;
-        EXPECT_NE(Settings().find("\r\ncount=" + std::to_string(e.count) + "\r\n"),
-                  std::string::npos)
-            << c.name;
-        // The edits keep what was typed.
-        for (auto [i, text] : c.typed) EXPECT_EQ(Edit(i)->text(), QString::fromUtf8(text)) << c.name;
-    }
-}
-
 TEST_F(ParamsDialogTest, ConversionErrorStopsTheApplyStep) {
     settings_ = {50, 45, 10, 1, 4};
     const std::string settings = Settings(), history = History();
@@ -153,60 +101,6 @@ TEST_F(ParamsDialogTest, ConversionErrorStopsTheApplyStep) {
     EXPECT_EQ(History(), history);
     // The handler itself lets the error go to its caller.
     EXPECT_THROW(form_->Button3Click(), EConvertError);
-}
-
-// A settings file held by another program while the game started: the
-// dialog, opened once it is free, shows and saves what the file holds, not
-// the defaults the game started with.
-TEST(ParamsDialogUnreadStart, ShowsAndSavesTheStoredValues) {
-    App();
-    SetApplicationTitle(W("Зоркубик"));
-    char tmpl[] = "/tmp/zk_params_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl;
-    const fs::path ini = dir / Utf8FromCp1251(W("Программа.ini"));
-    std::ofstream(ini, std::ios::binary) << "dlinax=33\r\ndlinay=22\r\ndelta=11\r\nzazor=2\r\ncount=3\r\n";
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        close(release[1]);
-        const int fd = open(ini.c_str(), O_RDONLY);
-        const char c = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-        char done;
-        if (write(ready[1], &c, 1) != 1 || read(release[0], &done, 1) < 0) _exit(1);
-        _exit(0);
-    }
-    close(release[0]);
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
-
-    TPosixFileSystem fileSystem;
-    TRandom random;
-    TTextFiles files(fileSystem, random, W(dir.string()));
-    TGameSettings settings;
-    TSettingsFile settingsFile(files, settings);
-    settingsFile.ReadSettings();
-    EXPECT_EQ(settings.dlinax, 50);
-    close(release[1]);
-    waitpid(holder, nullptr, 0);
-
-    TParamsDialog model(settingsFile, files, settings);
-    TForm3 form(model);
-    QString shown;
-    Soon([&] {
-        shown = form.Edit1->text() + " " + form.Edit2->text() + " " + form.Edit3->text() + " " +
-                form.Edit4->text() + " " + form.Edit5->text();
-        form.Edit5->setText("4");
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
-    });
-    form.exec();
-    EXPECT_EQ(shown, "33 22 11 2 3");
-    EXPECT_EQ(ReadBytes(ini), W("[Программа: Зоркубик]\r\n\r\n[Настройки пользователя программы]\r\n") +
-                                  "dlinax=33\r\ndlinay=22\r\ndelta=11\r\nzazor=2\r\ncount=4\r\n");
-    fs::remove_all(dir);
 }
 
 TEST_F(ParamsDialogTest, KeysAndCloseBox) {

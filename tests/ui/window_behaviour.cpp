@@ -363,6 +363,9 @@ TEST_F(MenuCommands, EachCommandInEachPhase) {
                     EXPECT_EQ(Utf8FromCp1251(statusInside), "Анна!\nВыберите действие!");
                     EXPECT_EQ(Session().State, StateIdle());
                     EXPECT_TRUE(d->GameShown());
+                    // The game window has the keys again.
+                    d->Key(2, false);
+                    EXPECT_EQ(Session().State, StatePlay());
                 } else {
                     pick();
                     EXPECT_FALSE(d->GameShown());
