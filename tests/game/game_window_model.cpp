@@ -199,45 +199,37 @@ TEST_F(GameWindowModel, TheLinesAreHandedOnlyWhenTheyChange) {
 }
 
 TEST_F(GameWindowModel, EachCommandInEachPhase) {
-    // Brings a fresh round from the welcome screen to its phase.
+    // Each phase's steps from the one before it: the cubes one a second,
+    // the noise frames a tenth of a second apart, the player's cube off the
+    // last one and its answer.
+    const auto cubes = [](TGameWindowModel& m) { m.Command(TGameCommand::NewGame); };
+    const auto noise = [&](TGameWindowModel& m) {
+        for (int i = 0; i < 4; ++i) {
+            Wait(1.01);
+            m.Tick();
+        }
+    };
+    const auto search = [&](TGameWindowModel& m) {
+        for (int i = 0; i < 5; ++i) {
+            Wait(0.1);
+            m.Tick();
+        }
+    };
+    const auto result = [](TGameWindowModel& m) {
+        m.PointerPressed(400, 400);
+        for (int i = 0; i < 100 && m.Session().State == StateAnswer(); ++i) m.Tick();
+    };
+    using TStep = std::function<void(TGameWindowModel&)>;
     const struct {
         const char* phase;
-        std::function<void(TGameWindowModel&)> play;
+        std::vector<TStep> play;
         const std::string& state;
     } phases[] = {
-        {"welcome", [](TGameWindowModel&) {}, StateIdle()},
-        {"cubes", [&](TGameWindowModel& m) { m.Command(TGameCommand::NewGame); }, StatePlay()},
-        {"noise", [&](TGameWindowModel& m) {
-             m.Command(TGameCommand::NewGame);
-             for (int i = 0; i < 4; ++i) {
-                 Wait(1.01);
-                 m.Tick();
-             }
-         }, StatePlay()},
-        {"search", [&](TGameWindowModel& m) {
-             m.Command(TGameCommand::NewGame);
-             for (int i = 0; i < 4; ++i) {
-                 Wait(1.01);
-                 m.Tick();
-             }
-             for (int i = 0; i < 5; ++i) {
-                 Wait(0.1);
-                 m.Tick();
-             }
-         }, StateSearch()},
-        {"result", [&](TGameWindowModel& m) {
-             m.Command(TGameCommand::NewGame);
-             for (int i = 0; i < 4; ++i) {
-                 Wait(1.01);
-                 m.Tick();
-             }
-             for (int i = 0; i < 5; ++i) {
-                 Wait(0.1);
-                 m.Tick();
-             }
-             m.PointerPressed(400, 400);
-             for (int i = 0; i < 100 && m.Session().State == StateAnswer(); ++i) m.Tick();
-         }, StateLost()},
+        {"welcome", {}, StateIdle()},
+        {"cubes", {cubes}, StatePlay()},
+        {"noise", {cubes, noise}, StatePlay()},
+        {"search", {cubes, noise, search}, StateSearch()},
+        {"result", {cubes, noise, search, result}, StateLost()},
     };
     const struct {
         TGameCommand command;
@@ -256,7 +248,7 @@ TEST_F(GameWindowModel, EachCommandInEachPhase) {
             fs.dirs[dir].clear();
             draws.cells = {1, 1, 2, 2, 3, 3, 4, 4};
             TGameWindowModel& m = Arrived();
-            phase.play(m);
+            for (const TStep& step : phase.play) step(m);
             ASSERT_EQ(m.Session().State, phase.state);
             screen->Take();
             const std::string history = History();

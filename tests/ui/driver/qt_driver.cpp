@@ -19,6 +19,7 @@
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "tests/ui/driver/GameParts.h"
 #include "tests/ui/driver/WindowDriver.h"
 #include "tests/ui/platform_test_app.h"
 #include "ui/qt/AuthorWindow.h"
@@ -48,47 +49,37 @@ public:
         keySink_ = std::make_unique<QWidget>();
     }
     ~TQtDriver() override {
-        model_.reset();
-        game_.reset();
-        form3_.reset();
-        form4_.reset();
         splash_.reset();
     }
 
     std::string Folder() const override { return dir_.path().toStdString(); }
 
     void StartGame(TClock& clock, TLocalClock& localClock, TRandomSource& random) override {
-        files_.emplace(fileSystem_, fileRandom_, W(Folder()));
-        settingsFile_.emplace(*files_, settings_);
-        game_ = std::make_unique<TForm2>(settings_);
-        model_.emplace(*game_, *files_, *settingsFile_, settings_, clock, localClock, random);
-        game_->Attach(*model_);
-        parameters_.emplace(*settingsFile_, *files_, settings_);
-        form3_ = std::make_unique<TForm3>(*parameters_);
-        form4_ = std::make_unique<TForm4>();
-        game_->SetParametersDialog(form3_.get());
-        game_->SetHelpWindow(form4_.get());
+        parts_.Start(fileSystem_, fileRandom_, W(Folder()), clock, localClock, random);
+        game_ = &parts_.Game();
+        form3_ = parts_.Dialog();
+        form4_ = parts_.Help();
     }
-    TGameWindowModel& Model() override { return *model_; }
+    TGameWindowModel& Model() override { return parts_.Model(); }
     void ShowGame() override {
         // The test ticks by hand until the round's first tick starts the timer.
         game_->StopTicks();
         game_->show();
-        Activate(game_.get());
+        Activate(game_);
     }
     bool GameShown() override { return game_->IsShown(); }
     void Tick() override {
         Flush();
-        RunHandler(game_.get(), [this] { model_->Tick(); });
+        RunHandler(game_, [this] { parts_.Model().Tick(); });
     }
     void Menu(const std::string& itemName) override {
         Flush();
         game_->Item(itemName)->trigger();
     }
     void Key(int functionKey, bool alt) override {
-        if (QApplication::activeWindow() != game_.get()) Activate(game_.get());
+        if (QApplication::activeWindow() != game_) Activate(game_);
         Flush();
-        QTest::keyClick(game_.get(), static_cast<Qt::Key>(Qt::Key_F1 + functionKey - 1),
+        QTest::keyClick(game_, static_cast<Qt::Key>(Qt::Key_F1 + functionKey - 1),
                         alt ? Qt::AltModifier : Qt::NoModifier);
     }
     void ClickField(int x, int y) override {
@@ -111,7 +102,7 @@ public:
     }
     TCorner Corner() override { return {game_->pos().x(), game_->pos().y()}; }
     void MoveGame(int x, int y) override { game_->move(x, y); }
-    void ExitStep() override { files_->WritePending(); }
+    void ExitStep() override { parts_.Files().WritePending(); }
 
     // With no modal window up, a step waits for the next action, so that
     // making the window active first (which runs the event loop) does not
@@ -231,14 +222,10 @@ private:
     QTemporaryDir dir_;
     TPosixFileSystem fileSystem_;
     TRandom fileRandom_;
-    std::optional<TTextFiles> files_;
-    TGameSettings settings_;
-    std::optional<TSettingsFile> settingsFile_;
-    std::optional<TParamsDialog> parameters_;
-    std::unique_ptr<TForm2> game_;
-    std::optional<TGameWindowModel> model_;
-    std::unique_ptr<TForm3> form3_;
-    std::unique_ptr<TForm4> form4_;
+    TGameParts<TForm2, TForm3, TForm4> parts_;
+    TForm2* game_ = nullptr;
+    TForm3* form3_ = nullptr;
+    TForm4* form4_ = nullptr;
     std::optional<TBoxRecorder> boxes_;
     std::unique_ptr<TForm1> splash_;
     int gamesShown_ = 0;

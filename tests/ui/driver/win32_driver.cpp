@@ -22,6 +22,7 @@
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "tests/ui/driver/GameParts.h"
 #include "tests/ui/driver/WindowDriver.h"
 #include "ui/win32/AuthorWindow.h"
 #include "ui/win32/InputDialog.h"
@@ -182,10 +183,6 @@ public:
         if (current == this) current = nullptr;
         for (auto& [id, step] : Steps()) KillTimer(nullptr, id);
         Steps().clear();
-        model_.reset();
-        game_.reset();
-        form3_.reset();
-        form4_.reset();
         splash_.reset();
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
@@ -194,18 +191,12 @@ public:
     std::string Folder() const override { return Utf8(dir_.wstring()); }
 
     void StartGame(TClock& clock, TLocalClock& localClock, TRandomSource& random) override {
-        files_.emplace(fileSystem_, fileRandom_, FromWide(dir_.wstring()));
-        settingsFile_.emplace(*files_, settings_);
-        game_ = std::make_unique<TForm2>(settings_);
-        model_.emplace(*game_, *files_, *settingsFile_, settings_, clock, localClock, random);
-        game_->Attach(*model_);
-        parameters_.emplace(*settingsFile_, *files_, settings_);
-        form3_ = std::make_unique<TForm3>(*parameters_);
-        form4_ = std::make_unique<TForm4>();
-        game_->SetParametersDialog(form3_.get());
-        game_->SetHelpWindow(form4_.get());
+        parts_.Start(fileSystem_, fileRandom_, FromWide(dir_.wstring()), clock, localClock, random);
+        game_ = &parts_.Game();
+        form3_ = parts_.Dialog();
+        form4_ = parts_.Help();
     }
-    TGameWindowModel& Model() override { return *model_; }
+    TGameWindowModel& Model() override { return parts_.Model(); }
     void ShowGame() override {
         // The test ticks by hand until the round's first tick starts the timer.
         game_->StopTicks();
@@ -260,7 +251,7 @@ public:
     void MoveGame(int x, int y) override {
         SetWindowPos(game_->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    void ExitStep() override { files_->WritePending(); }
+    void ExitStep() override { parts_.Files().WritePending(); }
 
     void Soon(std::function<void()> step) override { Later(1, std::move(step)); }
 
@@ -418,14 +409,10 @@ private:
     fs::path dir_;
     TWin32FileSystem fileSystem_;
     TRandom fileRandom_;
-    std::optional<TTextFiles> files_;
-    TGameSettings settings_;
-    std::optional<TSettingsFile> settingsFile_;
-    std::optional<TParamsDialog> parameters_;
-    std::unique_ptr<TForm2> game_;
-    std::optional<TGameWindowModel> model_;
-    std::unique_ptr<TForm3> form3_;
-    std::unique_ptr<TForm4> form4_;
+    TGameParts<TForm2, TForm3, TForm4> parts_;
+    TForm2* game_ = nullptr;
+    TForm3* form3_ = nullptr;
+    TForm4* form4_ = nullptr;
     std::vector<std::string> boxes_;
     UINT_PTR boxTimer_ = 0;
     std::unique_ptr<TForm1> splash_;
