@@ -62,6 +62,8 @@ public:
 
     // The running executable's full path.
     virtual std::string ExePath() = 0;
+    // The separator of the folders of a path.
+    virtual char PathDelim() const = 0;
     virtual bool SetCurrentDir(std::string_view dir) = 0;
     // A search of the current directory with the name as its pattern: every
     // entry whose name equals it with letter case set aside (LowerCaseRu).
@@ -99,10 +101,15 @@ public:
     // leaves the old or the new content). Where replacing is not possible
     // without changing what the file is (its folder may not be written, it
     // has more than one name, its owner could not be kept) the new content is
-    // written in place: over the old content from its start, the file cut to
-    // its new length and flushed; room for a longer content is taken before
-    // the old content is touched, so a full disk leaves it as it was.
+    // written in place: kept complete elsewhere first, then copied over the
+    // old content, so that a crash in the middle leaves what the next open of
+    // the file completes; room for a longer content is taken before the old
+    // content is touched, so a full disk leaves it as it was. Writing in
+    // place costs a copy of the whole content.
     virtual bool Commit(THandle h) = 0;
+    // True when a Commit of the held file would write it in place (above);
+    // then Append, not Write, is the way to add to it cheaply.
+    virtual bool InPlaceOnly(THandle) { return false; }
     // Appends in place: the bytes go at the end of the held file itself, in
     // one write, and are flushed to disk; true once they are there. On
     // failure the file is cut back to its old length, so the bytes are

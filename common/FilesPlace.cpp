@@ -1,14 +1,12 @@
 #include "common/FilesPlace.h"
 
-#include "common/TextFiles.h"
-
 namespace zk {
 
 namespace {
 
-std::string Join(std::string_view dir, std::string_view name) {
+std::string Join(const TFolderAccess& folders, std::string_view dir, std::string_view name) {
     std::string path(dir);
-    path += PathDelim();
+    path += folders.PathDelim();
     path += name;
     return path;
 }
@@ -16,7 +14,7 @@ std::string Join(std::string_view dir, std::string_view name) {
 bool FilesWritableIn(TFolderAccess& folders, std::string_view dir, const std::vector<std::string>& names) {
     if (folders.CanCreateIn(dir)) return true;
     for (const std::string& name : names)
-        if (!folders.CanWriteFile(Join(dir, name))) return false;
+        if (!folders.CanWriteFile(Join(folders, dir, name))) return false;
     return true;
 }
 

@@ -10,6 +10,8 @@ namespace zk {
 class TFolderAccess {
 public:
     virtual ~TFolderAccess() = default;
+    // The separator of the folders of a path.
+    virtual char PathDelim() const = 0;
     // True when both paths name the same existing directory.
     virtual bool SameDir(std::string_view a, std::string_view b) = 0;
     // True when this process may create files in the directory.

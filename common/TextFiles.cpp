@@ -128,14 +128,6 @@ std::string LinesText(const std::vector<std::string_view>& lines, bool endsWithB
 
 } // namespace
 
-char PathDelim() {
-#ifdef _WIN32
-    return '\\';
-#else
-    return '/';
-#endif
-}
-
 std::string ExeDir(TFileSystem& fs) { return ExtractDir(fs.ExePath()); }
 
 TTextFiles::TTextFiles(TFileSystem& fs, TRandom& random, std::string programDir)
@@ -145,7 +137,7 @@ std::string TTextFiles::ProgramPath() const { return fs_.ExePath(); }
 
 std::string TTextFiles::ProgramFile(std::string_view name) const {
     std::string path = programDir_;
-    path += PathDelim();
+    path += fs_.PathDelim();
     path += name;
     return path;
 }
@@ -156,7 +148,7 @@ std::string TTextFiles::HistoryPath() const { return ProgramFile(W("Истори
 // name, letter case aside, whose attribute word passes the test.
 template <class Test>
 std::optional<std::string> TTextFiles::FindEntry(std::string_view path, Test test) {
-    const std::string dir = ExtractDir(path) + PathDelim();
+    const std::string dir = ExtractDir(path) + fs_.PathDelim();
     if (!fs_.SetCurrentDir(dir)) return std::nullopt;
     const std::string asked = ExtractFileNameExt(path, true);
     const std::string name = LowerCaseRu(asked);
@@ -415,7 +407,9 @@ bool TTextFiles::AppendText(THeld& held, const std::string& target, const std::v
     const TTextShape& shape = *form;
     std::vector<char> piece(kPiece);
     int64_t at = 0;
-    if (shape.HasNul() || !shape.LoneBreak()) {
+    // A file that can only be written in place keeps its old breaks: the
+    // lines are the same, and nothing of a large history is copied.
+    if (shape.HasNul() || !shape.LoneBreak() || fs_.InPlaceOnly(h)) {
         char last = shape.Last();
         if (shape.HasNul()) {
             const int64_t size = fs_.Size(h);

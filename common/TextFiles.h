@@ -14,9 +14,6 @@ namespace zk {
 class TRandom;
 class THeld;
 
-// The platform's path separator.
-char PathDelim();
-
 // The program's text files: reading, writing and appending whole files of
 // lines through the file system, with up to 300 attempts to open and a wait
 // drawn from the generator after each failure. Paths are Windows-1251 byte
@@ -30,6 +27,8 @@ public:
     std::string ProgramPath() const;
     // The directory of the program's files, without a trailing separator.
     const std::string& ProgramDir() const { return programDir_; }
+    // The platform's path separator.
+    char PathDelim() const { return fs_.PathDelim(); }
     // ProgramDir, the separator and the name.
     std::string ProgramFile(std::string_view name) const;
     // ProgramDir with "История.txt".

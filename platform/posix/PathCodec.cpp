@@ -1,26 +1,11 @@
 #include "platform/posix/PathCodec.h"
 
 #include "common/Cp1251.h"
+#include "platform/PathEscape.h"
 
 namespace zk {
 
 namespace {
-
-constexpr char kEscape = '\x98';
-
-void Escape(std::string& out, unsigned char byte) {
-    static const char digits[] = "0123456789ABCDEF";
-    out.push_back(kEscape);
-    out.push_back(digits[byte >> 4]);
-    out.push_back(digits[byte & 15]);
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 // Length of the UTF-8 sequence a lead byte announces; 0 for a byte that
 // cannot begin one.
@@ -47,7 +32,7 @@ std::string PathFromSystem(std::string_view utf8) {
         }
         const size_t len = SequenceLength(lead);
         if (len == 0 || i + len > utf8.size()) {
-            Escape(out, lead);
+            EscapeByte(out, lead);
             ++i;
             continue;
         }
@@ -56,10 +41,10 @@ std::string PathFromSystem(std::string_view utf8) {
         const std::string_view sequence = utf8.substr(i, len);
         const std::string byte = Cp1251FromUtf8(sequence);
         if (byte.size() != 1) {
-            Escape(out, lead);
+            EscapeByte(out, lead);
             ++i;
-        } else if (byte[0] == '?' || byte[0] == kEscape) {
-            for (unsigned char b : sequence) Escape(out, b);
+        } else if (byte[0] == '?' || byte[0] == kPathEscape) {
+            for (unsigned char b : sequence) EscapeByte(out, b);
             i += len;
         } else {
             out += byte;
@@ -78,10 +63,9 @@ std::string SystemPath(std::string_view cp1251) {
             out.push_back(c);
             continue;
         }
-        if (c == kEscape && i + 2 < cp1251.size() && HexValue(cp1251[i + 1]) >= 0 &&
-            HexValue(cp1251[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(HexValue(cp1251[i + 1]) * 16 + HexValue(cp1251[i + 2])));
-            i += 2;
+        if (const int raw = EscapedByteAt(cp1251, i); raw >= 0) {
+            out.push_back(static_cast<char>(raw));
+            i += kEscapeLength - 1;
             continue;
         }
         out += Utf8FromCp1251(std::string_view(&c, 1));

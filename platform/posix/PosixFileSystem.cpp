@@ -23,10 +23,6 @@ constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 constexpr int kRestarts = 8;
 // The most links followed one after the other, as the kernel allows.
 constexpr int kMostLinks = 40;
-// The piece in which an in-place replacement is copied over the target.
-constexpr size_t kCopyPiece = 65536;
-// Where an in-place replacement is put together.
-constexpr const char* kScratchDir = "/tmp";
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -123,7 +119,8 @@ TResolved Resolve(std::string path) {
 
 // Opens a regular file and takes a lock on it that the path still names
 // afterwards; -1 when it is not a regular file, cannot be opened or is held.
-int OpenLockedForReading(const std::string& original) {
+// The path it names once links are followed goes to resolved.
+int OpenLockedForReading(const std::string& original, std::string& resolved) {
     for (int round = 0; round < kRestarts; ++round) {
         const TResolved r = Resolve(original);
         if (r.kind != TResolved::kPath) return -1;
@@ -138,7 +135,10 @@ int OpenLockedForReading(const std::string& original) {
             ::close(fd);
             return -1;
         }
-        if (::lstat(r.path.c_str(), &now) == 0 && SameFile(now, held)) return fd;
+        if (::lstat(r.path.c_str(), &now) == 0 && SameFile(now, held)) {
+            resolved = r.path;
+            return fd;
+        }
         ::close(fd);
     }
     return -1;
@@ -171,7 +171,7 @@ void SweepStale(const std::string& target) {
 
 } // namespace
 
-TPosixFileSystem::TFd& TPosixFileSystem::TFd::operator=(TFd&& other) noexcept {
+TPosixFiles::TFile& TPosixFiles::TFile::operator=(TFile&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = other.fd_;
@@ -180,15 +180,174 @@ TPosixFileSystem::TFd& TPosixFileSystem::TFd::operator=(TFd&& other) noexcept {
     return *this;
 }
 
-TPosixFileSystem::TFd::~TFd() {
+TPosixFiles::TFile::~TFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool TPosixFileSystem::TFd::Close() {
+bool TPosixFiles::TFile::Close() {
     if (fd_ < 0) return true;
     const int fd = fd_;
     fd_ = -1;
     return ::close(fd) == 0;
+}
+
+int64_t TPosixFiles::Read(TFile& f, char* buffer, size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(f.Get(), buffer, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+int64_t TPosixFiles::ReadAt(TFile& f, int64_t offset, char* buffer, size_t size) {
+    for (;;) {
+        const ssize_t n = ::pread(f.Get(), buffer, size, static_cast<off_t>(offset));
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+int64_t TPosixFiles::SizeOf(TFile& f) {
+    struct stat st;
+    return ::fstat(f.Get(), &st) == 0 ? st.st_size : -1;
+}
+
+bool TPosixFiles::Write(TFile& f, const char* data, size_t size) { return WriteAll(f.Get(), data, size); }
+
+bool TPosixFiles::WriteAt(TFile& f, const char* data, size_t size, int64_t offset) {
+    return WriteAllAt(f.Get(), data, size, static_cast<off_t>(offset));
+}
+
+bool TPosixFiles::SetLength(TFile& f, int64_t length) { return ::ftruncate(f.Get(), static_cast<off_t>(length)) == 0; }
+
+// Room for the length without changing the size, where the file system
+// can reserve it.
+bool TPosixFiles::Reserve(TFile& f, int64_t length) {
+    struct stat st;
+    if (::fstat(f.Get(), &st) != 0) return false;
+#ifdef FALLOC_FL_KEEP_SIZE
+    if (length > st.st_size &&
+        ::fallocate(f.Get(), FALLOC_FL_KEEP_SIZE, st.st_size, static_cast<off_t>(length) - st.st_size) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+#endif
+    return true;
+}
+
+bool TPosixFiles::Flush(TFile& f) { return ::fsync(f.Get()) == 0; }
+
+bool TPosixFiles::Identity(TFile& f, TFileId& id) {
+    struct stat st;
+    if (::fstat(f.Get(), &st) != 0) return false;
+    id.volume = static_cast<uint64_t>(st.st_dev);
+    id.index = static_cast<uint64_t>(st.st_ino);
+    return true;
+}
+
+// The inode's numbers and times: st_ctim moves with every write, cut,
+// rename, link or change of mode, and no call sets it.
+bool TPosixFiles::StampOf(TFile& f, TFileStamp& stamp) {
+    struct stat st;
+    if (::fstat(f.Get(), &st) != 0) return false;
+    constexpr int64_t kNs = 1000000000;
+    stamp.Volume = static_cast<uint64_t>(st.st_dev);
+    stamp.File = static_cast<uint64_t>(st.st_ino);
+    stamp.Size = st.st_size;
+    stamp.Modified = static_cast<int64_t>(st.st_mtim.tv_sec) * kNs + st.st_mtim.tv_nsec;
+    stamp.Changed = static_cast<int64_t>(st.st_ctim.tv_sec) * kNs + st.st_ctim.tv_nsec;
+    return true;
+}
+
+TPosixFiles::TPath TPosixFiles::Join(const TPath& dir, const std::string& name) { return InDir(dir, name); }
+
+// A temporary file beside the target with the target's owner and
+// permission bits, or the word that it is to be written in place.
+EReplacement TPosixFiles::StartBeside(TOpenFile& file) {
+    const struct stat& held = file.state.held;
+    if (held.st_nlink > 1) return EReplacement::kInPlace;
+    SweepStale(file.target);
+    std::string name = ReplacementTemplate(file.target);
+    // Mode 0600 and O_EXCL: nobody else can have it open, or read it while
+    // it is written.
+    TFile tmp(::mkostemps(name.data(), static_cast<int>(kTmpSuffix.size()), O_CLOEXEC));
+    if (!tmp.Valid())
+        return errno == EACCES || errno == EPERM || errno == EROFS ? EReplacement::kInPlace : EReplacement::kFailed;
+    file.tmpPath = name;
+    file.tmp = std::move(tmp);
+    struct stat st;
+    if (::fstat(file.tmp.Get(), &st) != 0) return EReplacement::kFailed;
+    if ((st.st_uid != held.st_uid || st.st_gid != held.st_gid) &&
+        ::fchown(file.tmp.Get(), held.st_uid, held.st_gid) != 0) {
+        // A rename would give the file another owner: write it in place.
+        file.tmp.Close();
+        ::unlink(file.tmpPath.c_str());
+        file.tmpPath.clear();
+        return EReplacement::kInPlace;
+    }
+    // The permission bits only: a set-user-ID bit is never carried over.
+    return ::fchmod(file.tmp.Get(), held.st_mode & 0777) == 0 ? EReplacement::kBeside : EReplacement::kFailed;
+}
+
+// The temporary file flushed and renamed over the target, then the folder
+// flushed. The lock on the old file goes last, with the handle.
+bool TPosixFiles::MoveIntoPlace(TOpenFile& file) {
+    bool ok = ::fsync(file.tmp.Get()) == 0;
+    if (!file.tmp.Close()) ok = false;
+    if (!ok || ::rename(file.tmpPath.c_str(), file.target.c_str()) != 0) return false;
+    file.tmpPath.clear();
+    file.createdTarget = false;
+    return SyncDir(DirName(file.target));
+}
+
+void TPosixFiles::RemoveTemporary(TOpenFile& file) { ::unlink(file.tmpPath.c_str()); }
+
+// A placeholder made for the lock goes while it is still ours and empty.
+void TPosixFiles::RemovePlaceholder(TOpenFile& file) {
+    struct stat held, now;
+    if (::fstat(file.fd.Get(), &held) == 0 && held.st_size == 0 && ::lstat(file.target.c_str(), &now) == 0 &&
+        SameFile(held, now))
+        ::unlink(file.target.c_str());
+}
+
+// The folder, made for this user alone when missing (its parents too); it
+// counts only as a real folder of this user's that nobody else may write.
+bool TPosixFiles::PrivateDir(const TPath& dir) {
+    if (dir.empty() || dir[0] != '/') return false;
+    for (size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
+        const std::string part = dir.substr(0, end);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (end == std::string::npos) break;
+    }
+    struct stat st;
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 0022) == 0;
+}
+
+// A new file of mode 0600; one of this user's left under that name by a
+// killed writer goes first.
+TPosixFiles::TFile TPosixFiles::CreatePrivate(const TPath& path) {
+    for (int round = 0; round < 2; ++round) {
+        TFile f(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (f.Valid() || errno != EEXIST) return f;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) break;
+        ::unlink(path.c_str());
+    }
+    return TFile();
+}
+
+TPosixFiles::TFile TPosixFiles::OpenPrivate(const TPath& path) {
+    TFile f(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags));
+    struct stat st;
+    if (f.Valid() && (::fstat(f.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) f.Close();
+    return f;
+}
+
+bool TPosixFiles::Rename(TFile&, const TPath& from, const TPath& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 && SyncDir(DirName(to));
+}
+
+void TPosixFiles::RemoveOpen(TFile& f, const TPath& path) {
+    ::unlink(path.c_str());
+    f.Close();
 }
 
 uint32_t PosixAttributes(const char* systemPath) {
@@ -214,6 +373,21 @@ bool IsReplacementName(std::string_view name, std::string_view target) {
     for (const char c : name.substr(prefix, kUniqueLength))
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
     return true;
+}
+
+TPosixFileSystem::TPosixFileSystem(std::vector<std::string> journalDirs) : TFileProtocol(std::move(journalDirs)) {}
+
+std::vector<std::string> TPosixFileSystem::DefaultJournalDirs() {
+    std::vector<std::string> dirs;
+    const auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
+    if (const char* state = std::getenv("XDG_STATE_HOME"); absolute(state))
+        dirs.push_back(InDir(state, "zorkubik"));
+    else if (const char* home = std::getenv("HOME"); absolute(home))
+        dirs.push_back(InDir(home, ".local/state/zorkubik"));
+    const std::string own = "zorkubik-" + std::to_string(::geteuid());
+    dirs.push_back(InDir("/var/tmp", own));
+    dirs.push_back(InDir("/tmp", own));
+    return dirs;
 }
 
 std::string TPosixFileSystem::ExePath() {
@@ -255,12 +429,20 @@ bool TPosixFileSystem::NameExists(std::string_view path) {
     return !path.empty() && ::lstat(SystemPath(path).c_str(), &st) == 0;
 }
 
+// A file whose in-place write was cut short is finished first, so that it
+// is never read half old and half new.
 TFileSystem::THandle TPosixFileSystem::OpenRead(std::string_view path) {
-    TFd fd(OpenLockedForReading(SystemPath(path)));
-    if (!fd.Valid()) return kNoHandle;
-    TOpenFile file;
-    file.fd = std::move(fd);
-    return Add(std::move(file));
+    const std::string sys = SystemPath(path);
+    for (int round = 0; round < 2; ++round) {
+        std::string resolved;
+        TOpenFile file;
+        file.fd = TFile(OpenLockedForReading(sys, resolved));
+        if (!file.fd.Valid()) return kNoHandle;
+        if (!Interrupted(file.fd, resolved)) return Add(std::move(file));
+        file.fd.Close();
+        Close(Create(path));
+    }
+    return kNoHandle;
 }
 
 TFileSystem::THandle TPosixFileSystem::Create(std::string_view path) {
@@ -277,176 +459,34 @@ TFileSystem::THandle TPosixFileSystem::Create(std::string_view path) {
         struct stat st;
         if (::lstat(file.target.c_str(), &st) == 0) {
             if (!S_ISREG(st.st_mode) || NoWriteBit(st)) return kNoHandle;
-            file.fd = TFd(::open(file.target.c_str(), O_RDWR | O_NOFOLLOW | kOpenFlags));
+            file.fd = TFile(::open(file.target.c_str(), O_RDWR | O_NOFOLLOW | kOpenFlags));
         } else if (errno == ENOENT) {
             // A link that leads nowhere is not followed into making its target.
             if (r.followed) return kNoHandle;
             // A placeholder to hold the lock on; O_EXCL never follows a link.
-            file.fd = TFd(::open(file.target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666));
+            file.fd = TFile(::open(file.target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666));
             if (!file.fd.Valid() && errno == EEXIST) continue;
             file.createdTarget = file.fd.Valid();
         }
         if (!file.fd.Valid()) return kNoHandle;
         struct stat now;
-        if (::fstat(file.fd.Get(), &file.held) != 0 || !S_ISREG(file.held.st_mode) || NoWriteBit(file.held) ||
+        struct stat& held = file.state.held;
+        if (::fstat(file.fd.Get(), &held) != 0 || !S_ISREG(held.st_mode) || NoWriteBit(held) ||
             ::flock(file.fd.Get(), LOCK_EX | LOCK_NB) != 0)
             return kNoHandle; // someone else holds it (even a placeholder just made): theirs now
-        if (::lstat(file.target.c_str(), &now) != 0 || !SameFile(now, file.held)) continue;
+        if (::lstat(file.target.c_str(), &now) != 0 || !SameFile(now, held)) continue;
+        if (!FinishInterrupted(file)) {
+            Discard(file);
+            return kNoHandle;
+        }
         return Add(std::move(file));
     }
     return kNoHandle;
 }
 
 bool TPosixFileSystem::CreateNew(std::string_view path) {
-    TFd fd(::open(SystemPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666));
+    TFile fd(::open(SystemPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666));
     return fd.Valid() && fd.Close();
-}
-
-int64_t TPosixFileSystem::Read(THandle h, char* buffer, size_t size) {
-    TOpenFile* file = Find(h);
-    if (!file) return -1;
-    for (;;) {
-        const ssize_t n = ::read(file->fd.Get(), buffer, size);
-        if (n >= 0 || errno != EINTR) return n;
-    }
-}
-
-int64_t TPosixFileSystem::ReadAt(THandle h, int64_t offset, char* buffer, size_t size) {
-    TOpenFile* file = Find(h);
-    if (!file || offset < 0) return -1;
-    for (;;) {
-        const ssize_t n = ::pread(file->fd.Get(), buffer, size, static_cast<off_t>(offset));
-        if (n >= 0 || errno != EINTR) return n;
-    }
-}
-
-int64_t TPosixFileSystem::Size(THandle h) {
-    TOpenFile* file = Find(h);
-    struct stat st;
-    if (!file || ::fstat(file->fd.Get(), &st) != 0) return -1;
-    return st.st_size;
-}
-
-// Starts the replacement: a temporary file beside the target with the
-// target's owner and permission bits, or the scratch file of an in-place
-// write.
-bool TPosixFileSystem::Prepare(TOpenFile& file) {
-    file.prepared = true;
-    if (file.held.st_nlink > 1) return StartInPlace(file);
-    SweepStale(file.target);
-    std::string name = ReplacementTemplate(file.target);
-    // Mode 0600 and O_EXCL: nobody else can have it open, or read it while
-    // it is written.
-    TFd tmp(::mkostemps(name.data(), static_cast<int>(kTmpSuffix.size()), O_CLOEXEC));
-    if (!tmp.Valid()) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS) return StartInPlace(file);
-        return false;
-    }
-    file.tmpPath = name;
-    file.tmp = std::move(tmp);
-    struct stat st;
-    if (::fstat(file.tmp.Get(), &st) != 0) return false;
-    if ((st.st_uid != file.held.st_uid || st.st_gid != file.held.st_gid) &&
-        ::fchown(file.tmp.Get(), file.held.st_uid, file.held.st_gid) != 0) {
-        // A rename would give the file another owner: write it in place.
-        file.tmp.Close();
-        ::unlink(file.tmpPath.c_str());
-        file.tmpPath.clear();
-        return StartInPlace(file);
-    }
-    // The permission bits only: a set-user-ID bit is never carried over.
-    return ::fchmod(file.tmp.Get(), file.held.st_mode & 0777) == 0;
-}
-
-bool TPosixFileSystem::StartInPlace(TOpenFile& file) {
-    file.inPlace = true;
-    file.tmp = TFd(::open(kScratchDir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (file.tmp.Valid()) return true;
-    // A file system without unnamed files: a named one, removed at once.
-    std::string name = std::string(kScratchDir) + "/zk-scratch-XXXXXX";
-    file.tmp = TFd(::mkostemp(name.data(), O_CLOEXEC));
-    if (!file.tmp.Valid()) return false;
-    ::unlink(name.c_str());
-    return true;
-}
-
-bool TPosixFileSystem::Write(THandle h, const char* data, size_t size) {
-    TOpenFile* file = Find(h);
-    if (!file || !file->replacing || file->appended || file->failed) return false;
-    if (!file->prepared && !Prepare(*file)) file->failed = true;
-    if (!file->failed && !WriteAll(file->tmp.Get(), data, size)) file->failed = true;
-    if (!file->failed) file->written += static_cast<int64_t>(size);
-    return !file->failed;
-}
-
-// Copies the scratch file over the target, after room for it is reserved,
-// then cuts the target to its length and flushes it.
-bool TPosixFileSystem::CommitInPlace(TOpenFile& file) {
-    const int fd = file.fd.Get();
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return false;
-    const off_t length = static_cast<off_t>(file.written);
-#ifdef FALLOC_FL_KEEP_SIZE
-    if (length > st.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, length - st.st_size) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS)
-        return false; // no room: the old content stays untouched
-#endif
-    char piece[kCopyPiece];
-    for (off_t at = 0; at < length;) {
-        const ssize_t n = ::pread(file.tmp.Get(), piece, sizeof piece, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || !WriteAllAt(fd, piece, static_cast<size_t>(n), at)) return false;
-        at += n;
-    }
-    return ::ftruncate(fd, length) == 0 && ::fsync(fd) == 0;
-}
-
-bool TPosixFileSystem::Commit(THandle h) {
-    TOpenFile file;
-    if (!Take(h, file)) return false;
-    if (!file.replacing || file.appended || (!file.prepared && !Prepare(file)) || file.failed) {
-        Discard(file);
-        return false;
-    }
-    if (file.inPlace) {
-        const bool ok = CommitInPlace(file);
-        Discard(file);
-        return ok;
-    }
-    bool ok = ::fsync(file.tmp.Get()) == 0;
-    if (!file.tmp.Close()) ok = false;
-    if (ok && ::rename(file.tmpPath.c_str(), file.target.c_str()) != 0) ok = false;
-    if (!ok) {
-        Discard(file);
-        return false;
-    }
-    // The new content is in place; the lock on the old file goes last.
-    file.tmpPath.clear();
-    file.createdTarget = false;
-    ok = SyncDir(DirName(file.target));
-    Discard(file);
-    return ok;
-}
-
-bool TPosixFileSystem::Append(THandle h, const char* data, size_t size) {
-    TOpenFile* file = Find(h);
-    if (!file || !file->replacing || file->prepared) return false;
-    const int fd = file->fd.Get();
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return false;
-    file->appended = true;
-    if (WriteAllAt(fd, data, size, st.st_size) && ::fsync(fd) == 0) {
-        if (size > 0) file->createdTarget = false; // it holds something now
-        return true;
-    }
-    // All of it or nothing.
-    if (::ftruncate(fd, st.st_size) == 0) ::fsync(fd);
-    return false;
-}
-
-void TPosixFileSystem::Close(THandle h) {
-    TOpenFile file;
-    if (Take(h, file)) Discard(file);
 }
 
 void TPosixFileSystem::Sleep(int ms) {
@@ -454,46 +494,6 @@ void TPosixFileSystem::Sleep(int ms) {
     timespec left{ms / 1000, (ms % 1000) * 1000000L};
     while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
-}
-
-// No room to note the handle is a failed open: the file goes as it came.
-TFileSystem::THandle TPosixFileSystem::Add(TOpenFile&& file) {
-    const THandle h = handles_.Add(std::move(file));
-    if (h == kNoHandle) Discard(file);
-    return h;
-}
-
-bool TPosixFileSystem::Take(THandle h, TOpenFile& file) { return handles_.Take(h, file); }
-
-TPosixFileSystem::TOpenFile* TPosixFileSystem::Find(THandle h) { return handles_.Find(h); }
-
-// Abandons a handle: the temporary file goes, a placeholder target made for
-// the lock goes while it is still ours and empty, and the file is closed.
-void TPosixFileSystem::Discard(TOpenFile& file) {
-    file.tmp.Close();
-    if (!file.tmpPath.empty()) ::unlink(file.tmpPath.c_str());
-    if (file.createdTarget) {
-        struct stat held, now;
-        if (::fstat(file.fd.Get(), &held) == 0 && held.st_size == 0 && ::lstat(file.target.c_str(), &now) == 0 &&
-            SameFile(held, now))
-            ::unlink(file.target.c_str());
-    }
-    file = TOpenFile();
-}
-
-// The inode's numbers and times: st_ctim moves with every write, cut,
-// rename, link or change of mode, and no call sets it.
-bool TPosixFileSystem::Stamp(THandle h, TFileStamp& stamp) {
-    TOpenFile* file = Find(h);
-    struct stat st;
-    if (!file || ::fstat(file->fd.Get(), &st) != 0) return false;
-    constexpr int64_t kNs = 1000000000;
-    stamp.Volume = static_cast<uint64_t>(st.st_dev);
-    stamp.File = static_cast<uint64_t>(st.st_ino);
-    stamp.Size = st.st_size;
-    stamp.Modified = static_cast<int64_t>(st.st_mtim.tv_sec) * kNs + st.st_mtim.tv_nsec;
-    stamp.Changed = static_cast<int64_t>(st.st_ctim.tv_sec) * kNs + st.st_ctim.tv_nsec;
-    return true;
 }
 
 } // namespace zk

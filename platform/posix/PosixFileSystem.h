@@ -2,13 +2,12 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "common/FileSystem.h"
-#include "common/HandleTable.h"
+#include "platform/FileProtocol.h"
 
 namespace zk {
 
@@ -48,39 +47,23 @@ namespace zk {
 // In place: where no temporary file can be made beside the target (a folder
 // the player may not write), where the target has more than one hard link,
 // or where its owner or group could not be given to the temporary file, the
-// new content goes to an unnamed scratch file in /tmp and Commit copies it
-// over the target, cuts it to its length and flushes it. Room for a longer
-// content is reserved first. Append writes at the end of the target itself.
-class TPosixFileSystem final : public TFileSystem {
-public:
-    std::string ExePath() override;
-    bool SetCurrentDir(std::string_view dir) override;
-    std::vector<TDirEntry> FindEntries(std::string_view name) override;
-    bool NameExists(std::string_view path) override;
-    THandle OpenRead(std::string_view path) override;
-    THandle Create(std::string_view path) override;
-    bool CreateNew(std::string_view path) override;
-    int64_t Read(THandle h, char* buffer, size_t size) override;
-    int64_t ReadAt(THandle h, int64_t offset, char* buffer, size_t size) override;
-    int64_t Size(THandle h) override;
-    bool Write(THandle h, const char* data, size_t size) override;
-    bool Commit(THandle h) override;
-    bool Append(THandle h, const char* data, size_t size) override;
-    void Close(THandle h) override;
-    void Sleep(int ms) override;
-    bool Stamp(THandle h, TFileStamp& stamp) override;
-
-private:
+// new content is written in place through a journal (see TFileProtocol),
+// kept in the first of these folders that is the player's alone (mode 0700,
+// made when missing): $XDG_STATE_HOME/zorkubik or ~/.local/state/zorkubik,
+// then /var/tmp/zorkubik-<uid> and /tmp/zorkubik-<uid>. Append writes at the
+// end of the target itself.
+// The system calls of the file protocol on POSIX.
+struct TPosixFiles {
     // A file descriptor that is closed when its owner goes, on every path.
-    class TFd {
+    class TFile {
     public:
-        TFd() = default;
-        explicit TFd(int fd) : fd_(fd) {}
-        TFd(TFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-        TFd& operator=(TFd&& other) noexcept;
-        TFd(const TFd&) = delete;
-        TFd& operator=(const TFd&) = delete;
-        ~TFd();
+        TFile() = default;
+        explicit TFile(int fd) : fd_(fd) {}
+        TFile(TFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+        TFile& operator=(TFile&& other) noexcept;
+        TFile(const TFile&) = delete;
+        TFile& operator=(const TFile&) = delete;
+        ~TFile();
         int Get() const { return fd_; }
         bool Valid() const { return fd_ >= 0; }
         // Closes now and says whether the system reported success.
@@ -89,31 +72,52 @@ private:
     private:
         int fd_ = -1;
     };
-
-    struct TOpenFile {
-        TFd fd;  // the file read, or the locked target of a replacement
-        TFd tmp; // the replacement being written, beside the target or scratch
-        bool replacing = false;
-        bool prepared = false;      // the replacement has been started
-        bool inPlace = false;       // Commit writes over the target itself
-        bool appended = false;      // Append wrote: no replacement follows
-        bool failed = false;        // a write failed: the replacement is void
-        bool createdTarget = false; // the target was created to hold the lock
-        struct stat held {};        // the target as locked
-        int64_t written = 0;
-        std::string target;  // system path of the target
-        std::string tmpPath; // empty for a scratch file without a name
+    using TPath = std::string;
+    struct TState {
+        struct stat held {}; // the target as locked
     };
+    using TOpenFile = TOpenFileOf<TPosixFiles>;
 
-    THandle Add(TOpenFile&& file);
-    bool Take(THandle h, TOpenFile& file);
-    TOpenFile* Find(THandle h);
-    static bool Prepare(TOpenFile& file);
-    static bool StartInPlace(TOpenFile& file);
-    static bool CommitInPlace(TOpenFile& file);
-    static void Discard(TOpenFile& file);
+    static int64_t Read(TFile& f, char* buffer, size_t size);
+    static int64_t ReadAt(TFile& f, int64_t offset, char* buffer, size_t size);
+    static int64_t SizeOf(TFile& f);
+    static bool Write(TFile& f, const char* data, size_t size);
+    static bool WriteAt(TFile& f, const char* data, size_t size, int64_t offset);
+    static bool SetLength(TFile& f, int64_t length);
+    static bool Reserve(TFile& f, int64_t length);
+    static bool Flush(TFile& f);
+    static bool Identity(TFile& f, TFileId& id);
+    static bool StampOf(TFile& f, TFileStamp& stamp);
+    static std::string PathBytes(const TPath& path) { return path; }
+    static TPath Join(const TPath& dir, const std::string& name);
+    static EReplacement StartBeside(TOpenFile& file);
+    static bool MoveIntoPlace(TOpenFile& file);
+    static void RemoveTemporary(TOpenFile& file);
+    static void RemovePlaceholder(TOpenFile& file);
+    static bool PrivateDir(const TPath& dir);
+    static TFile CreatePrivate(const TPath& path);
+    static TFile OpenPrivate(const TPath& path);
+    static bool Rename(TFile& f, const TPath& from, const TPath& to);
+    static void RemoveOpen(TFile& f, const TPath& path);
+};
 
-    THandleTable<TOpenFile> handles_;
+class TPosixFileSystem final : public TFileProtocol<TPosixFiles> {
+public:
+    // Journals of in-place writes in the folders given, or in the player's
+    // own ones (above).
+    explicit TPosixFileSystem(std::vector<std::string> journalDirs = DefaultJournalDirs());
+
+    std::string ExePath() override;
+    char PathDelim() const override { return '/'; }
+    bool SetCurrentDir(std::string_view dir) override;
+    std::vector<TDirEntry> FindEntries(std::string_view name) override;
+    bool NameExists(std::string_view path) override;
+    THandle OpenRead(std::string_view path) override;
+    THandle Create(std::string_view path) override;
+    bool CreateNew(std::string_view path) override;
+    void Sleep(int ms) override;
+
+    static std::vector<std::string> DefaultJournalDirs();
 };
 
 // The attribute word of a path in the system's own bytes.

@@ -11,6 +11,7 @@ namespace zk {
 // everyone.
 class TPosixFolderAccess : public TFolderAccess {
 public:
+    char PathDelim() const override { return '/'; }
     bool SameDir(std::string_view a, std::string_view b) override;
     bool CanCreateIn(std::string_view dir) override;
     bool CanWriteFile(std::string_view path) override;

@@ -1,40 +1,25 @@
 #include "platform/win32/PathCodec.h"
 
 #include "common/Cp1251.h"
+#include "platform/PathEscape.h"
 
 namespace zk {
 
 namespace {
 
-constexpr char kEscape = '\x98';
-
-void Escape(std::string& out, unsigned char byte) {
-    static const char digits[] = "0123456789ABCDEF";
-    out.push_back(kEscape);
-    out.push_back(digits[byte >> 4]);
-    out.push_back(digits[byte & 15]);
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // The UTF-8 bytes of a code point, surrogates included.
 void EscapeCodePoint(std::string& out, char32_t cp) {
     if (cp < 0x800) {
-        Escape(out, static_cast<unsigned char>(0xC0 | (cp >> 6)));
+        EscapeByte(out, static_cast<unsigned char>(0xC0 | (cp >> 6)));
     } else if (cp < 0x10000) {
-        Escape(out, static_cast<unsigned char>(0xE0 | (cp >> 12)));
-        Escape(out, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
+        EscapeByte(out, static_cast<unsigned char>(0xE0 | (cp >> 12)));
+        EscapeByte(out, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
     } else {
-        Escape(out, static_cast<unsigned char>(0xF0 | (cp >> 18)));
-        Escape(out, static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F)));
-        Escape(out, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
+        EscapeByte(out, static_cast<unsigned char>(0xF0 | (cp >> 18)));
+        EscapeByte(out, static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F)));
+        EscapeByte(out, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
     }
-    Escape(out, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+    EscapeByte(out, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
 }
 
 void PutUtf16(std::wstring& out, char32_t cp) {
@@ -106,7 +91,7 @@ std::string PathFromSystem(std::wstring_view utf16) {
             continue;
         }
         const int byte = UnicodeToCp1251(cp);
-        if (byte >= 0 && static_cast<char>(byte) != kEscape)
+        if (byte >= 0 && static_cast<char>(byte) != kPathEscape)
             out.push_back(static_cast<char>(byte));
         else
             EscapeCodePoint(out, cp);
@@ -120,10 +105,9 @@ std::wstring SystemPath(std::string_view cp1251) {
     std::string raw;
     for (size_t i = 0; i < cp1251.size(); ++i) {
         const char c = cp1251[i];
-        if (c == kEscape && i + 2 < cp1251.size() && HexValue(cp1251[i + 1]) >= 0 &&
-            HexValue(cp1251[i + 2]) >= 0) {
-            raw.push_back(static_cast<char>(HexValue(cp1251[i + 1]) * 16 + HexValue(cp1251[i + 2])));
-            i += 2;
+        if (const int byte = EscapedByteAt(cp1251, i); byte >= 0) {
+            raw.push_back(static_cast<char>(byte));
+            i += kEscapeLength - 1;
             continue;
         }
         if (!raw.empty()) {

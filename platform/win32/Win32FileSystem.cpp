@@ -33,11 +33,11 @@ bool ToSystem(std::string_view path, std::wstring& out) {
 }
 
 // A file on disk, not a console, pipe or other device that a name like
-// "CON" opens.
-bool IsDiskFile(HANDLE h, DWORD refused) {
+// "CON" opens, whose attribute word has none of the refused bits.
+bool IsDiskFile(HANDLE h, DWORD refused, TWin32FileFacts& facts) {
     if (GetFileType(h) != FILE_TYPE_DISK) return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    return GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & refused) == 0;
+    const DWORD attributes = facts.Attributes(h);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & refused) == 0;
 }
 
 size_t LastSeparator(const std::wstring& path) { return path.find_last_of(L"\\/"); }
@@ -135,7 +135,8 @@ bool NoLiveReplacement(const std::wstring& target) {
         const HANDLE look = CreateFileW(path.c_str(), READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (look == INVALID_HANDLE_VALUE) continue;
-        const bool mine = IsDiskFile(look, kNotReplaced) && OwnedByMe(look);
+        TWin32FileFacts facts;
+        const bool mine = IsDiskFile(look, kNotReplaced, facts) && OwnedByMe(look);
         CloseHandle(look);
         if (!mine) continue;
         const HANDLE h = CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
@@ -176,21 +177,213 @@ int64_t SizeOf(HANDLE h) {
 // Makes the file that long, cutting it or adding room at its end.
 bool SetLength(HANDLE h, int64_t length) { return SeekTo(h, length) && SetEndOfFile(h); }
 
-// A file in the user's folder for temporary files that goes when closed.
-HANDLE ScratchFile() {
-    wchar_t folder[MAX_PATH + 1];
-    const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
-    if (n == 0 || n > MAX_PATH) return INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < kRestarts; ++attempt) {
-        const std::wstring path = UniqueTempPath(std::wstring(folder, n) + L"zk");
-        const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
-    }
-    return INVALID_HANDLE_VALUE;
-}
+
+// Where journals of in-place writes go: a folder in the user's own folder
+// for temporary files.
+constexpr const wchar_t* kJournalFolder = L"zorkubik-journal";
 
 } // namespace
+
+DWORD TWin32FileFacts::Attributes(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileInformationByHandle(h, &info) ? info.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
+}
+
+TWin32FileFacts::EOwner TWin32FileFacts::Owner(HANDLE h) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS)
+        return EOwner::kUnknown;
+    LocalFree(descriptor);
+    return OwnedByMe(h) ? EOwner::kMine : EOwner::kOther;
+}
+
+int64_t TWin32Files::Read(TFile& f, char* buffer, size_t size) {
+    DWORD got = 0;
+    if (!ReadFile(f.Get(), buffer, static_cast<DWORD>(std::min(size, kLargestCall)), &got, nullptr))
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return got;
+}
+
+// A read from a position moves the handle's own position: it is put back.
+int64_t TWin32Files::ReadAt(TFile& f, int64_t offset, char* buffer, size_t size) {
+    LARGE_INTEGER here, none{};
+    if (!SetFilePointerEx(f.Get(), none, &here, FILE_CURRENT) || !SeekTo(f.Get(), offset)) return -1;
+    DWORD got = 0;
+    const bool ok = ReadFile(f.Get(), buffer, static_cast<DWORD>(std::min(size, kLargestCall)), &got, nullptr) ||
+                    GetLastError() == ERROR_HANDLE_EOF;
+    if (!SeekTo(f.Get(), here.QuadPart)) return -1;
+    return ok ? got : -1;
+}
+
+int64_t TWin32Files::SizeOf(TFile& f) { return zk::SizeOf(f.Get()); }
+
+bool TWin32Files::Write(TFile& f, const char* data, size_t size) { return WriteAll(f.Get(), data, size); }
+
+bool TWin32Files::WriteAt(TFile& f, const char* data, size_t size, int64_t offset) {
+    return SeekTo(f.Get(), offset) && WriteAll(f.Get(), data, size);
+}
+
+bool TWin32Files::SetLength(TFile& f, int64_t length) { return zk::SetLength(f.Get(), length); }
+
+// Room for the length on disk without moving the file's end, where the
+// file system can set the allocation apart; only a full disk refuses.
+bool TWin32Files::Reserve(TFile& f, int64_t length) {
+    if (length <= zk::SizeOf(f.Get())) return true;
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = length;
+    if (SetFileInformationByHandle(f.Get(), FileAllocationInfo, &allocation, sizeof allocation)) return true;
+    const DWORD error = GetLastError();
+    return error != ERROR_DISK_FULL && error != ERROR_HANDLE_DISK_FULL;
+}
+
+bool TWin32Files::Flush(TFile& f) { return FlushFileBuffers(f.Get()); }
+
+bool TWin32Files::Identity(TFile& f, TFileId& id) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(f.Get(), &info)) return false;
+    id.volume = info.dwVolumeSerialNumber;
+    id.index = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return true;
+}
+
+// The volume's serial number and the file's index on it, the length, the
+// last write and the last change of any kind (ChangeTime, which also moves
+// when a program sets the write time back).
+bool TWin32Files::StampOf(TFile& f, TFileStamp& stamp) {
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_BASIC_INFO basic;
+    if (!GetFileInformationByHandle(f.Get(), &info) ||
+        !GetFileInformationByHandleEx(f.Get(), FileBasicInfo, &basic, sizeof basic))
+        return false;
+    stamp.Volume = info.dwVolumeSerialNumber;
+    stamp.File = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    stamp.Size = static_cast<int64_t>((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+    stamp.Modified = basic.LastWriteTime.QuadPart;
+    stamp.Changed = basic.ChangeTime.QuadPart;
+    return true;
+}
+
+std::string TWin32Files::PathBytes(const TPath& path) {
+    std::string bytes;
+    for (const wchar_t c : path) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>((c >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+TWin32Files::TPath TWin32Files::Join(const TPath& dir, const std::string& name) {
+    TPath path = dir;
+    if (!path.empty() && path.back() != L'\\') path += L'\\';
+    return path + TPath(name.begin(), name.end());
+}
+
+// A temporary file beside the target, or the word that it is to be written
+// in place: where a move would part the target's names, or the folder takes
+// no new file.
+EReplacement TWin32Files::StartBeside(TOpenFile& file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file.fd.Get(), &info)) return EReplacement::kFailed;
+    if (info.nNumberOfLinks > 1) return EReplacement::kInPlace;
+    for (int name = 0; name < kRestarts; ++name) {
+        file.tmpPath = UniqueTempPath(file.target);
+        file.tmp = TFile(CreateFileW(file.tmpPath.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.tmp.Valid()) return EReplacement::kBeside;
+        if (GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    file.tmpPath.clear();
+    return GetLastError() == ERROR_ACCESS_DENIED ? EReplacement::kInPlace : EReplacement::kFailed;
+}
+
+// Windows moves nothing over a file that has a handle open, the hold
+// included: it goes first. The live temporary file keeps other writers of
+// this program off the target meanwhile; a reader that opens the old file
+// just then makes the move wait until it is done.
+bool TWin32Files::MoveIntoPlace(TOpenFile& file) {
+    if (!FlushFileBuffers(file.tmp.Get())) return false;
+    file.fd.Close();
+    bool moved = false;
+    for (int attempt = 0; attempt < kMoveAttempts && !moved; ++attempt) {
+        moved = MoveFileExW(file.tmpPath.c_str(), file.target.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        if (!moved) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+            ::Sleep(1);
+        }
+    }
+    if (!moved) return false;
+    // The handle of the replacement is the new file's now.
+    file.tmpPath.clear();
+    file.createdTarget = false;
+    return file.tmp.Close();
+}
+
+void TWin32Files::RemoveTemporary(TOpenFile& file) {
+    if (file.tmp.Valid()) DeleteHeld(file.tmp.Get());
+}
+
+// A placeholder made to be held goes while it is still empty; Commit lets
+// go of the target before the move, so it is taken again.
+void TWin32Files::RemovePlaceholder(TOpenFile& file) {
+    if (!file.fd.Valid())
+        file.fd = TFile(CreateFileW(file.target.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file.fd.Valid() && zk::SizeOf(file.fd.Get()) == 0) DeleteHeld(file.fd.Get());
+}
+
+// The folder, made when missing; a real folder, not a link to elsewhere.
+bool TWin32Files::PrivateDir(const TPath& dir) {
+    if (dir.empty() || (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS))
+        return false;
+    const DWORD attributes = GetFileAttributesW(dir.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A new file for this handle alone (deleting and renaming aside); one of
+// this user's left under that name by a killed writer goes first.
+TWin32Files::TFile TWin32Files::CreatePrivate(const TPath& path) {
+    for (int round = 0; round < 2; ++round) {
+        TFile f(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (f.Valid() || GetLastError() != ERROR_FILE_EXISTS) return f;
+        TFile stale = OpenPrivate(path);
+        if (!stale.Valid()) break;
+        DeleteHeld(stale.Get());
+    }
+    return TFile();
+}
+
+TWin32Files::TFile TWin32Files::OpenPrivate(const TPath& path) {
+    TFile f(CreateFileW(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    TWin32FileFacts facts;
+    if (f.Valid() && (!IsDiskFile(f.Get(), kNotReplaced, facts) || !OwnedByMe(f.Get()))) f.Close();
+    return f;
+}
+
+bool TWin32Files::Rename(TFile&, const TPath& from, const TPath& to) {
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+void TWin32Files::RemoveOpen(TFile& f, const TPath&) {
+    DeleteHeld(f.Get());
+    f.Close();
+}
+
+TWin32FileSystem::TWin32FileSystem(std::vector<std::wstring> journalDirs, TWin32FileFacts* facts)
+    : TFileProtocol(std::move(journalDirs)), facts_(facts ? *facts : ownFacts_) {}
+
+std::vector<std::wstring> TWin32FileSystem::DefaultJournalDirs() {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+    if (n == 0 || n > MAX_PATH) return {};
+    return {std::wstring(folder, n) + kJournalFolder};
+}
 
 std::string TWin32FileSystem::ExePath() {
     std::wstring buffer(MAX_PATH, L'\0');
@@ -237,17 +430,33 @@ bool TWin32FileSystem::NameExists(std::string_view path) {
     return GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES || GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// A reparse point is followed only when it is the player's own: it is
+// opened as itself first and looked at.
 TFileSystem::THandle TWin32FileSystem::OpenRead(std::string_view path) {
     std::wstring wide;
     if (!ToSystem(path, wide)) return kNoHandle;
-    TOpenFile file;
-    file.file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file.file == INVALID_HANDLE_VALUE) return kNoHandle;
-    if (!IsDiskFile(file.file, FILE_ATTRIBUTE_DIRECTORY)) {
-        return kNoHandle;
+    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+    for (int round = 0; round < 2; ++round) {
+        TOpenFile file;
+        file.fd = TFile(CreateFileW(wide.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
+                                    kFlags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (!file.fd.Valid() || GetFileType(file.fd.Get()) != FILE_TYPE_DISK) return kNoHandle;
+        const DWORD attributes = facts_.Attributes(file.fd.Get());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return kNoHandle;
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            if (facts_.Owner(file.fd.Get()) != TWin32FileFacts::EOwner::kMine) return kNoHandle;
+            file.fd = TFile(CreateFileW(wide.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, kFlags, nullptr));
+            if (!file.fd.Valid() || !IsDiskFile(file.fd.Get(), FILE_ATTRIBUTE_DIRECTORY, facts_)) return kNoHandle;
+        } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            return kNoHandle;
+        }
+        // A file whose in-place write was cut short is finished first.
+        if (!Interrupted(file.fd, wide)) return Add(std::move(file));
+        file.fd.Close();
+        Close(Create(path));
     }
-    return Add(std::move(file));
+    return kNoHandle;
 }
 
 TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
@@ -263,29 +472,28 @@ TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
         const DWORD attrs = GetFileAttributesW(target.c_str());
         if (attrs != INVALID_FILE_ATTRIBUTES) {
             if (attrs & kNotReplaced) return kNoHandle;
-            file.file = CreateFileW(target.c_str(), kHoldAccess, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-            if (file.file == INVALID_HANDLE_VALUE) {
+            file.fd = TFile(CreateFileW(target.c_str(), kHoldAccess, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+            if (!file.fd.Valid()) {
                 if (GetLastError() == ERROR_FILE_NOT_FOUND) continue;
                 return kNoHandle;
             }
         } else {
             if (GetLastError() != ERROR_FILE_NOT_FOUND) return kNoHandle;
-            file.file = CreateFileW(target.c_str(), kHoldAccess, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file.file == INVALID_HANDLE_VALUE) {
+            file.fd = TFile(CreateFileW(target.c_str(), kHoldAccess, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                        nullptr));
+            if (!file.fd.Valid()) {
                 if (GetLastError() == ERROR_FILE_EXISTS) continue;
                 return kNoHandle;
             }
             file.createdTarget = true;
         }
-        if (!IsDiskFile(file.file, kNotReplaced)) {
+        if (!IsDiskFile(file.fd.Get(), kNotReplaced, facts_)) {
             // Not ours to delete: a device that a name opens is no file.
             file.createdTarget = false;
-            Discard(file);
             return kNoHandle;
         }
-        if (!NoLiveReplacement(target)) {
+        if (!NoLiveReplacement(target) || !FinishInterrupted(file)) {
             Discard(file);
             return kNoHandle;
         }
@@ -302,184 +510,6 @@ bool TWin32FileSystem::CreateNew(std::string_view path) {
     return CloseHandle(h);
 }
 
-int64_t TWin32FileSystem::Read(THandle h, char* buffer, size_t size) {
-    TOpenFile* file = Find(h);
-    if (!file) return -1;
-    DWORD got = 0;
-    if (!ReadFile(file->file, buffer, static_cast<DWORD>(std::min(size, kLargestCall)), &got, nullptr))
-        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
-    return got;
-}
-
-int64_t TWin32FileSystem::ReadAt(THandle h, int64_t offset, char* buffer, size_t size) {
-    TOpenFile* file = Find(h);
-    if (!file || offset < 0) return -1;
-    // A read from a position moves the handle's own position: it is put back.
-    LARGE_INTEGER here, none{};
-    if (!SetFilePointerEx(file->file, none, &here, FILE_CURRENT) || !SeekTo(file->file, offset)) return -1;
-    DWORD got = 0;
-    const bool ok = ReadFile(file->file, buffer, static_cast<DWORD>(std::min(size, kLargestCall)), &got, nullptr) ||
-                    GetLastError() == ERROR_HANDLE_EOF;
-    if (!SeekTo(file->file, here.QuadPart)) return -1;
-    return ok ? got : -1;
-}
-
-int64_t TWin32FileSystem::Size(THandle h) {
-    TOpenFile* file = Find(h);
-    return file ? SizeOf(file->file) : -1;
-}
-
-// Chooses where the new content goes: a temporary file beside the target,
-// or a scratch file to be copied over it where a move would fail or part
-// the target's names.
-bool TWin32FileSystem::Prepare(TOpenFile& file) {
-    file.prepared = true;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file.file, &info)) return false;
-    if (info.nNumberOfLinks <= 1) {
-        for (int name = 0; name < kRestarts; ++name) {
-            file.tmpPath = UniqueTempPath(file.target);
-            file.tmp = CreateFileW(file.tmpPath.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
-                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file.tmp != INVALID_HANDLE_VALUE) return true;
-            if (GetLastError() != ERROR_FILE_EXISTS) break;
-        }
-        file.tmpPath.clear();
-        if (GetLastError() != ERROR_ACCESS_DENIED) return false;
-    }
-    file.inPlace = true;
-    file.tmp = ScratchFile();
-    return file.tmp != INVALID_HANDLE_VALUE;
-}
-
-bool TWin32FileSystem::Write(THandle h, const char* data, size_t size) {
-    TOpenFile* file = Find(h);
-    if (!file || !file->replacing || file->appended || file->failed) return false;
-    if ((!file->prepared && !Prepare(*file)) || !WriteAll(file->tmp, data, size)) file->failed = true;
-    return !file->failed;
-}
-
-bool TWin32FileSystem::Commit(THandle h) {
-    TOpenFile file;
-    if (!Take(h, file)) return false;
-    if (!file.replacing || file.appended || (!file.prepared && !Prepare(file)) || file.failed) {
-        Discard(file);
-        return false;
-    }
-    if (file.inPlace) return CommitInPlace(file);
-    if (!FlushFileBuffers(file.tmp)) {
-        Discard(file);
-        return false;
-    }
-    // Windows moves nothing over a file that has a handle open, the hold
-    // included: it goes first. The live temporary file keeps other writers
-    // of this program off the target meanwhile; a reader that opens the old
-    // file just then makes the move wait until it is done.
-    file.file.Close();
-    bool moved = false;
-    for (int attempt = 0; attempt < kMoveAttempts && !moved; ++attempt) {
-        moved = MoveFileExW(file.tmpPath.c_str(), file.target.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        if (!moved) {
-            const DWORD error = GetLastError();
-            if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
-            ::Sleep(1);
-        }
-    }
-    if (!moved) {
-        Discard(file);
-        return false;
-    }
-    // The handle of the replacement is the new file's now.
-    return file.tmp.Close();
-}
-
-// The scratch file's content over the held target: room for it first, then
-// the bytes from the start, the length, and a flush.
-bool TWin32FileSystem::CommitInPlace(TOpenFile& file) {
-    const int64_t length = SizeOf(file.tmp);
-    const int64_t old = SizeOf(file.file);
-    bool ok = length >= 0 && old >= 0 && (length <= old || SetLength(file.file, length)) && SeekTo(file.tmp, 0) &&
-              SeekTo(file.file, 0);
-    std::string piece(64 * 1024, '\0');
-    for (int64_t left = length; ok && left > 0;) {
-        DWORD got = 0;
-        const DWORD want = static_cast<DWORD>(std::min<int64_t>(left, static_cast<int64_t>(piece.size())));
-        ok = ReadFile(file.tmp, piece.data(), want, &got, nullptr) && got > 0 && WriteAll(file.file, piece.data(), got);
-        left -= got;
-    }
-    ok = ok && SetLength(file.file, length) && FlushFileBuffers(file.file);
-    if (ok) file.createdTarget = false;
-    Discard(file);
-    return ok;
-}
-
-bool TWin32FileSystem::Append(THandle h, const char* data, size_t size) {
-    TOpenFile* file = Find(h);
-    if (!file || !file->replacing || file->prepared) return false;
-    const int64_t old = SizeOf(file->file);
-    if (old < 0) return false;
-    file->appended = true;
-    if (SeekTo(file->file, old) && WriteAll(file->file, data, size) && FlushFileBuffers(file->file)) {
-        if (size > 0) file->createdTarget = false; // it holds something now
-        return true;
-    }
-    // All of it or nothing.
-    if (SetLength(file->file, old)) FlushFileBuffers(file->file);
-    return false;
-}
-
-void TWin32FileSystem::Close(THandle h) {
-    TOpenFile file;
-    if (Take(h, file)) Discard(file);
-}
-
 void TWin32FileSystem::Sleep(int ms) { ::Sleep(static_cast<DWORD>(std::max(ms, 0))); }
-
-// No room to note the handle is a failed open: the file goes as it came.
-TFileSystem::THandle TWin32FileSystem::Add(TOpenFile&& file) {
-    const THandle h = handles_.Add(std::move(file));
-    if (h == kNoHandle) Discard(file);
-    return h;
-}
-
-bool TWin32FileSystem::Take(THandle h, TOpenFile& file) { return handles_.Take(h, file); }
-
-TWin32FileSystem::TOpenFile* TWin32FileSystem::Find(THandle h) { return handles_.Find(h); }
-
-// Abandons a handle: the temporary file goes (a scratch file goes by
-// itself when closed), a placeholder target made to be held goes while it
-// is still empty, and the target is let go.
-void TWin32FileSystem::Discard(TOpenFile& file) {
-    if (file.tmp != INVALID_HANDLE_VALUE && !file.inPlace) DeleteHeld(file.tmp);
-    file.tmp.Close();
-    if (file.createdTarget) {
-        // Commit lets go of the target before the move: take it again.
-        if (file.file == INVALID_HANDLE_VALUE)
-            file.file = CreateFileW(file.target.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (file.file != INVALID_HANDLE_VALUE && SizeOf(file.file) == 0) DeleteHeld(file.file);
-    }
-    file.file.Close();
-    file = TOpenFile();
-}
-
-// The volume's serial number and the file's index on it, the length, the
-// last write and the last change of any kind (ChangeTime, which also moves
-// when a program sets the write time back).
-bool TWin32FileSystem::Stamp(THandle h, TFileStamp& stamp) {
-    TOpenFile* file = Find(h);
-    BY_HANDLE_FILE_INFORMATION info;
-    FILE_BASIC_INFO basic;
-    if (!file || !GetFileInformationByHandle(file->file, &info) ||
-        !GetFileInformationByHandleEx(file->file, FileBasicInfo, &basic, sizeof basic))
-        return false;
-    stamp.Volume = info.dwVolumeSerialNumber;
-    stamp.File = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-    stamp.Size = static_cast<int64_t>((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
-    stamp.Modified = basic.LastWriteTime.QuadPart;
-    stamp.Changed = basic.ChangeTime.QuadPart;
-    return true;
-}
 
 } // namespace zk

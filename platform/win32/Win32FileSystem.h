@@ -2,20 +2,18 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "common/FileSystem.h"
-#include "common/HandleTable.h"
+#include "platform/FileProtocol.h"
 
 namespace zk {
 
 // The file system on Windows, through the wide-character calls.
 //
 // Attribute word: the entry's own, as the directory search reports it. A
-// reparse point (a link) carries its bit, which no accepted word has, and is
-// never opened for writing.
+// reparse point (a link) carries its bit, which no accepted word has.
 //
 // Sharing: reading opens with FILE_SHARE_READ | FILE_SHARE_WRITE; creating
 // holds the target (read and write access, which a read-only file refuses)
@@ -39,51 +37,32 @@ namespace zk {
 //
 // In place: where no temporary file can be made beside the target (a folder
 // the player may not add files to) or the target has more than one name
-// (hard links, which a move would part), the new content goes to a scratch
-// file in the user's folder for temporary files and Commit copies it over
-// the target, cuts it to its length and flushes it; room for a longer
-// content is taken first. Append writes at the end of the target itself.
+// (hard links, which a move would part), the new content is written in
+// place through a journal (see TFileProtocol) kept in "zorkubik-journal" in
+// the user's folder for temporary files. Append writes at the end of the
+// target itself.
 //
-// Nothing but a file on disk is opened: a device name, a directory or a
-// reparse point named like the file is refused.
-class TWin32FileSystem final : public TFileSystem {
-public:
-    std::string ExePath() override;
-    bool SetCurrentDir(std::string_view dir) override;
-    std::vector<TDirEntry> FindEntries(std::string_view name) override;
-    bool NameExists(std::string_view path) override;
-    THandle OpenRead(std::string_view path) override;
-    THandle Create(std::string_view path) override;
-    bool CreateNew(std::string_view path) override;
-    int64_t Read(THandle h, char* buffer, size_t size) override;
-    int64_t ReadAt(THandle h, int64_t offset, char* buffer, size_t size) override;
-    int64_t Size(THandle h) override;
-    bool Write(THandle h, const char* data, size_t size) override;
-    bool Commit(THandle h) override;
-    bool Append(THandle h, const char* data, size_t size) override;
-    void Close(THandle h) override;
-    void Sleep(int ms) override;
-    bool Stamp(THandle h, TFileStamp& stamp) override;
-
-private:
+// Links: a reparse point (a symbolic link or a junction) is read only when
+// it is the player's own, and refused when its owner cannot be read, as a
+// link is on Linux; it is never replaced. A name like "CON" that opens a
+// device, or a directory, is refused.
+struct TWin32Files {
     // A handle that is closed when its owner goes, on every path, an
     // exception's included: no file stays held for the rest of the run.
-    class TOwnedHandle {
+    class TFile {
     public:
-        TOwnedHandle() = default;
-        TOwnedHandle(const TOwnedHandle&) = delete;
-        TOwnedHandle& operator=(const TOwnedHandle&) = delete;
-        TOwnedHandle(TOwnedHandle&& other) noexcept : h_(other.Release()) {}
-        TOwnedHandle& operator=(TOwnedHandle&& other) noexcept {
+        TFile() = default;
+        explicit TFile(HANDLE h) : h_(h) {}
+        TFile(const TFile&) = delete;
+        TFile& operator=(const TFile&) = delete;
+        TFile(TFile&& other) noexcept : h_(other.Release()) {}
+        TFile& operator=(TFile&& other) noexcept {
             if (this != &other) Reset(other.Release());
             return *this;
         }
-        TOwnedHandle& operator=(HANDLE h) {
-            Reset(h);
-            return *this;
-        }
-        ~TOwnedHandle() { Close(); }
-        operator HANDLE() const { return h_; }
+        ~TFile() { Close(); }
+        HANDLE Get() const { return h_; }
+        bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
         // True when there was nothing to close or it closed cleanly.
         bool Close() {
             const HANDLE h = Release();
@@ -102,28 +81,67 @@ private:
         }
         HANDLE h_ = INVALID_HANDLE_VALUE;
     };
+    using TPath = std::wstring;
+    struct TState {};
+    using TOpenFile = TOpenFileOf<TWin32Files>;
 
-    struct TOpenFile {
-        TOwnedHandle file; // the file read, or the held target
-        TOwnedHandle tmp;  // the new content being written
-        bool replacing = false;
-        bool prepared = false;      // the first Write has chosen where the content goes
-        bool inPlace = false;       // tmp is a scratch file copied over the target
-        bool appended = false;      // Append was used: no Write or Commit
-        bool failed = false;        // a write failed: the replacement is void
-        bool createdTarget = false; // the target was created to be held
-        std::wstring target;
-        std::wstring tmpPath;
-    };
+    static int64_t Read(TFile& f, char* buffer, size_t size);
+    static int64_t ReadAt(TFile& f, int64_t offset, char* buffer, size_t size);
+    static int64_t SizeOf(TFile& f);
+    static bool Write(TFile& f, const char* data, size_t size);
+    static bool WriteAt(TFile& f, const char* data, size_t size, int64_t offset);
+    static bool SetLength(TFile& f, int64_t length);
+    static bool Reserve(TFile& f, int64_t length);
+    static bool Flush(TFile& f);
+    static bool Identity(TFile& f, TFileId& id);
+    static bool StampOf(TFile& f, TFileStamp& stamp);
+    static std::string PathBytes(const TPath& path);
+    static TPath Join(const TPath& dir, const std::string& name);
+    static EReplacement StartBeside(TOpenFile& file);
+    static bool MoveIntoPlace(TOpenFile& file);
+    static void RemoveTemporary(TOpenFile& file);
+    static void RemovePlaceholder(TOpenFile& file);
+    static bool PrivateDir(const TPath& dir);
+    static TFile CreatePrivate(const TPath& path);
+    static TFile OpenPrivate(const TPath& path);
+    static bool Rename(TFile& f, const TPath& from, const TPath& to);
+    static void RemoveOpen(TFile& f, const TPath& path);
+};
 
-    THandle Add(TOpenFile&& file);
-    bool Take(THandle h, TOpenFile& file);
-    TOpenFile* Find(THandle h);
-    static bool Prepare(TOpenFile& file);
-    static bool CommitInPlace(TOpenFile& file);
-    static void Discard(TOpenFile& file);
+// What the file system asks the system of an open file: its attribute word
+// and its owner. A test may report what Wine cannot make (a reparse point,
+// another user's file).
+class TWin32FileFacts {
+public:
+    virtual ~TWin32FileFacts() = default;
+    // The file's attribute word, or INVALID_FILE_ATTRIBUTES.
+    virtual DWORD Attributes(HANDLE h);
+    enum class EOwner { kMine, kOther, kUnknown };
+    virtual EOwner Owner(HANDLE h);
+};
 
-    THandleTable<TOpenFile> handles_;
+class TWin32FileSystem final : public TFileProtocol<TWin32Files> {
+public:
+    // Journals of in-place writes in the folders given (wide system paths),
+    // or in the user's own one (above).
+    explicit TWin32FileSystem(std::vector<std::wstring> journalDirs = DefaultJournalDirs(),
+                              TWin32FileFacts* facts = nullptr);
+
+    std::string ExePath() override;
+    char PathDelim() const override { return '\\'; }
+    bool SetCurrentDir(std::string_view dir) override;
+    std::vector<TDirEntry> FindEntries(std::string_view name) override;
+    bool NameExists(std::string_view path) override;
+    THandle OpenRead(std::string_view path) override;
+    THandle Create(std::string_view path) override;
+    bool CreateNew(std::string_view path) override;
+    void Sleep(int ms) override;
+
+    static std::vector<std::wstring> DefaultJournalDirs();
+
+private:
+    TWin32FileFacts ownFacts_;
+    TWin32FileFacts& facts_;
 };
 
 } // namespace zk

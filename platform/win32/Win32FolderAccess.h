@@ -11,6 +11,7 @@ namespace zk {
 // rights, the read-only attribute and a read-only medium all count.
 class TWin32FolderAccess : public TFolderAccess {
 public:
+    char PathDelim() const override { return '\\'; }
     bool SameDir(std::string_view a, std::string_view b) override;
     bool CanCreateIn(std::string_view dir) override;
     bool CanWriteFile(std::string_view path) override;

@@ -728,7 +728,7 @@ TEST(TextFilesPaths, ProgramPathAndDirComeFromTheExecutable) {
     EXPECT_EQ(files.ProgramPath(), CorePath(exe));
     EXPECT_EQ(files.ProgramDir(), CorePath(exe.parent_path()));
     const char delim = static_cast<char>(std::filesystem::path::preferred_separator);
-    EXPECT_EQ(PathDelim(), delim);
+    EXPECT_EQ(files.PathDelim(), delim);
     EXPECT_EQ(files.ProgramFile("a.ini"), files.ProgramDir() + delim + "a.ini");
     EXPECT_EQ(files.HistoryPath(), files.ProgramDir() + delim + W("История.txt"));
 }
@@ -754,6 +754,7 @@ class TOneEntry final : public TFileSystem {
 public:
     uint32_t attr = 0;
     std::string ExePath() override { return "/p/zk"; }
+    char PathDelim() const override { return '/'; }
     bool SetCurrentDir(std::string_view) override { return true; }
     std::vector<TDirEntry> FindEntries(std::string_view name) override {
         if (name != "f.txt") return {};

@@ -34,7 +34,7 @@ TEST(CoreAlone, SettingsRewriteAndAWholeRoundOnAFileSystemInMemory) {
     fs.dirs[dir][W("Программа.ini")] = "; old\r\ncount=2\r\ndlinax=20\r\ndlinax=30\r\n";
     TRandom random;
     TTextFiles files(fs, random, ExeDir(fs));
-    const std::string ini = dir + PathDelim() + W("Программа.ini");
+    const std::string ini = dir + files.PathDelim() + W("Программа.ini");
     const std::string layout = W("[Программа: Зоркубик]\r\n\r\n[Настройки пользователя программы]\r\n"
                                  "dlinax=30\r\ndlinay=45\r\ndelta=10\r\nzazor=1\r\ncount=2\r\n");
 

@@ -24,6 +24,7 @@ public:
     explicit TMemoryFileSystem(std::string exe) : exePath(std::move(exe)) { dirs[ExtractDir(exePath)]; }
 
     std::string ExePath() override { return exePath; }
+    char PathDelim() const override { return '/'; }
     bool SetCurrentDir(std::string_view dir) override {
         const std::string_view bare = dir.empty() ? dir : dir.substr(0, dir.size() - 1);
         if (!dirs.count(std::string(bare))) return false;

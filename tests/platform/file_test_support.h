@@ -315,6 +315,7 @@ inline bool AppendTo(TFileSystem& fs, const std::string& path, const std::string
 class TForwardingFileSystem : public TFileSystem {
 public:
     std::string ExePath() override { return base.ExePath(); }
+    char PathDelim() const override { return base.PathDelim(); }
     bool SetCurrentDir(std::string_view dir) override { return base.SetCurrentDir(dir); }
     std::vector<TDirEntry> FindEntries(std::string_view name) override { return base.FindEntries(name); }
     bool NameExists(std::string_view path) override { return base.NameExists(path); }
@@ -328,6 +329,7 @@ public:
     int64_t Size(THandle h) override { return base.Size(h); }
     bool Write(THandle h, const char* data, size_t size) override { return base.Write(h, data, size); }
     bool Commit(THandle h) override { return base.Commit(h); }
+    bool InPlaceOnly(THandle h) override { return base.InPlaceOnly(h); }
     bool Append(THandle h, const char* data, size_t size) override { return base.Append(h, data, size); }
     void Close(THandle h) override { base.Close(h); }
     void Sleep(int ms) override { base.Sleep(ms); }

@@ -330,11 +330,12 @@ TEST(PosixFiles, HardLinksAndAnotherOwnersFileAreWrittenInPlace) {
     EXPECT_EQ(ReadBytes(dir.Sys("h")), std::string(100000, 'l') + "\r\n");
     EXPECT_TRUE(Replace(fs, dir.Path("h"), "short\r\n"));
     EXPECT_EQ(ReadBytes(dir.Sys("second name")), "short\r\n");
-    // The history's rewrite too.
+    // A history with other breaks grows in place as it is: rewriting it
+    // would copy all of it over itself.
     WriteBytes(dir.Sys("h"), "a\nb\n");
     TPlatformFiles files;
     files.AppendLine(dir.Path("h"), "c");
-    EXPECT_EQ(ReadBytes(dir.Sys("second name")), "a\r\nb\r\nc\r\n");
+    EXPECT_EQ(ReadBytes(dir.Sys("second name")), "a\nb\nc\r\n");
     EXPECT_EQ(StatOf(dir.Sys("h")).st_ino, inode);
     EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
 

@@ -251,7 +251,7 @@ TEST(Win32Files, AProgramFolderOutsideTheCodePageWorks) {
     const DWORD n = GetModuleFileNameW(nullptr, self, 32768);
     TPlatformFiles files;
     EXPECT_EQ(files.ProgramPath(), CorePath(std::wstring(self, n)));
-    EXPECT_EQ(PathDelim(), '\\');
+    EXPECT_EQ(files.PathDelim(), '\\');
     EXPECT_EQ(CorePath(dir.Sys()), dir.Path());
     EXPECT_EQ(SystemPath(dir.Path()), dir.Sys().wstring());
 }
