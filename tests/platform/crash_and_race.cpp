@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <random>
 #include <set>
 
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "tests/platform/file_test_support.h"
+#include "tests/platform/kill_rounds.h"
 #include "tests/common/line_list_support.h"
 
 using namespace zk;
@@ -119,6 +121,79 @@ TEST(CrashSafety, AnAppenderKilledInTheMiddleOfARewriteLeavesTheOldOrTheNewFile)
         }
     }
     EXPECT_EQ(torn, 0) << before << " old, " << after << " new";
+}
+
+// How long the body takes in a child process, start to end.
+template <class Body>
+std::chrono::microseconds TimeInChild(Body body) {
+    const auto start = std::chrono::steady_clock::now();
+    waitpid(Child(body), nullptr, 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+}
+
+// The program killed at any moment of adding a line to a 20 MB history of
+// LF lines that can only be written in place (it has a second name): every
+// line of it stays, in order, and the new one is there whole or not at all.
+TEST(CrashSafety, AHistoryWrittenInPlaceLosesNoLineWhenTheProgramIsKilled) {
+    TTempDir dir;
+    const std::string path = dir.Path("h.txt");
+    const std::string old = LfHistory(300000), grown = old + "new\r\n";
+    WriteBytes(dir.Sys("h.txt"), old);
+    ASSERT_EQ(link(dir.Sys("h.txt").c_str(), dir.Sys("second name").c_str()), 0);
+    const auto append = [&] {
+        TPlatformFiles files;
+        files.AppendLine(path, "new");
+    };
+    TKillMoments moments(TimeInChild(append));
+    ASSERT_EQ(ReadBytes(dir.Sys("second name")), grown);
+    TKillTally tally;
+    for (int round = 0; round < 200; ++round) {
+        ASSERT_EQ(truncate(dir.Sys("h.txt").c_str(), static_cast<off_t>(old.size())), 0);
+        const pid_t pid = Child(append);
+        usleep(static_cast<useconds_t>(moments.Next().count()));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        tally.Count(ReadBytes(dir.Sys("second name")), old, grown);
+    }
+    EXPECT_EQ(tally.torn, 0) << tally;
+    RecordProperty("kills", ::testing::PrintToString(tally));
+}
+
+// The new content of a file that can only be written in place, killed at
+// any moment: once the file is opened again it is the old content or the
+// new one, whether a reader or a writer opens it first.
+TEST(CrashSafety, ARewriteInPlaceKilledInTheMiddleIsTheOldOrTheNewFileOnceOpenedAgain) {
+    TTempDir dir;
+    const std::string path = dir.Path("h.txt");
+    const std::vector<std::string> journal = {dir.Sys("journal").string()};
+    const std::string old = LfHistory(300000), rewritten = BigList('n', 280000).Text();
+    WriteBytes(dir.Sys("h.txt"), old);
+    ASSERT_EQ(link(dir.Sys("h.txt").c_str(), dir.Sys("second name").c_str()), 0);
+    const auto rewrite = [&] {
+        TPosixFileSystem fs(journal);
+        Replace(fs, path, rewritten);
+    };
+    TKillMoments moments(TimeInChild(rewrite));
+    ASSERT_EQ(ReadBytes(dir.Sys("second name")), rewritten);
+    TKillTally tally;
+    for (int round = 0; round < 200; ++round) {
+        if (ReadBytes(dir.Sys("h.txt")) != old) WriteBytes(dir.Sys("h.txt"), old);
+        const pid_t pid = Child(rewrite);
+        usleep(static_cast<useconds_t>(moments.Next().count()));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        TPosixFileSystem fs(journal);
+        if (round % 2 == 0) {
+            fs.Close(fs.OpenRead(path));
+        } else {
+            fs.Close(fs.Create(path));
+        }
+        tally.Count(ReadBytes(dir.Sys("second name")), old, rewritten);
+    }
+    EXPECT_EQ(tally.torn, 0) << tally;
+    RecordProperty("kills", ::testing::PrintToString(tally));
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.Sys("h.txt")), 2u);
+    EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
 }
 
 // Four programs appending to a large history at once: every line arrives,
