@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <random>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "platform/win32/Win32FileSystem.h"
 #include "tests/common/line_list_support.h"
 #include "tests/platform/file_test_support.h"
+#include "tests/platform/kill_rounds.h"
 #include "tests/platform/win32/big_lists.h"
 #include "tests/platform/win32/child_process.h"
 
@@ -346,5 +348,84 @@ TEST(Win32Files, AFileWithHardLinksIsWrittenInPlace) {
     EXPECT_EQ(ReadBytes(dir.Sys("h")), std::string(100000, 'l') + "\r\n");
     EXPECT_TRUE(Replace(fs, dir.Path("h"), "short\r\n"));
     EXPECT_EQ(ReadBytes(dir.Sys("second name")), "short\r\n");
+    EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
+}
+
+namespace {
+
+// A helper started, killed at the moment drawn (counted from when it says
+// its work begins) and waited for.
+void KillAfter(const std::vector<std::wstring>& args, std::chrono::microseconds moment) {
+    TChild child(args);
+    ASSERT_EQ(child.ReadChar(), 'y');
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < moment) {
+        const auto left = moment - (std::chrono::steady_clock::now() - start);
+        Sleep(static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+    }
+    child.Kill();
+}
+
+// How long the helper's work takes, from its word that it begins to its end.
+std::chrono::microseconds WorkTime(const std::vector<std::wstring>& args) {
+    TChild child(args);
+    if (child.ReadChar() != 'y') return std::chrono::microseconds(0);
+    const auto start = std::chrono::steady_clock::now();
+    child.Wait();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+}
+
+void Truncate(const std::filesystem::path& sysPath, uint64_t size) { std::filesystem::resize_file(sysPath, size); }
+
+} // namespace
+
+// The program killed at any moment of adding a line to a 20 MB history of
+// LF lines that can only be written in place (it has a second name): every
+// line of it stays, in order, and the new one is there whole or not at all.
+TEST(Win32Files, AHistoryWrittenInPlaceLosesNoLineWhenTheProgramIsKilled) {
+    TTempDir dir;
+    const std::string old = LfHistory(300000), grown = old + "new\r\n";
+    WriteBytes(dir.Sys("h.txt"), old);
+    ASSERT_TRUE(CreateHardLinkW(dir.Sys("second name").c_str(), dir.Sys("h.txt").c_str(), nullptr));
+    const std::vector<std::wstring> append = {L"append-new", dir.Sys("h.txt").wstring()};
+    TKillMoments moments(WorkTime(append));
+    ASSERT_EQ(ReadBytes(dir.Sys("second name")), grown);
+    TKillTally tally;
+    for (int round = 0; round < 200; ++round) {
+        Truncate(dir.Sys("h.txt"), old.size());
+        KillAfter(append, moments.Next());
+        tally.Count(ReadBytes(dir.Sys("second name")), old, grown);
+    }
+    EXPECT_EQ(tally.torn, 0) << tally;
+    RecordProperty("kills", ::testing::PrintToString(tally));
+}
+
+// The new content of a file that can only be written in place, killed at
+// any moment: once the file is opened again it is the old content or the
+// new one, whether a reader or a writer opens it first.
+TEST(Win32Files, ARewriteInPlaceKilledInTheMiddleIsTheOldOrTheNewFileOnceOpenedAgain) {
+    TTempDir dir;
+    const std::string path = dir.Path("h.txt");
+    const std::wstring journal = dir.Sys("journal").wstring();
+    const std::string old = LfHistory(300000), rewritten = BigList('n', 280000).Text();
+    WriteBytes(dir.Sys("h.txt"), old);
+    ASSERT_TRUE(CreateHardLinkW(dir.Sys("second name").c_str(), dir.Sys("h.txt").c_str(), nullptr));
+    const std::vector<std::wstring> rewrite = {L"rewrite", dir.Sys("h.txt").wstring(), journal};
+    TKillMoments moments(WorkTime(rewrite));
+    ASSERT_EQ(ReadBytes(dir.Sys("second name")), rewritten);
+    TKillTally tally;
+    for (int round = 0; round < 200; ++round) {
+        if (ReadBytes(dir.Sys("h.txt")) != old) WriteBytes(dir.Sys("h.txt"), old);
+        KillAfter(rewrite, moments.Next());
+        TWin32FileSystem fs({journal});
+        if (round % 2 == 0) {
+            fs.Close(fs.OpenRead(path));
+        } else {
+            fs.Close(fs.Create(path));
+        }
+        tally.Count(ReadBytes(dir.Sys("second name")), old, rewritten);
+    }
+    EXPECT_EQ(tally.torn, 0) << tally;
+    RecordProperty("kills", ::testing::PrintToString(tally));
     EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
 }

@@ -10,6 +10,10 @@
 //   append-loop PATH N   say "y", then append "line N", "line N+1", ... for
 //                        ever
 //   append PATH TAG N    append "TAG:0" to "TAG:N-1"
+//   append-new PATH      say "y", append the line "new" and end
+//   rewrite PATH JOURNALS  say "y", replace the file with 280,000 numbered
+//                        lines of "n" through one handle, journals of
+//                        in-place writes kept in the folder JOURNALS, and end
 //   program-file NAME LINE  append LINE to the file NAME beside this
 //                        executable
 #include <windows.h>
@@ -78,6 +82,19 @@ int wmain(int argc, wchar_t** argv) {
         const long n = std::wcstol(argv[4], nullptr, 10);
         for (long i = 0; i < n; ++i) files.AppendLine(path, tag + ":" + std::to_string(i));
         return 0;
+    }
+    if (mode == L"append-new") {
+        Ready();
+        files.AppendLine(path, "new");
+        return 0;
+    }
+    if (mode == L"rewrite" && argc == 4) {
+        const std::string text = test::BigList('n', 280000).Text();
+        TWin32FileSystem journaled({argv[3]});
+        Ready();
+        const TFileSystem::THandle h = journaled.Create(path);
+        if (h == TFileSystem::kNoHandle || !journaled.Write(h, text.data(), text.size())) return 1;
+        return journaled.Commit(h) ? 0 : 1;
     }
     if (mode == L"program-file" && argc == 4) {
         files.AppendLine(files.ProgramFile(path), PathFromSystem(argv[3]));
