@@ -1,5 +1,7 @@
 #include "platform/win32/PathCodec.h"
 
+#include <algorithm>
+
 #include "common/Cp1251.h"
 #include "platform/PathEscape.h"
 
@@ -118,6 +120,24 @@ std::wstring SystemPath(std::string_view cp1251) {
     }
     if (!raw.empty()) DecodeRaw(out, raw);
     return out;
+}
+
+std::wstring LongPath(std::wstring path) {
+    // The longest folder path the calls take without the prefix is 248
+    // characters (room for a name of 8.3 in 260): longer ones get it.
+    constexpr size_t kLongest = 247;
+    if (path.size() <= kLongest || path.find(L'/') != std::wstring::npos) return path;
+    const bool drive = path.size() > 2 && path[1] == L':' && path[2] == L'\\' &&
+                       ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+    const bool share = path.compare(0, 2, L"\\\\") == 0 && path.compare(0, 4, L"\\\\?\\") != 0 &&
+                       path.compare(0, 4, L"\\\\.\\") != 0;
+    if (!drive && !share) return path;
+    for (size_t at = path.find(L'\\'); at != std::wstring::npos; at = path.find(L'\\', at + 1)) {
+        const size_t end = std::min(path.find(L'\\', at + 1), path.size());
+        const std::wstring_view part = std::wstring_view(path).substr(at + 1, end - at - 1);
+        if (part == L"." || part == L"..") return path;
+    }
+    return drive ? L"\\\\?\\" + path : L"\\\\?\\UNC\\" + path.substr(2);
 }
 
 } // namespace zk

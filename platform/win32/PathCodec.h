@@ -14,4 +14,12 @@ namespace zk {
 std::string PathFromSystem(std::wstring_view utf16);
 std::wstring SystemPath(std::string_view cp1251);
 
+// A full path as the system's calls take it beyond 260 characters: with
+// "\\?\" (or "\\?\UNC\" for a share) before it, which turns off the
+// system's own length limit and its reworking of the path. Only a long path
+// that begins with a drive or a share and holds no "/", "." or ".." part is
+// changed: those are what the system would rework. Any other comes back as
+// it is.
+std::wstring LongPath(std::wstring path);
+
 } // namespace zk

@@ -28,7 +28,7 @@ constexpr size_t kLargestCall = size_t{1} << 30;
 // cut it short).
 bool ToSystem(std::string_view path, std::wstring& out) {
     if (path.empty() || path.find('\0') != std::string_view::npos) return false;
-    out = SystemPath(path);
+    out = LongPath(SystemPath(path));
     return true;
 }
 
@@ -184,6 +184,22 @@ constexpr const wchar_t* kJournalFolder = L"zorkubik-journal";
 
 } // namespace
 
+// The handle's full path with every link followed, "\\?\" first, or "".
+std::wstring FinalPath(HANDLE h) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (int round = 0; round < 2; ++round) {
+        const DWORD n = GetFinalPathNameByHandleW(h, path.data(), static_cast<DWORD>(path.size()),
+                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) return std::wstring();
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.assign(n + 1, L'\0');
+    }
+    return std::wstring();
+}
+
 DWORD TWin32FileFacts::Attributes(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info;
     return GetFileInformationByHandle(h, &info) ? info.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
@@ -197,6 +213,24 @@ TWin32FileFacts::EOwner TWin32FileFacts::Owner(HANDLE h) {
         return EOwner::kUnknown;
     LocalFree(descriptor);
     return OwnedByMe(h) ? EOwner::kMine : EOwner::kOther;
+}
+
+std::wstring TWin32FileFacts::LinkTarget(const std::wstring& path) {
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const TWin32Files::TFile to(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return to.Valid() ? FinalPath(to.Get()) : std::wstring();
+}
+
+// The entry's own handle names the file its folder holds under that name,
+// unless the name is a link the system followed without saying so.
+bool TWin32FileFacts::LeadsElsewhere(HANDLE h, const std::wstring& path) {
+    const std::wstring file = FinalPath(h);
+    const std::wstring folderPath = FolderOf(path).empty() ? std::wstring(L".") : FolderOf(path);
+    const std::wstring folder = LinkTarget(folderPath);
+    if (file.empty() || folder.empty()) return false; // nothing to tell by
+    const std::wstring expected = folder + (folder.back() == L'\\' ? L"" : L"\\") + NameOf(file);
+    return !SameIgnoringCase(file, expected) || !SameIgnoringCase(NameOf(file), NameOf(path));
 }
 
 int64_t TWin32Files::Read(TFile& f, char* buffer, size_t size) {
@@ -370,19 +404,22 @@ bool TWin32Files::Rename(TFile&, const TPath& from, const TPath& to) {
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-void TWin32Files::RemoveOpen(TFile& f, const TPath&) {
-    DeleteHeld(f.Get());
+// By its name: a handle marked for deletion after a move of its file takes
+// the old name with it under Wine, and the file would stay.
+void TWin32Files::RemoveOpen(TFile& f, const TPath& path) {
     f.Close();
+    DeleteFileW(path.c_str());
 }
 
 TWin32FileSystem::TWin32FileSystem(std::vector<std::wstring> journalDirs, TWin32FileFacts* facts)
     : TFileProtocol(std::move(journalDirs)), facts_(facts ? *facts : ownFacts_) {}
 
 std::vector<std::wstring> TWin32FileSystem::DefaultJournalDirs() {
-    wchar_t folder[MAX_PATH + 1];
-    const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
-    if (n == 0 || n > MAX_PATH) return {};
-    return {std::wstring(folder, n) + kJournalFolder};
+    std::wstring folder(32768, L'\0');
+    const DWORD n = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    if (n == 0 || n >= folder.size()) return {};
+    folder.resize(n);
+    return {LongPath(folder + kJournalFolder)};
 }
 
 std::string TWin32FileSystem::ExePath() {
@@ -399,9 +436,23 @@ std::string TWin32FileSystem::ExePath() {
     }
 }
 
+// A folder too long for the system's current directory (it takes one
+// beyond 260 characters only where long paths are turned on for the whole
+// system) is still the one searched: the search takes its full path.
 bool TWin32FileSystem::SetCurrentDir(std::string_view dir) {
     std::wstring wide;
-    return ToSystem(dir, wide) && SetCurrentDirectoryW(wide.c_str());
+    if (!ToSystem(dir, wide)) return false;
+    if (SetCurrentDirectoryW(wide.c_str())) {
+        current_.clear();
+        return true;
+    }
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (wide.compare(0, 4, L"\\\\?\\") != 0 || attributes == INVALID_FILE_ATTRIBUTES ||
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    current_ = wide;
+    if (current_.back() != L'\\') current_ += L'\\';
+    return true;
 }
 
 std::vector<TDirEntry> TWin32FileSystem::FindEntries(std::string_view name) {
@@ -412,7 +463,7 @@ std::vector<TDirEntry> TWin32FileSystem::FindEntries(std::string_view name) {
     // entries whose long name is the name itself are kept.
     const std::string wanted = LowerCaseRu(name);
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    const HANDLE search = FindFirstFileW((current_ + pattern).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return entries;
     do {
         std::string entry = PathFromSystem(found.cFileName);
@@ -430,27 +481,36 @@ bool TWin32FileSystem::NameExists(std::string_view path) {
     return GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES || GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-// A reparse point is followed only when it is the player's own: it is
-// opened as itself first and looked at.
+// Where a reparse point leads: the file the system resolves it to when it
+// is the player's own, or "" when it is refused.
+std::wstring TWin32FileSystem::FollowOwn(HANDLE link, const std::wstring& path) {
+    if (facts_.Owner(link) != TWin32FileFacts::EOwner::kMine) return std::wstring();
+    return facts_.LinkTarget(path);
+}
+
+// Every entry is opened as itself first and looked at: a reparse point is
+// then followed only when it is the player's own.
 TFileSystem::THandle TWin32FileSystem::OpenRead(std::string_view path) {
-    std::wstring wide;
-    if (!ToSystem(path, wide)) return kNoHandle;
+    std::wstring original;
+    if (!ToSystem(path, original)) return kNoHandle;
     constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
-    constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+    constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT;
     for (int round = 0; round < 2; ++round) {
+        std::wstring wide = original;
         TOpenFile file;
-        file.fd = TFile(CreateFileW(wide.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
-                                    kFlags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        file.fd = TFile(CreateFileW(wide.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, kFlags, nullptr));
         if (!file.fd.Valid() || GetFileType(file.fd.Get()) != FILE_TYPE_DISK) return kNoHandle;
         const DWORD attributes = facts_.Attributes(file.fd.Get());
-        if (attributes == INVALID_FILE_ATTRIBUTES) return kNoHandle;
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return kNoHandle;
         if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            if (facts_.Owner(file.fd.Get()) != TWin32FileFacts::EOwner::kMine) return kNoHandle;
+            wide = FollowOwn(file.fd.Get(), wide);
+            if (wide.empty()) return kNoHandle;
             file.fd = TFile(CreateFileW(wide.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, kFlags, nullptr));
-            if (!file.fd.Valid() || !IsDiskFile(file.fd.Get(), FILE_ATTRIBUTE_DIRECTORY, facts_)) return kNoHandle;
-        } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            return kNoHandle;
+            if (!file.fd.Valid() ||
+                !IsDiskFile(file.fd.Get(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, facts_))
+                return kNoHandle;
         }
+        if (facts_.LeadsElsewhere(file.fd.Get(), wide)) return kNoHandle;
         // A file whose in-place write was cut short is finished first.
         if (!Interrupted(file.fd, wide)) return Add(std::move(file));
         file.fd.Close();
@@ -465,13 +525,15 @@ TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
     // Shared with nobody: no other handle, of this program or another, opens
     // it meanwhile. The hold may delete a placeholder it made itself.
     constexpr DWORD kHoldAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
+    constexpr DWORD kNotHeld = kNotReplaced & ~FILE_ATTRIBUTE_REPARSE_POINT;
+    bool followed = false;
     for (int round = 0; round < kRestarts; ++round) {
         TOpenFile file;
         file.replacing = true;
         file.target = target;
         const DWORD attrs = GetFileAttributesW(target.c_str());
         if (attrs != INVALID_FILE_ATTRIBUTES) {
-            if (attrs & kNotReplaced) return kNoHandle;
+            if (attrs & kNotHeld) return kNoHandle;
             file.fd = TFile(CreateFileW(target.c_str(), kHoldAccess, 0, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
             if (!file.fd.Valid()) {
@@ -479,7 +541,8 @@ TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
                 return kNoHandle;
             }
         } else {
-            if (GetLastError() != ERROR_FILE_NOT_FOUND) return kNoHandle;
+            // A link that leads nowhere is not followed into making its target.
+            if (followed || GetLastError() != ERROR_FILE_NOT_FOUND) return kNoHandle;
             file.fd = TFile(CreateFileW(target.c_str(), kHoldAccess, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                         nullptr));
             if (!file.fd.Valid()) {
@@ -488,7 +551,16 @@ TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
             }
             file.createdTarget = true;
         }
-        if (!IsDiskFile(file.fd.Get(), kNotReplaced, facts_)) {
+        // The player's own link, once, to the file it leads to.
+        const DWORD held = facts_.Attributes(file.fd.Get());
+        if (held != INVALID_FILE_ATTRIBUTES && (held & FILE_ATTRIBUTE_REPARSE_POINT) && !followed &&
+            !file.createdTarget) {
+            target = FollowOwn(file.fd.Get(), target);
+            if (target.empty()) return kNoHandle;
+            followed = true;
+            continue;
+        }
+        if (!IsDiskFile(file.fd.Get(), kNotReplaced, facts_) || facts_.LeadsElsewhere(file.fd.Get(), target)) {
             // Not ours to delete: a device that a name opens is no file.
             file.createdTarget = false;
             return kNoHandle;

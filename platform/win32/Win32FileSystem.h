@@ -42,10 +42,13 @@ namespace zk {
 // the user's folder for temporary files. Append writes at the end of the
 // target itself.
 //
-// Links: a reparse point (a symbolic link or a junction) is read only when
-// it is the player's own, and refused when its owner cannot be read, as a
-// link is on Linux; it is never replaced. A name like "CON" that opens a
-// device, or a directory, is refused.
+// Links: a reparse point (a symbolic link or a junction) is followed, for
+// reading and for replacing, only when it is the player's own, to the file
+// the system resolves it to, which must be no reparse point itself; another
+// user's, or one whose owner cannot be read, is refused, as a link is on
+// Linux. A link that the system does not mark (a Unix one under Wine) is
+// refused outright. A name like "CON" that opens a device, or a directory,
+// is refused.
 struct TWin32Files {
     // A handle that is closed when its owner goes, on every path, an
     // exception's included: no file stays held for the rest of the run.
@@ -108,9 +111,9 @@ struct TWin32Files {
     static void RemoveOpen(TFile& f, const TPath& path);
 };
 
-// What the file system asks the system of an open file: its attribute word
-// and its owner. A test may report what Wine cannot make (a reparse point,
-// another user's file).
+// What the file system asks the system of an open file: its attribute word,
+// its owner, where a link leads. A test may report what Wine cannot make (a
+// reparse point, another user's file).
 class TWin32FileFacts {
 public:
     virtual ~TWin32FileFacts() = default;
@@ -118,6 +121,14 @@ public:
     virtual DWORD Attributes(HANDLE h);
     enum class EOwner { kMine, kOther, kUnknown };
     virtual EOwner Owner(HANDLE h);
+    // The full path of the file that a path leads to once the system has
+    // followed its links, or "" when it leads nowhere.
+    virtual std::wstring LinkTarget(const std::wstring& path);
+    // True when the handle, opened as the entry itself, is a file other than
+    // the one of that name in its folder: a link that the system does not
+    // mark as a reparse point (Wine shows a Unix symbolic link so). Whose it
+    // is cannot be read.
+    virtual bool LeadsElsewhere(HANDLE h, const std::wstring& path);
 };
 
 class TWin32FileSystem final : public TFileProtocol<TWin32Files> {
@@ -140,7 +151,12 @@ public:
     static std::vector<std::wstring> DefaultJournalDirs();
 
 private:
+    std::wstring FollowOwn(HANDLE link, const std::wstring& path);
+
     TWin32FileFacts ownFacts_;
+    // The folder searched when the system would not take it as the current
+    // directory (too long), with its separator; "" while the system's is.
+    std::wstring current_;
     TWin32FileFacts& facts_;
 };
 

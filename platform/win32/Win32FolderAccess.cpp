@@ -11,7 +11,7 @@ namespace {
 
 // The volume and file index of an existing directory.
 bool DirIdentity(std::string_view dir, BY_HANDLE_FILE_INFORMATION& info) {
-    HANDLE h = CreateFileW(SystemPath(dir).c_str(), FILE_READ_ATTRIBUTES,
+    HANDLE h = CreateFileW(LongPath(SystemPath(dir)).c_str(), FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -36,7 +36,7 @@ bool TWin32FolderAccess::CanCreateIn(std::string_view dir) {
     if (!probe.empty() && probe.back() != L'\\') probe += L'\\';
     probe += L"~zk" + std::to_wstring(GetCurrentProcessId()) + L"-" +
              std::to_wstring(GetTickCount64()) + L".probe";
-    HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE h = CreateFileW(LongPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     CloseHandle(h);
@@ -44,7 +44,7 @@ bool TWin32FolderAccess::CanCreateIn(std::string_view dir) {
 }
 
 bool TWin32FolderAccess::CanWriteFile(std::string_view path) {
-    const std::wstring name = SystemPath(path);
+    const std::wstring name = LongPath(SystemPath(path));
     const DWORD attributes = GetFileAttributesW(name.c_str());
     // The read-only attribute refuses writing whoever asks (Wine lets root
     // open such a file for writing all the same).
@@ -64,12 +64,12 @@ bool TWin32FolderAccess::MakeDirs(std::string_view dir) {
     // the folder they are made in (the user's own, in the data folder).
     for (size_t at = path.find(L'\\', path.find(L'\\') + 1);; at = path.find(L'\\', at + 1)) {
         const std::wstring part = path.substr(0, at);
-        if (!part.empty() && !CreateDirectoryW(part.c_str(), nullptr) &&
+        if (!part.empty() && !CreateDirectoryW(LongPath(part).c_str(), nullptr) &&
             GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_ACCESS_DENIED)
             return false;
         if (at == std::wstring::npos) break;
     }
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

@@ -15,3 +15,10 @@ if(ZK_WINE64)
                    $<TARGET_FILE:test_small_disk> ${CMAKE_BINARY_DIR}/wineprefix)
   set_tests_properties(SmallDisk.FullFileSystem PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endif()
+
+# A Unix symbolic link where a file should be, planted from outside Wine.
+if(ZK_WINE64)
+  add_test(NAME Win32Files.UnixLinkPlantedOutside
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/platform/win32/run_unix_link.sh ${ZK_WINE64}
+                   $<TARGET_FILE:test_win32_files> ${CMAKE_BINARY_DIR}/wineprefix)
+endif()

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <set>
 
@@ -31,6 +32,17 @@ std::set<std::wstring> Entries(const std::filesystem::path& dir) {
     std::set<std::wstring> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().wstring());
     return names;
+}
+
+// What a read of the file through the file system gives, or "refused".
+std::string ReadThrough(TFileSystem& fs, const std::string& path) {
+    const TFileSystem::THandle h = fs.OpenRead(path);
+    if (h == fs.kNoHandle) return "refused";
+    std::string text(256, '\0');
+    const int64_t n = fs.Read(h, text.data(), text.size());
+    fs.Close(h);
+    text.resize(static_cast<size_t>(std::max<int64_t>(n, 0)));
+    return text;
 }
 
 } // namespace
@@ -338,7 +350,7 @@ TEST(Win32Files, OnlyStaleTemporaryFilesOfTheTargetAreRemovedAndALiveOneIsWaited
 
 TEST(Win32Files, AFileWithHardLinksIsWrittenInPlace) {
     TTempDir dir;
-    TWin32FileSystem fs;
+    TWin32FileSystem fs({dir.Sys("journal").wstring()});
     WriteBytes(dir.Sys("h"), "old content\r\n");
     ASSERT_TRUE(CreateHardLinkW(dir.Sys("second name").c_str(), dir.Sys("h").c_str(), nullptr));
     EXPECT_TRUE(Replace(fs, dir.Path("h"), "new\r\n"));
@@ -349,6 +361,10 @@ TEST(Win32Files, AFileWithHardLinksIsWrittenInPlace) {
     EXPECT_TRUE(Replace(fs, dir.Path("h"), "short\r\n"));
     EXPECT_EQ(ReadBytes(dir.Sys("second name")), "short\r\n");
     EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
+    // No journal stays to be copied again over a later change.
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Sys("journal")));
+    WriteBytes(dir.Sys("h"), "changed elsewhere\r\n");
+    EXPECT_EQ(ReadThrough(fs, dir.Path("h")), "changed elsewhere\r\n");
 }
 
 namespace {
@@ -428,4 +444,152 @@ TEST(Win32Files, ARewriteInPlaceKilledInTheMiddleIsTheOldOrTheNewFileOnceOpenedA
     EXPECT_EQ(tally.torn, 0) << tally;
     RecordProperty("kills", ::testing::PrintToString(tally));
     EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
+}
+
+namespace {
+
+// The system's word on links that Wine cannot make: the file at link is
+// reported as a reparse point of the owner given that leads to the file
+// at target.
+class TPlantedLink final : public TWin32FileFacts {
+public:
+    TPlantedLink(std::filesystem::path link, std::filesystem::path target, EOwner owner)
+        : link_(std::move(link)), target_(std::move(target)), linkId_(FileIdentity(link_)), owner_(owner) {}
+    DWORD Attributes(HANDLE h) override {
+        const DWORD attributes = TWin32FileFacts::Attributes(h);
+        return attributes != INVALID_FILE_ATTRIBUTES && IsLink(h) ? attributes | FILE_ATTRIBUTE_REPARSE_POINT
+                                                                  : attributes;
+    }
+    EOwner Owner(HANDLE h) override { return IsLink(h) ? owner_ : TWin32FileFacts::Owner(h); }
+    std::wstring LinkTarget(const std::wstring& path) override {
+        return std::filesystem::path(path) == link_ ? target_.wstring() : TWin32FileFacts::LinkTarget(path);
+    }
+
+private:
+    bool IsLink(HANDLE h) const {
+        BY_HANDLE_FILE_INFORMATION info{};
+        return GetFileInformationByHandle(h, &info) &&
+               ((uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) == linkId_;
+    }
+    std::filesystem::path link_, target_;
+    uint64_t linkId_;
+    EOwner owner_;
+};
+
+} // namespace
+
+// A reparse point where the history should be is followed, for reading and
+// for writing, only when it is the player's own; another user's, or one
+// whose owner cannot be read, is neither read nor written.
+TEST(Win32Files, AReparsePointIsFollowedOnlyWhenItIsThePlayersOwn) {
+    using EOwner = TWin32FileFacts::EOwner;
+    const struct {
+        EOwner owner;
+        bool followed;
+    } rows[] = {{EOwner::kMine, true}, {EOwner::kOther, false}, {EOwner::kUnknown, false}};
+    for (const auto& row : rows) {
+        TTempDir dir;
+        WriteBytes(dir.Sys("h.txt"), "link\r\n");
+        WriteBytes(dir.Sys("elsewhere.txt"), "target\r\n");
+        TPlantedLink facts(dir.Sys("h.txt"), dir.Sys("elsewhere.txt"), row.owner);
+        TWin32FileSystem fs({dir.Sys("journal").wstring()}, &facts);
+        const int owner = static_cast<int>(row.owner);
+        EXPECT_EQ(ReadThrough(fs, dir.Path("h.txt")), row.followed ? "target\r\n" : "refused") << owner;
+        EXPECT_EQ(Replace(fs, dir.Path("h.txt"), "new\r\n"), row.followed) << owner;
+        EXPECT_EQ(AppendTo(fs, dir.Path("h.txt"), "more\r\n"), row.followed) << owner;
+        EXPECT_EQ(ReadBytes(dir.Sys("elsewhere.txt")), row.followed ? "new\r\nmore\r\n" : "target\r\n") << owner;
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "link\r\n") << owner;
+        EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty()) << owner;
+    }
+}
+
+// Under Wine a Unix symbolic link looks like a plain file: the file system
+// sees that the name leads elsewhere and neither reads nor writes it. The
+// folder, with "h.txt" a link to "elsewhere.txt" beside it, is planted from
+// outside (run_unix_link.sh).
+TEST(Win32Files, AUnixLinkThatTheSystemDoesNotMarkIsRefused) {
+    const char* planted = std::getenv("ZK_UNIX_LINK_DIR");
+    if (!planted) GTEST_SKIP() << "run by run_unix_link.sh, which plants the link";
+    const std::filesystem::path dir(planted);
+    const auto path = [&](const char* name) { return CorePath(dir / name); };
+    TWin32FileSystem fs({(dir / "journal").wstring()});
+    EXPECT_EQ(ReadThrough(fs, path("h.txt")), "refused");
+    EXPECT_FALSE(Replace(fs, path("h.txt"), "new\r\n"));
+    EXPECT_FALSE(AppendTo(fs, path("h.txt"), "more\r\n"));
+    EXPECT_EQ(ReadBytes(dir / "elsewhere.txt"), "target\r\n");
+    // The file itself is no link.
+    EXPECT_EQ(ReadThrough(fs, path("elsewhere.txt")), "target\r\n");
+    EXPECT_TRUE(AppendTo(fs, path("elsewhere.txt"), "more\r\n"));
+    EXPECT_EQ(ReadBytes(dir / "elsewhere.txt"), "target\r\nmore\r\n");
+}
+
+// Which paths take the prefix that lifts the 260-character limit.
+TEST(Win32Files, OnlyLongPlainFullPathsTakeTheLongForm) {
+    const std::wstring deep = std::wstring(30, L'д') + L"\\" + std::wstring(240, L'x');
+    const struct {
+        std::wstring path, form;
+    } rows[] = {
+        {L"C:\\short\\История.txt", L"C:\\short\\История.txt"},
+        {L"C:\\" + deep, L"\\\\?\\C:\\" + deep},
+        {L"\\\\server\\share\\" + deep, L"\\\\?\\UNC\\server\\share\\" + deep},
+        {L"\\\\?\\C:\\" + deep, L"\\\\?\\C:\\" + deep},
+        {L"C:\\" + deep + L"\\..\\h.txt", L"C:\\" + deep + L"\\..\\h.txt"},
+        {L"C:\\" + deep + L"\\.\\h.txt", L"C:\\" + deep + L"\\.\\h.txt"},
+        {L"C:/" + deep, L"C:/" + deep},
+        {deep, deep},
+        {L"\\\\.\\" + deep, L"\\\\.\\" + deep},
+    };
+    for (const auto& row : rows) EXPECT_EQ(LongPath(row.path), row.form) << PathFromSystem(row.path);
+}
+
+// Removes a folder and everything in it, however long its path (the
+// library's own removal stops at 260 characters).
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(LongPath(folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(folder + L"\\" + name);
+            else
+                DeleteFileW(LongPath(folder + L"\\" + name).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(LongPath(folder).c_str());
+}
+
+// A program folder whose path is longer than 260 characters: the files in
+// it are found, read, replaced, appended to and written in place.
+TEST(Win32Files, AProgramFolderBeyond260CharactersWorks) {
+    TTempDir dir;
+    std::wstring deep = dir.Sys().wstring();
+    for (int level = 0; deep.size() < 400; ++level) {
+        deep += L"\\" + std::wstring(40, static_cast<wchar_t>(L'а' + level));
+        ASSERT_TRUE(CreateDirectoryW(LongPath(deep).c_str(), nullptr)) << level;
+    }
+    const std::string program = PathFromSystem(deep);
+    TFilesOn<TWin32FileSystem> files(program);
+    const std::string history = files.HistoryPath();
+    EXPECT_FALSE(files.FileExistsExact(history));
+    ASSERT_TRUE(files.SaveLines(ListOf({"a", "b"}), history));
+    EXPECT_TRUE(files.FileExistsExact(history));
+    EXPECT_TRUE(files.FileExistsExact(program + "\\" + W("ИСТОРИЯ.TXT")));
+    files.AppendLine(history, "c");
+    TLineList list;
+    ASSERT_TRUE(files.LoadLines(list, history));
+    EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c"}));
+    // A second name: written in place, through a journal beside.
+    const std::wstring sys = deep + L"\\" + SystemPath(W("История.txt"));
+    ASSERT_TRUE(CreateHardLinkW(LongPath(deep + L"\\second").c_str(), LongPath(sys).c_str(), nullptr));
+    TWin32FileSystem fs({LongPath(deep + L"\\journal")});
+    EXPECT_TRUE(Replace(fs, history, "new\r\n"));
+    EXPECT_TRUE(AppendTo(fs, history, "more\r\n"));
+    ASSERT_TRUE(files.LoadLines(list, program + "\\second"));
+    EXPECT_EQ(LinesOf(list), (Lines{"new", "more"}));
+    EXPECT_EQ(files.PendingLines(), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(dir.Sys().c_str())); // a current directory is not removed
+    RemoveTree(dir.Sys().wstring() + L"\\" + std::wstring(40, L'а'));
 }
