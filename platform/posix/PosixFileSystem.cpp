@@ -1,5 +1,6 @@
 #include "platform/posix/PosixFileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "common/TextHelpers.h"
+#include "platform/posix/LongPath.h"
 #include "platform/posix/PathCodec.h"
 
 namespace zk {
@@ -81,7 +83,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 bool SyncDir(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = OpenPath(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
@@ -98,7 +100,7 @@ TResolved Resolve(std::string path) {
     TResolved r;
     for (int links = 0; links <= kMostLinks; ++links) {
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        if (LstatPath(path, &st) != 0 || !S_ISLNK(st.st_mode)) {
             r.path = std::move(path);
             return r;
         }
@@ -107,7 +109,7 @@ TResolved Resolve(std::string path) {
             return r;
         }
         std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+        const ssize_t n = ReadlinkPath(path, to.data(), to.size());
         if (n <= 0 || static_cast<size_t>(n) >= to.size()) break; // changed meanwhile
         to.resize(static_cast<size_t>(n));
         path = to[0] == '/' ? to : InDir(DirName(path), to);
@@ -127,15 +129,15 @@ int OpenLockedForReading(const std::string& original, std::string& resolved) {
         struct stat st;
         // Nothing but a regular file is ever opened: opening a device can
         // have effects of its own.
-        if (::lstat(r.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-        const int fd = ::open(r.path.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags);
+        if (LstatPath(r.path, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+        const int fd = OpenPath(r.path, O_RDONLY | O_NOFOLLOW | kOpenFlags);
         if (fd < 0) return -1;
         struct stat held, now;
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
             ::close(fd);
             return -1;
         }
-        if (::lstat(r.path.c_str(), &now) == 0 && SameFile(now, held)) {
+        if (LstatPath(r.path, &now) == 0 && SameFile(now, held)) {
             resolved = r.path;
             return fd;
         }
@@ -156,7 +158,7 @@ std::string ReplacementTemplate(const std::string& target) {
 // regular files of the player's with the name pattern of that target. Only
 // the holder of the target's lock makes them, so none is in use.
 void SweepStale(const std::string& target) {
-    DIR* dir = ::opendir(DirName(target).c_str());
+    DIR* dir = OpenDirPath(DirName(target));
     if (!dir) return; // a folder that cannot be listed keeps them
     const std::string base = BaseName(target);
     while (const dirent* entry = ::readdir(dir)) {
@@ -267,7 +269,7 @@ EReplacement TPosixFiles::StartBeside(TOpenFile& file) {
     std::string name = ReplacementTemplate(file.target);
     // Mode 0600 and O_EXCL: nobody else can have it open, or read it while
     // it is written.
-    TFile tmp(::mkostemps(name.data(), static_cast<int>(kTmpSuffix.size()), O_CLOEXEC));
+    TFile tmp(CreateUnique(name, kTmpSuffix.size()));
     if (!tmp.Valid())
         return errno == EACCES || errno == EPERM || errno == EROFS ? EReplacement::kInPlace : EReplacement::kFailed;
     file.tmpPath = name;
@@ -278,7 +280,7 @@ EReplacement TPosixFiles::StartBeside(TOpenFile& file) {
         ::fchown(file.tmp.Get(), held.st_uid, held.st_gid) != 0) {
         // A rename would give the file another owner: write it in place.
         file.tmp.Close();
-        ::unlink(file.tmpPath.c_str());
+        UnlinkPath(file.tmpPath);
         file.tmpPath.clear();
         return EReplacement::kInPlace;
     }
@@ -291,20 +293,20 @@ EReplacement TPosixFiles::StartBeside(TOpenFile& file) {
 bool TPosixFiles::MoveIntoPlace(TOpenFile& file) {
     bool ok = ::fsync(file.tmp.Get()) == 0;
     if (!file.tmp.Close()) ok = false;
-    if (!ok || ::rename(file.tmpPath.c_str(), file.target.c_str()) != 0) return false;
+    if (!ok || RenamePath(file.tmpPath, file.target) != 0) return false;
     file.tmpPath.clear();
     file.createdTarget = false;
     return SyncDir(DirName(file.target));
 }
 
-void TPosixFiles::RemoveTemporary(TOpenFile& file) { ::unlink(file.tmpPath.c_str()); }
+void TPosixFiles::RemoveTemporary(TOpenFile& file) { UnlinkPath(file.tmpPath); }
 
 // A placeholder made for the lock goes while it is still ours and empty.
 void TPosixFiles::RemovePlaceholder(TOpenFile& file) {
     struct stat held, now;
-    if (::fstat(file.fd.Get(), &held) == 0 && held.st_size == 0 && ::lstat(file.target.c_str(), &now) == 0 &&
+    if (::fstat(file.fd.Get(), &held) == 0 && held.st_size == 0 && LstatPath(file.target, &now) == 0 &&
         SameFile(held, now))
-        ::unlink(file.target.c_str());
+        UnlinkPath(file.target);
 }
 
 // The folder, made for this user alone when missing (its parents too); it
@@ -313,11 +315,11 @@ bool TPosixFiles::PrivateDir(const TPath& dir) {
     if (dir.empty() || dir[0] != '/') return false;
     for (size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
         const std::string part = dir.substr(0, end);
-        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (!part.empty() && MkdirPath(part, 0700) != 0 && errno != EEXIST) return false;
         if (end == std::string::npos) break;
     }
     struct stat st;
-    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+    return LstatPath(dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
            (st.st_mode & 0022) == 0;
 }
 
@@ -325,28 +327,28 @@ bool TPosixFiles::PrivateDir(const TPath& dir) {
 // killed writer goes first.
 TPosixFiles::TFile TPosixFiles::CreatePrivate(const TPath& path) {
     for (int round = 0; round < 2; ++round) {
-        TFile f(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        TFile f(OpenPath(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (f.Valid() || errno != EEXIST) return f;
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) break;
-        ::unlink(path.c_str());
+        if (LstatPath(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) break;
+        UnlinkPath(path);
     }
     return TFile();
 }
 
 TPosixFiles::TFile TPosixFiles::OpenPrivate(const TPath& path) {
-    TFile f(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags));
+    TFile f(OpenPath(path, O_RDONLY | O_NOFOLLOW | kOpenFlags));
     struct stat st;
     if (f.Valid() && (::fstat(f.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) f.Close();
     return f;
 }
 
 bool TPosixFiles::Rename(TFile&, const TPath& from, const TPath& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0 && SyncDir(DirName(to));
+    return RenamePath(from, to) == 0 && SyncDir(DirName(to));
 }
 
 void TPosixFiles::RemoveOpen(TFile& f, const TPath& path) {
-    ::unlink(path.c_str());
+    UnlinkPath(path);
     f.Close();
 }
 
@@ -356,7 +358,7 @@ uint32_t PosixAttributes(const char* systemPath) {
     if (r.kind == TResolved::kForeignLink) return HiddenName(systemPath) ? faArchive | faHidden : faArchive;
     struct stat st;
     // A link that leads nowhere is no file.
-    if (r.kind == TResolved::kBroken || ::lstat(r.path.c_str(), &st) != 0) return faDevice;
+    if (r.kind == TResolved::kBroken || LstatPath(r.path, &st) != 0) return faDevice;
     if (S_ISDIR(st.st_mode)) return faDirectory;
     if (!S_ISREG(st.st_mode)) return faDevice;
     uint32_t attr = faArchive;
@@ -390,11 +392,18 @@ std::vector<std::string> TPosixFileSystem::DefaultJournalDirs() {
     return dirs;
 }
 
+// The kernel names the executable only while its path is shorter than
+// PATH_MAX. Deeper down it is the path the program was started by, taken
+// from the folder it was started in, when that names the same file.
 std::string TPosixFileSystem::ExePath() {
     std::string buffer(256, '\0');
     for (;;) {
         const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0) return std::string();
+        if (n < 0) {
+            if (errno != ENAMETOOLONG) return std::string();
+            if (startedAs_.empty()) startedAs_ = StartedAs();
+            return PathFromSystem(startedAs_);
+        }
         if (static_cast<size_t>(n) < buffer.size()) {
             buffer.resize(static_cast<size_t>(n));
             return PathFromSystem(buffer);
@@ -403,9 +412,35 @@ std::string TPosixFileSystem::ExePath() {
     }
 }
 
+// The full path of the command that started the program, when it holds a
+// "/" and names the running executable; "" otherwise.
+std::string TPosixFileSystem::StartedAs() {
+    TFile cmdline(::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC));
+    if (!cmdline.Valid()) return std::string();
+    std::string command;
+    char piece[4096];
+    for (int64_t n; (n = TPosixFiles::Read(cmdline, piece, sizeof piece)) > 0;) {
+        command.append(piece, static_cast<size_t>(n));
+        if (command.find('\0') != std::string::npos) break;
+    }
+    command.resize(std::min(command.find('\0'), command.size()));
+    if (command.find('/') == std::string::npos) return std::string(); // looked up on PATH
+    if (command[0] != '/') {
+        char* const here = ::getcwd(nullptr, 0);
+        if (!here) return std::string();
+        command = InDir(here, command);
+        std::free(here);
+    }
+    for (size_t at; (at = command.find("/./")) != std::string::npos;) command.erase(at, 2);
+    struct stat self, named;
+    if (::stat("/proc/self/exe", &self) != 0 || StatPath(command, &named) != 0 || !SameFile(self, named))
+        return std::string();
+    return command;
+}
+
 bool TPosixFileSystem::SetCurrentDir(std::string_view dir) {
     if (dir.empty()) return false;
-    return ::chdir(SystemPath(dir).c_str()) == 0;
+    return ChdirPath(SystemPath(dir)) == 0;
 }
 
 std::vector<TDirEntry> TPosixFileSystem::FindEntries(std::string_view name) {
@@ -426,7 +461,7 @@ std::vector<TDirEntry> TPosixFileSystem::FindEntries(std::string_view name) {
 
 bool TPosixFileSystem::NameExists(std::string_view path) {
     struct stat st;
-    return !path.empty() && ::lstat(SystemPath(path).c_str(), &st) == 0;
+    return !path.empty() && LstatPath(SystemPath(path), &st) == 0;
 }
 
 // A file whose in-place write was cut short is finished first, so that it
@@ -457,14 +492,14 @@ TFileSystem::THandle TPosixFileSystem::Create(std::string_view path) {
         file.replacing = true;
         file.target = std::move(r.path);
         struct stat st;
-        if (::lstat(file.target.c_str(), &st) == 0) {
+        if (LstatPath(file.target, &st) == 0) {
             if (!S_ISREG(st.st_mode) || NoWriteBit(st)) return kNoHandle;
-            file.fd = TFile(::open(file.target.c_str(), O_RDWR | O_NOFOLLOW | kOpenFlags));
+            file.fd = TFile(OpenPath(file.target, O_RDWR | O_NOFOLLOW | kOpenFlags));
         } else if (errno == ENOENT) {
             // A link that leads nowhere is not followed into making its target.
             if (r.followed) return kNoHandle;
             // A placeholder to hold the lock on; O_EXCL never follows a link.
-            file.fd = TFile(::open(file.target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666));
+            file.fd = TFile(OpenPath(file.target, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666));
             if (!file.fd.Valid() && errno == EEXIST) continue;
             file.createdTarget = file.fd.Valid();
         }
@@ -474,7 +509,7 @@ TFileSystem::THandle TPosixFileSystem::Create(std::string_view path) {
         if (::fstat(file.fd.Get(), &held) != 0 || !S_ISREG(held.st_mode) || NoWriteBit(held) ||
             ::flock(file.fd.Get(), LOCK_EX | LOCK_NB) != 0)
             return kNoHandle; // someone else holds it (even a placeholder just made): theirs now
-        if (::lstat(file.target.c_str(), &now) != 0 || !SameFile(now, held)) continue;
+        if (LstatPath(file.target, &now) != 0 || !SameFile(now, held)) continue;
         if (!FinishInterrupted(file)) {
             Discard(file);
             return kNoHandle;
@@ -485,7 +520,7 @@ TFileSystem::THandle TPosixFileSystem::Create(std::string_view path) {
 }
 
 bool TPosixFileSystem::CreateNew(std::string_view path) {
-    TFile fd(::open(SystemPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666));
+    TFile fd(OpenPath(SystemPath(path), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666));
     return fd.Valid() && fd.Close();
 }
 

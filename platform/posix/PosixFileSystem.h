@@ -118,6 +118,11 @@ public:
     void Sleep(int ms) override;
 
     static std::vector<std::string> DefaultJournalDirs();
+
+private:
+    static std::string StartedAs();
+
+    std::string startedAs_; // the executable's path, where the kernel cannot give it
 };
 
 // The attribute word of a path in the system's own bytes.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/posix/LongPath.h"
 #include "platform/posix/PathCodec.h"
 
 namespace zk {
@@ -17,7 +18,7 @@ namespace {
 
 bool IsDir(const std::string& path) {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return StatPath(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
@@ -26,20 +27,19 @@ bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 bool TPosixFolderAccess::SameDir(std::string_view a, std::string_view b) {
     struct stat sa {}, sb {};
-    return stat(SystemPath(a).c_str(), &sa) == 0 && stat(SystemPath(b).c_str(), &sb) == 0 && S_ISDIR(sa.st_mode) &&
+    return StatPath(SystemPath(a), &sa) == 0 && StatPath(SystemPath(b), &sb) == 0 && S_ISDIR(sa.st_mode) &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool TPosixFolderAccess::CanCreateIn(std::string_view dir) {
     const std::string path = SystemPath(dir);
-    return IsDir(path) && faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return IsDir(path) && AccessPath(path, W_OK | X_OK) == 0;
 }
 
 bool TPosixFolderAccess::CanWriteFile(std::string_view path) {
     const std::string sys = SystemPath(path);
     struct stat st {};
-    return stat(sys.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           faccessat(AT_FDCWD, sys.c_str(), W_OK, AT_EACCESS) == 0;
+    return StatPath(sys, &st) == 0 && S_ISREG(st.st_mode) && AccessPath(sys, W_OK) == 0;
 }
 
 bool TPosixFolderAccess::MakeDirs(std::string_view dir) {
@@ -48,7 +48,7 @@ bool TPosixFolderAccess::MakeDirs(std::string_view dir) {
     // Each missing folder from the top down, readable by this user alone.
     for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         const std::string part = path.substr(0, end);
-        if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (!part.empty() && MkdirPath(part, 0700) != 0 && errno != EEXIST) return false;
         if (end == std::string::npos) break;
     }
     return IsDir(path);

@@ -1,14 +1,21 @@
 #include "platform/posix/PosixFileSystem.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 
+#include "platform/posix/LongPath.h"
 #include "platform/posix/PathCodec.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "tests/common/line_list_support.h"
 #include "tests/platform/file_test_support.h"
 
 using namespace zk;
@@ -407,4 +414,97 @@ TEST(PosixFiles, AFolderThatCannotBeListedStillShowsItsNames) {
         return wrong;
     });
     EXPECT_EQ(result, 0);
+}
+
+namespace {
+
+// A folder of this path deeper than PATH_MAX, made a level at a time.
+std::string DeepFolder(const std::string& top) {
+    std::string deep = top;
+    for (char level = 'a'; deep.size() <= PATH_MAX + 200; ++level) {
+        deep += "/" + std::string(200, level);
+        if (MkdirPath(deep, 0700) != 0) return std::string();
+    }
+    return deep;
+}
+
+} // namespace
+
+// A program folder whose path is longer than PATH_MAX is used where it is,
+// through folder descriptors: the program finds it, and its files are
+// found, read, replaced, appended to and written in place there.
+TEST(LongPaths, AProgramFolderDeeperThanPathMaxIsUsedWhereItIs) {
+    TTempDir dir;
+    const std::string deep = DeepFolder(dir.Sys().string());
+    ASSERT_FALSE(deep.empty());
+    ASSERT_GT(deep.size(), static_cast<size_t>(PATH_MAX));
+
+    // A program started from its folder by a relative command finds it.
+    {
+        const std::string copy = deep + "/helper";
+        const std::string helper = (std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                    "zk_program_dir_helper").string();
+        const int from = ::open(helper.c_str(), O_RDONLY | O_CLOEXEC);
+        const int to = OpenPath(copy, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+        ASSERT_GE(from, 0);
+        ASSERT_GE(to, 0);
+        char piece[65536];
+        for (ssize_t n; (n = ::read(from, piece, sizeof piece)) > 0;) ASSERT_EQ(::write(to, piece, n), n);
+        ::close(from);
+        ASSERT_EQ(::close(to), 0);
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(out[1], 1);
+            if (ChdirPath(deep) != 0) _exit(3);
+            execl("./helper", "./helper", static_cast<char*>(nullptr));
+            _exit(4);
+        }
+        ::close(out[1]);
+        std::string found;
+        for (ssize_t n; (n = ::read(out[0], piece, sizeof piece)) > 0;) found.append(piece, n);
+        ::close(out[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(found == deep) << found.size() << " bytes: " << found.substr(0, 100);
+        UnlinkPath(copy);
+    }
+
+    TPlatformFiles files(PathFromSystem(deep));
+    const std::string history = files.HistoryPath();
+    EXPECT_FALSE(files.FileExistsExact(history));
+    files.CreateFileIfMissing(history);
+    EXPECT_TRUE(files.FileExistsExact(history));
+    const std::string sys = SystemPath(history);
+    {
+        const int fd = OpenPath(sys, O_WRONLY | O_TRUNC | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "a\nb\n", 4), 4);
+        ::close(fd);
+    }
+    files.AppendLine(history, "c"); // rewritten beside and renamed
+    TLineList list;
+    ASSERT_TRUE(files.LoadLines(list, history));
+    EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_TRUE(files.SaveLines(ListOf({"x"}), files.ProgramFile("settings.ini")));
+    EXPECT_TRUE(files.FileExistsExact(files.ProgramFile("SETTINGS.INI")));
+    // A second name: written in place, through a journal.
+    {
+        const int folder = OpenPath(deep, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        const std::string name = sys.substr(sys.rfind('/') + 1);
+        ASSERT_EQ(::linkat(folder, name.c_str(), folder, "second", 0), 0);
+        ::close(folder);
+    }
+    TPosixFileSystem fs({dir.Sys("journal").string()});
+    EXPECT_TRUE(Replace(fs, history, "new\r\n"));
+    EXPECT_TRUE(AppendTo(fs, history, "more\r\n"));
+    ASSERT_TRUE(files.LoadLines(list, files.ProgramFile("second")));
+    EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"new", "more"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Sys("journal")));
+    EXPECT_EQ(files.PendingLines(), 0u);
+    ASSERT_EQ(chdir(dir.Sys().c_str()), 0);
+    ASSERT_EQ(std::system(("rm -rf '" + dir.Sys(std::string(200, 'a')).string() + "'").c_str()), 0);
 }
