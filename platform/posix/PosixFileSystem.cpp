@@ -53,9 +53,12 @@ bool HiddenName(const std::string& path) {
     return !name.empty() && name[0] == '.';
 }
 
-bool WriteAllAt(int fd, const char* data, size_t size, off_t at) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, at);
+// Writes all of the bytes through the call (write, or pwrite from a
+// position that follows), carrying on after short writes and interruptions.
+template <class Call>
+bool WriteAllWith(const char* data, size_t size, Call call) {
+    for (off_t done = 0; size > 0;) {
+        const ssize_t n = call(data, size, done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -63,23 +66,17 @@ bool WriteAllAt(int fd, const char* data, size_t size, off_t at) {
         if (n == 0) return false;
         data += n;
         size -= static_cast<size_t>(n);
-        at += n;
+        done += n;
     }
     return true;
 }
 
+bool WriteAllAt(int fd, const char* data, size_t size, off_t at) {
+    return WriteAllWith(data, size, [&](const char* p, size_t n, off_t done) { return ::pwrite(fd, p, n, at + done); });
+}
+
 bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    return WriteAllWith(data, size, [&](const char* p, size_t n, off_t) { return ::write(fd, p, n); });
 }
 
 bool SyncDir(const std::string& dir) {
