@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <set>
@@ -144,7 +145,12 @@ TEST(CrashSafety, AHistoryWrittenInPlaceLosesNoLineWhenTheProgramIsKilled) {
         TPlatformFiles files;
         files.AppendLine(path, "new");
     };
-    TKillMoments moments(TimeInChild(append));
+    // The kills are spread over the quicker of two runs: a first one that
+    // finds nothing in the cache would put most of them after the work.
+    const auto first = TimeInChild(append);
+    ASSERT_EQ(ReadBytes(dir.Sys("second name")), grown);
+    ASSERT_EQ(truncate(dir.Sys("h.txt").c_str(), static_cast<off_t>(old.size())), 0);
+    TKillMoments moments(std::min(first, TimeInChild(append)));
     ASSERT_EQ(ReadBytes(dir.Sys("second name")), grown);
     TKillTally tally;
     for (int round = 0; round < 200; ++round) {
@@ -173,7 +179,8 @@ TEST(CrashSafety, ARewriteInPlaceKilledInTheMiddleIsTheOldOrTheNewFileOnceOpened
         TPosixFileSystem fs(journal);
         Replace(fs, path, rewritten);
     };
-    TKillMoments moments(TimeInChild(rewrite));
+    const auto first = TimeInChild(rewrite);
+    TKillMoments moments(std::min(first, TimeInChild(rewrite)));
     ASSERT_EQ(ReadBytes(dir.Sys("second name")), rewritten);
     TKillTally tally;
     for (int round = 0; round < 200; ++round) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -404,7 +405,12 @@ TEST(Win32Files, AHistoryWrittenInPlaceLosesNoLineWhenTheProgramIsKilled) {
     WriteBytes(dir.Sys("h.txt"), old);
     ASSERT_TRUE(CreateHardLinkW(dir.Sys("second name").c_str(), dir.Sys("h.txt").c_str(), nullptr));
     const std::vector<std::wstring> append = {L"append-new", dir.Sys("h.txt").wstring()};
-    TKillMoments moments(WorkTime(append));
+    // The kills are spread over the quicker of two runs: a first one that
+    // finds nothing in the cache would put most of them after the work.
+    const auto first = WorkTime(append);
+    ASSERT_EQ(ReadBytes(dir.Sys("second name")), grown);
+    Truncate(dir.Sys("h.txt"), old.size());
+    TKillMoments moments(std::min(first, WorkTime(append)));
     ASSERT_EQ(ReadBytes(dir.Sys("second name")), grown);
     TKillTally tally;
     for (int round = 0; round < 200; ++round) {
@@ -427,7 +433,8 @@ TEST(Win32Files, ARewriteInPlaceKilledInTheMiddleIsTheOldOrTheNewFileOnceOpenedA
     WriteBytes(dir.Sys("h.txt"), old);
     ASSERT_TRUE(CreateHardLinkW(dir.Sys("second name").c_str(), dir.Sys("h.txt").c_str(), nullptr));
     const std::vector<std::wstring> rewrite = {L"rewrite", dir.Sys("h.txt").wstring(), journal};
-    TKillMoments moments(WorkTime(rewrite));
+    const auto first = WorkTime(rewrite);
+    TKillMoments moments(std::min(first, WorkTime(rewrite)));
     ASSERT_EQ(ReadBytes(dir.Sys("second name")), rewritten);
     TKillTally tally;
     for (int round = 0; round < 200; ++round) {
