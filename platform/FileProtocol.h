@@ -83,7 +83,7 @@ public:
     bool Write(THandle h, const char* data, size_t size) override {
         TOpenFile* file = handles_.Find(h);
         if (!file || !file->replacing || file->appended || file->failed) return false;
-        if ((!file->prepared && !Prepare(*file)) || !Sys::Write(file->tmp, data, size)) file->failed = true;
+        if (!Ready(*file) || !Sys::Write(file->tmp, data, size)) file->failed = true;
         if (!file->failed) file->written += static_cast<int64_t>(size);
         return !file->failed;
     }
@@ -91,8 +91,9 @@ public:
     bool InPlaceOnly(THandle h) override {
         TOpenFile* file = handles_.Find(h);
         if (!file || !file->replacing || file->appended) return false;
-        // A replacement that cannot be started fails at its first Write; an
-        // Append still may go ahead.
+        // Only decided: the journal waits for the first Write, so that an
+        // Append makes none. A replacement that cannot be started fails at
+        // its first Write; an Append still may go ahead.
         if (!file->prepared) Prepare(*file);
         return file->inPlace;
     }
@@ -100,7 +101,7 @@ public:
     bool Commit(THandle h) override {
         TOpenFile file;
         if (!handles_.Take(h, file)) return false;
-        bool ok = file.replacing && !file.appended && (file.prepared || Prepare(file)) && !file.failed;
+        bool ok = file.replacing && !file.appended && !file.failed && Ready(file);
         if (ok) ok = file.inPlace ? CommitInPlace(file) : Sys::MoveIntoPlace(file);
         Discard(file);
         return ok;
@@ -180,6 +181,8 @@ private:
     static constexpr char kMagic[4] = {'Z', 'K', 'J', '1'};
     static constexpr size_t kCopyPiece = 65536;
 
+    // Decides where the new content goes, once: beside the target (the
+    // temporary file is made now) or in place.
     bool Prepare(TOpenFile& file) {
         file.prepared = true;
         switch (Sys::StartBeside(file)) {
@@ -187,11 +190,19 @@ private:
             return true;
         case EReplacement::kInPlace:
             file.inPlace = true;
-            return StartJournal(file);
+            return true;
         case EReplacement::kFailed:
             break;
         }
         return false;
+    }
+
+    // The new content has somewhere to go: the temporary file, or the
+    // journal, started at the first need of it.
+    bool Ready(TOpenFile& file) {
+        if (!file.prepared && !Prepare(file)) return false;
+        if (file.inPlace && !file.tmp.Valid()) return StartJournal(file);
+        return file.tmp.Valid();
     }
 
     // "<volume>-<index>" in hex, and the ending of its state.

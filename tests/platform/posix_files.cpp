@@ -345,6 +345,16 @@ TEST(PosixFiles, HardLinksAndAnotherOwnersFileAreWrittenInPlace) {
     EXPECT_EQ(ReadBytes(dir.Sys("second name")), "a\nb\nc\r\n");
     EXPECT_EQ(StatOf(dir.Sys("h")).st_ino, inode);
     EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
+    // Asking whether it is written in place makes no journal: an append,
+    // killed or not, needs none.
+    {
+        TPosixFileSystem journaled({dir.Sys("journal").string()});
+        const H h = journaled.Create(dir.Path("h"));
+        EXPECT_TRUE(journaled.InPlaceOnly(h));
+        EXPECT_TRUE(journaled.Append(h, "d\r\n", 3));
+        journaled.Close(h);
+        EXPECT_FALSE(std::filesystem::exists(dir.Sys("journal")));
+    }
 
     // A player who may write another user's file in a folder of their own:
     // replacing it would make it the player's.

@@ -366,6 +366,13 @@ TEST(Win32Files, AFileWithHardLinksIsWrittenInPlace) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.Sys("journal")));
     WriteBytes(dir.Sys("h"), "changed elsewhere\r\n");
     EXPECT_EQ(ReadThrough(fs, dir.Path("h")), "changed elsewhere\r\n");
+    // Asking whether it is written in place makes no journal: an append,
+    // killed or not, needs none.
+    const TFileSystem::THandle h = fs.Create(dir.Path("h"));
+    EXPECT_TRUE(fs.InPlaceOnly(h));
+    EXPECT_TRUE(fs.Append(h, "d\r\n", 3));
+    fs.Close(h);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Sys("journal")));
 }
 
 namespace {
