@@ -254,6 +254,12 @@ bool TTextFiles::ReadLines(std::string_view path, const TLinePart& part, const T
     }
 }
 
+TFileSystem::THandle TTextFiles::OpenForReading(std::string_view path) {
+    const std::optional<std::string> found = FindEntry(path, Accepted);
+    if (!found) return TFileSystem::kNoHandle;
+    return OpenWithRetry([&](TFileSystem& fs) { return fs.OpenRead(*found); });
+}
+
 // A letter-case variant of the name that the folder already holds is the
 // file written, so that no second file appears beside it.
 bool TTextFiles::SaveLines(const TLineList& list, std::string_view path) {

@@ -1,0 +1,101 @@
+#include "stats/Chart.h"
+
+#include <algorithm>
+
+namespace zk {
+
+namespace {
+
+// The smallest of 1, 2 and 5 times a power of ten that is at least v.
+int64_t NiceStep(int64_t v) {
+    int64_t power = 1;
+    for (;;) {
+        for (const int64_t m : {1, 2, 5})
+            if (m * power >= v) return m * power;
+        if (power > INT64_MAX / 100) return power * 10;
+        power *= 10;
+    }
+}
+
+// a * b / c rounded to the nearest, for 0 <= a <= c.
+int Scale(int64_t a, int64_t b, int64_t c) {
+    if (c <= 0) return 0;
+    // The share as a fraction first, so that large counts cannot overflow.
+    const double share = static_cast<double>(a) / static_cast<double>(c);
+    return static_cast<int>(share * static_cast<double>(b) + 0.5);
+}
+
+constexpr int kLeastBarSlot = 3;   // pixels: a bar of 2 and a gap of 1
+constexpr int kDayLabelRoom = 60;  // pixels between two labels of days
+constexpr int kRoundTickRoom = 28; // pixels between two marks of rounds
+
+} // namespace
+
+TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area) {
+    TChart chart;
+    chart.Plot = {area.Left + kChartLeftMargin, area.Top + kChartTopMargin,
+                  area.Width - kChartLeftMargin - kChartRightMargin,
+                  area.Height - kChartTopMargin - kChartBottomMargin};
+    TRect& plot = chart.Plot;
+    if (plot.Width < kLeastBarSlot || plot.Height < 10) {
+        plot.Width = std::max(plot.Width, 0);
+        plot.Height = std::max(plot.Height, 0);
+        return chart;
+    }
+
+    const size_t shown = span > 0 ? std::min(days.size(), static_cast<size_t>(span)) : days.size();
+    const size_t first = days.size() - shown;
+    // Several days to a bar when the plot is too narrow for one each.
+    const size_t most = static_cast<size_t>(plot.Width / kLeastBarSlot);
+    const size_t perBar = shown == 0 ? 1 : (shown + most - 1) / most;
+    const size_t bars = (shown + perBar - 1) / perBar;
+    for (size_t b = 0; b < bars; ++b) {
+        TChartBar bar;
+        const size_t from = first + b * perBar, to = std::min(days.size(), from + perBar);
+        bar.FirstDay = days[from].Day;
+        bar.LastDay = days[to - 1].Day;
+        for (size_t i = from; i < to; ++i) {
+            bar.Counts.Rounds += days[i].Counts.Rounds;
+            bar.Counts.Wins += days[i].Counts.Wins;
+        }
+        chart.Bars.push_back(bar);
+    }
+
+    int64_t mostRounds = 0;
+    for (const TChartBar& bar : chart.Bars) mostRounds = std::max(mostRounds, bar.Counts.Rounds);
+    const int64_t marks = std::clamp<int64_t>(plot.Height / kRoundTickRoom, 1, 5);
+    const int64_t step = NiceStep(std::max<int64_t>(1, (mostRounds + marks - 1) / marks));
+    chart.RoundsTop = std::max<int64_t>(step, (mostRounds + step - 1) / step * step);
+    for (int64_t v = 0; v <= chart.RoundsTop; v += step) {
+        chart.RoundTicks.push_back({plot.Bottom() - Scale(v, plot.Height, chart.RoundsTop), std::to_string(v)});
+        if (v > chart.RoundsTop - step) break;
+    }
+    const int rateStep = plot.Height >= 4 * kRoundTickRoom ? 25 : plot.Height >= 2 * kRoundTickRoom ? 50 : 100;
+    for (int v = 0; v <= 100; v += rateStep)
+        chart.RateTicks.push_back({plot.Bottom() - Scale(v, plot.Height, 100), std::to_string(v) + "%"});
+
+    // The year is shown when the bars span more than one.
+    const bool withYear = !chart.Bars.empty() &&
+                          FormatDay(chart.Bars.front().FirstDay).substr(6) != FormatDay(chart.Bars.back().LastDay).substr(6);
+    const int n = static_cast<int>(bars);
+    int lastLabel = INT32_MIN / 2;
+    for (int b = 0; b < n; ++b) {
+        const int x0 = plot.Left + static_cast<int>(int64_t{b} * plot.Width / n);
+        const int x1 = plot.Left + static_cast<int>(int64_t{b + 1} * plot.Width / n);
+        const int slot = x1 - x0;
+        const int gap = slot >= 6 ? std::max(1, slot / 5) : 1;
+        TChartBar& bar = chart.Bars[b];
+        const int height = bar.Counts.Rounds > 0 ? std::max(1, Scale(bar.Counts.Rounds, plot.Height, chart.RoundsTop)) : 0;
+        bar.Rect = {x0 + gap - gap / 2, plot.Bottom() - height, slot - gap, height};
+        const int middle = x0 + slot / 2;
+        if (bar.Counts.Rounds > 0)
+            chart.Points.push_back({middle, plot.Bottom() - Scale(bar.Counts.Wins, plot.Height, bar.Counts.Rounds)});
+        if (middle - lastLabel >= kDayLabelRoom) {
+            chart.DayTicks.push_back({middle, FormatDayShort(bar.FirstDay, withYear)});
+            lastLabel = middle;
+        }
+    }
+    return chart;
+}
+
+} // namespace zk

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/Rect.h"
+#include "stats/Stats.h"
+
+namespace zk {
+
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+// One bar: the days it stands for (one day, or several when the chart is
+// narrower than the days it shows) and their counts.
+struct TChartBar {
+    TRect Rect;
+    int32_t FirstDay = kNoDay;
+    int32_t LastDay = kNoDay;
+    TCounts Counts;
+};
+
+// A mark on an axis: its position (y on the two upright axes, x on the
+// axis of days) and its label.
+struct TChartTick {
+    int Pos = 0;
+    std::string Label;
+};
+
+// The chart of rounds by day: bars of the rounds, and the win rate of each
+// bar as a line through points at the bars' middles, in whole pixels.
+struct TChart {
+    TRect Plot; // the bars stand on its bottom edge; the rate 100% is its top
+    std::vector<TChartBar> Bars;
+    std::vector<TPoint> Points;
+    std::vector<TChartTick> RoundTicks; // left axis, rounds
+    std::vector<TChartTick> RateTicks;  // right axis, percent
+    std::vector<TChartTick> DayTicks;   // bottom axis
+    int64_t RoundsTop = 0;              // the rounds at the top of the plot
+};
+
+// Room beside the plot for the axes' labels.
+constexpr int kChartLeftMargin = 44;
+constexpr int kChartRightMargin = 44;
+constexpr int kChartTopMargin = 8;
+constexpr int kChartBottomMargin = 22;
+
+// The chart of the last `span` days played (0: all of them) inside area.
+TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area);
+
+} // namespace zk

@@ -1,0 +1,267 @@
+#include "stats/History.h"
+
+#include <cstring>
+
+#include "common/Cp1251.h"
+
+namespace zk {
+
+namespace {
+
+struct TLineTexts {
+    std::string won = W("   Победа!");
+    std::string lost = W("   Поражение!");
+    std::string wonCrLf = won + "\r\n";
+    std::string lostCrLf = lost + "\r\n";
+    std::string parameters = W("   Параметры: dlinax = ");
+    std::string unknown = W("Неизвестный игрок");
+};
+
+const TLineTexts& Texts() {
+    static const TLineTexts texts;
+    return texts;
+}
+
+constexpr std::string_view kArrival = " :> ";
+constexpr size_t kStampSize = 19; // dd.mm.yyyy hh:nn:ss
+
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe;
+}
+
+void CivilFromDays(int64_t z, int& year, int& month, int& day) {
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2));
+}
+
+const int64_t kDayOne = DaysFromCivil(1, 1, 1);
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int y, int m) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
+}
+
+// The decimal number of n digits at p, or -1 when one is not a digit.
+int Digits(const char* p, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9') return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+bool ParseStamp(std::string_view s, int32_t& day, int32_t& time) {
+    if (s.size() != kStampSize || s[2] != '.' || s[5] != '.' || s[10] != ' ' || s[13] != ':' ||
+        s[16] != ':')
+        return false;
+    const char* p = s.data();
+    const int d = Digits(p, 2), m = Digits(p + 3, 2), y = Digits(p + 6, 4);
+    const int hh = Digits(p + 11, 2), nn = Digits(p + 14, 2), ss = Digits(p + 17, 2);
+    if (d < 1 || m < 1 || m > 12 || y < 1 || hh < 0 || hh > 23 || nn < 0 || nn > 59 || ss < 0 || ss > 59)
+        return false;
+    if (d > DaysInMonth(y, m)) return false;
+    day = DayNumber(y, m, d);
+    time = hh * 3600 + nn * 60 + ss;
+    return true;
+}
+
+// A signed 32-bit decimal number as "%d" writes it, taken from the front
+// of s.
+bool TakeInt(std::string_view& s, int32_t& value) {
+    size_t i = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (negative) ++i;
+    const size_t first = i;
+    int64_t v = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - first < 11) v = v * 10 + (s[i++] - '0');
+    if (i == first || (i < s.size() && s[i] >= '0' && s[i] <= '9')) return false;
+    if (negative) v = -v;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    value = static_cast<int32_t>(v);
+    s.remove_prefix(i);
+    return true;
+}
+
+bool TakeText(std::string_view& s, std::string_view text) {
+    if (s.substr(0, text.size()) != text) return false;
+    s.remove_prefix(text.size());
+    return true;
+}
+
+bool ParseParameters(std::string_view s, TRoundSettings& out) {
+    if (!TakeText(s, Texts().parameters)) return false;
+    return TakeInt(s, out.dlinax) && TakeText(s, "; dlinay = ") && TakeInt(s, out.dlinay) &&
+           TakeText(s, "; delta = ") && TakeInt(s, out.delta) && TakeText(s, "; zazor = ") &&
+           TakeInt(s, out.zazor) && TakeText(s, "; count = ") && TakeInt(s, out.count) && s.empty();
+}
+
+} // namespace
+
+int32_t DayNumber(int year, int month, int day) {
+    return static_cast<int32_t>(DaysFromCivil(year, month, day) - kDayOne);
+}
+
+std::string FormatDay(int32_t dayNumber) {
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(dayNumber + kDayOne, y, m, d);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
+    return text;
+}
+
+std::string FormatDayShort(int32_t dayNumber, bool withYear) {
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(dayNumber + kDayOne, y, m, d);
+    char text[16];
+    if (withYear)
+        std::snprintf(text, sizeof text, "%02d.%02d.%02d", d, m, y % 100);
+    else
+        std::snprintf(text, sizeof text, "%02d.%02d", d, m);
+    return text;
+}
+
+std::string FormatTimeOfDay(int32_t seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600 % 100, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+const std::string& UnknownPlayerName() { return Texts().unknown; }
+
+TParsedLine ParseHistoryLine(std::string_view line) {
+    TParsedLine parsed;
+    const TLineTexts& t = Texts();
+    if (line == t.won) {
+        parsed.Kind = THistoryLine::Won;
+    } else if (line == t.lost) {
+        parsed.Kind = THistoryLine::Lost;
+    } else if (ParseParameters(line, parsed.Settings)) {
+        parsed.Kind = THistoryLine::Parameters;
+    } else if (line.size() > kArrival.size() + kStampSize &&
+               line.substr(line.size() - kStampSize - kArrival.size(), kArrival.size()) == kArrival &&
+               ParseStamp(line.substr(line.size() - kStampSize), parsed.Day, parsed.Time)) {
+        parsed.Kind = THistoryLine::Arrival;
+        parsed.Player = line.substr(0, line.size() - kStampSize - kArrival.size());
+    }
+    return parsed;
+}
+
+void THistoryScanner::Feed(const char* data, size_t size) {
+    const TLineTexts& t = Texts();
+    const std::string_view wonCrLf = t.wonCrLf, lostCrLf = t.lostCrLf;
+    size_t i = 0;
+    if (crBefore_ && size > 0) {
+        crBefore_ = false;
+        if (data[0] == '\n') i = 1; // the second half of a CR LF
+    }
+    while (i < size) {
+        const char* p = data + i;
+        const size_t left = size - i;
+        if (carried_ == 0 && !overlong_) {
+            // The lines a history is mostly made of, taken whole with their
+            // break.
+            if (left >= wonCrLf.size() && std::memcmp(p, wonCrLf.data(), wonCrLf.size()) == 0) {
+                Result(true);
+                i += wonCrLf.size();
+                continue;
+            }
+            if (left >= lostCrLf.size() && std::memcmp(p, lostCrLf.data(), lostCrLf.size()) == 0) {
+                Result(false);
+                i += lostCrLf.size();
+                continue;
+            }
+        }
+        size_t j = 0;
+        while (j < left && p[j] != '\r' && p[j] != '\n') ++j;
+        const bool ends = j < left;
+        if (!overlong_) {
+            if (carried_ + j > kLongestLine) {
+                overlong_ = true;
+                carried_ = 0;
+            } else if (!ends || carried_ > 0) {
+                std::memcpy(carry_.data() + carried_, p, j);
+                carried_ += j;
+            }
+        }
+        if (!ends) break;
+        if (overlong_)
+            sink_.Unread();
+        else if (carried_ > 0)
+            TakeLine(std::string_view(carry_.data(), carried_));
+        else
+            TakeLine(std::string_view(p, j));
+        overlong_ = false;
+        carried_ = 0;
+        i += j + 1;
+        if (p[j] == '\r') {
+            if (i < size) {
+                if (data[i] == '\n') ++i;
+            } else {
+                crBefore_ = true;
+            }
+        }
+    }
+}
+
+void THistoryScanner::FinishFile() {
+    if (overlong_)
+        sink_.Unread();
+    else if (carried_ > 0)
+        TakeLine(std::string_view(carry_.data(), carried_));
+    overlong_ = false;
+    carried_ = 0;
+    crBefore_ = false;
+    hasPlayer_ = false;
+    player_.clear();
+    day_ = kNoDay;
+    time_ = 0;
+    settings_.reset();
+}
+
+void THistoryScanner::TakeLine(std::string_view line) {
+    if (line.find('\0') != std::string_view::npos) {
+        sink_.Unread();
+        return;
+    }
+    const TParsedLine parsed = ParseHistoryLine(line);
+    switch (parsed.Kind) {
+    case THistoryLine::Arrival:
+        hasPlayer_ = true;
+        player_.assign(parsed.Player);
+        day_ = parsed.Day;
+        time_ = parsed.Time;
+        sink_.Arrival(player_, day_);
+        break;
+    case THistoryLine::Won: Result(true); break;
+    case THistoryLine::Lost: Result(false); break;
+    case THistoryLine::Parameters: settings_ = parsed.Settings; break;
+    case THistoryLine::Unread: sink_.Unread(); break;
+    }
+}
+
+void THistoryScanner::Result(bool won) {
+    TRound round;
+    round.KnownPlayer = hasPlayer_;
+    round.Player = hasPlayer_ ? std::string_view(player_) : std::string_view(UnknownPlayerName());
+    round.Day = day_;
+    round.Time = time_;
+    round.Settings = settings_;
+    round.Won = won;
+    sink_.Round(round);
+}
+
+} // namespace zk

@@ -1,0 +1,117 @@
+#include "stats/Stats.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "stats/Report.h"
+
+namespace zk {
+
+namespace {
+
+// Orders settings from the hardest: most cubes, least tolerance, smallest
+// cells, largest field.
+auto Hardness(const TRoundSettings& s) {
+    return std::make_tuple(-int64_t{s.count}, int64_t{s.zazor}, int64_t{s.delta},
+                           -int64_t{s.dlinax} * s.dlinay, -int64_t{s.dlinax}, -int64_t{s.dlinay});
+}
+
+// The counts of a day, added in its place when new. Days come mostly in
+// order, so the last one is looked at first.
+TCounts& DayOf(std::vector<TDayCounts>& days, int32_t day) {
+    if (days.empty() || days.back().Day < day) return days.emplace_back(TDayCounts{day, {}}).Counts;
+    if (days.back().Day == day) return days.back().Counts;
+    auto at = std::lower_bound(days.begin(), days.end(), day,
+                               [](const TDayCounts& d, int32_t value) { return d.Day < value; });
+    if (at == days.end() || at->Day != day) at = days.insert(at, TDayCounts{day, {}});
+    return at->Counts;
+}
+
+} // namespace
+
+int WinPercent(const TCounts& c) {
+    if (c.Rounds <= 0) return 0;
+    return static_cast<int>((c.Wins * 200 + c.Rounds) / (c.Rounds * 2));
+}
+
+std::optional<TRoundSettings> TPlayerStats::Hardest() const {
+    std::optional<TRoundSettings> best;
+    for (const TSettingsCounts& row : Settings)
+        if (row.Settings && row.Counts.Wins > 0 && (!best || Hardness(*row.Settings) < Hardness(*best)))
+            best = row.Settings;
+    return best;
+}
+
+std::vector<TSettingsCounts> TPlayerStats::Table() const {
+    std::vector<TSettingsCounts> rows = Settings;
+    std::stable_sort(rows.begin(), rows.end(), [](const TSettingsCounts& a, const TSettingsCounts& b) {
+        if (!a.Settings || !b.Settings) return a.Settings.has_value() && !b.Settings.has_value();
+        return Hardness(*a.Settings) < Hardness(*b.Settings);
+    });
+    return rows;
+}
+
+void TPlayerStats::Add(const TRound& round) {
+    ++Total.Rounds;
+    Total.Wins += round.Won;
+    Streak = round.Won ? Streak + 1 : 0;
+    Longest = std::max(Longest, Streak);
+    if (round.Day != kNoDay) {
+        TCounts& day = DayOf(Days, round.Day);
+        ++day.Rounds;
+        day.Wins += round.Won;
+    }
+    // A player meets few combinations; the last one used is the likeliest.
+    for (auto it = Settings.rbegin(); it != Settings.rend(); ++it) {
+        if (it->Settings == round.Settings) {
+            ++it->Counts.Rounds;
+            it->Counts.Wins += round.Won;
+            return;
+        }
+    }
+    Settings.push_back({round.Settings, {1, round.Won ? 1 : 0}});
+}
+
+TStatsBuilder::TStatsBuilder() { all_.Name = AllPlayersName(); }
+
+void TStatsBuilder::Arrival(std::string_view player, int32_t) {
+    PlayerOf(player, true);
+    last_ = SIZE_MAX;
+}
+
+void TStatsBuilder::Round(const TRound& round) {
+    if (last_ == SIZE_MAX || lastKnown_ != round.KnownPlayer) {
+        PlayerOf(round.Player, round.KnownPlayer);
+        lastKnown_ = round.KnownPlayer;
+    }
+    players_[last_].Add(round);
+    all_.Add(round);
+}
+
+TPlayerStats& TStatsBuilder::PlayerOf(std::string_view name, bool known) {
+    if (!known) {
+        if (!unknown_) {
+            unknown_ = players_.size();
+            players_.push_back({});
+            players_.back().Name = UnknownPlayerName();
+            players_.back().Known = false;
+        }
+        last_ = *unknown_;
+    } else {
+        auto it = index_.find(std::string(name));
+        if (it == index_.end()) {
+            it = index_.emplace(std::string(name), players_.size()).first;
+            players_.push_back({});
+            players_.back().Name = std::string(name);
+        }
+        last_ = it->second;
+    }
+    return players_[last_];
+}
+
+const TPlayerStats* TStatsBuilder::Find(std::string_view name) const {
+    const auto it = index_.find(std::string(name));
+    return it == index_.end() ? nullptr : &players_[it->second];
+}
+
+} // namespace zk

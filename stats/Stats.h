@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "stats/History.h"
+
+namespace zk {
+
+struct TCounts {
+    int64_t Rounds = 0;
+    int64_t Wins = 0;
+    bool operator==(const TCounts&) const = default;
+};
+
+// Win rate in whole percent, rounded half up; 0 for no rounds.
+int WinPercent(const TCounts& c);
+
+// One day played: its rounds and wins.
+struct TDayCounts {
+    int32_t Day = kNoDay;
+    TCounts Counts;
+};
+
+// Rounds under one combination of settings; no Settings when the history
+// had not recorded them yet.
+struct TSettingsCounts {
+    std::optional<TRoundSettings> Settings;
+    TCounts Counts;
+};
+
+// What the history says of one player (or of all of them).
+struct TPlayerStats {
+    std::string Name; // Windows-1251
+    bool Known = true;
+    TCounts Total;
+    int64_t Streak = 0;  // wins since the last loss
+    int64_t Longest = 0; // the longest run of wins
+    std::vector<TDayCounts> Days;          // by day, earliest first
+    std::vector<TSettingsCounts> Settings; // in the order first met
+
+    int32_t FirstDay() const { return Days.empty() ? kNoDay : Days.front().Day; }
+    int32_t LastDay() const { return Days.empty() ? kNoDay : Days.back().Day; }
+    // The settings won at with the most cubes, then the least tolerance,
+    // then the largest field and the smallest cells; none when no round
+    // with recorded settings was won.
+    std::optional<TRoundSettings> Hardest() const;
+    // The settings rows in the table's order: most cubes first, then least
+    // tolerance, cell size and field; unrecorded settings last.
+    std::vector<TSettingsCounts> Table() const;
+
+    void Add(const TRound& round);
+};
+
+// The statistics of a history, gathered in one pass: memory grows with the
+// players, the days they played and the settings they played at, never with
+// the length of the file.
+class TStatsBuilder final : public THistorySink {
+public:
+    TStatsBuilder();
+    void Arrival(std::string_view player, int32_t day) override;
+    void Round(const TRound& round) override;
+    void Unread() override { ++unread_; }
+
+    const TPlayerStats& All() const { return all_; }
+    // Every player met, in the order of first appearance; the results before
+    // any arrival are one more entry, not Known.
+    const std::vector<TPlayerStats>& Players() const { return players_; }
+    const TPlayerStats* Find(std::string_view name) const;
+    int64_t UnreadLines() const { return unread_; }
+
+private:
+    TPlayerStats& PlayerOf(std::string_view name, bool known);
+
+    TPlayerStats all_;
+    std::vector<TPlayerStats> players_;
+    std::unordered_map<std::string, size_t> index_;
+    std::optional<size_t> unknown_;
+    // The player of the last round, so that a run of results looks nothing up.
+    std::string_view lastName_;
+    bool lastKnown_ = false;
+    size_t last_ = SIZE_MAX;
+    int64_t unread_ = 0;
+};
+
+} // namespace zk

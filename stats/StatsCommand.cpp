@@ -1,0 +1,129 @@
+#include "stats/StatsCommand.h"
+
+#include <algorithm>
+
+#include "common/Cp1251.h"
+#include "stats/HistoryPass.h"
+#include "stats/Report.h"
+#include "stats/Stats.h"
+#include "stats/StatsWindow.h"
+
+namespace zk {
+
+namespace {
+
+// A path or name from the command line in Windows-1251, when every
+// character has its byte there.
+std::optional<std::string> ToCp1251(const std::string& utf8) {
+    std::string text = Cp1251FromUtf8(utf8);
+    if (Utf8FromCp1251(text) != utf8) return std::nullopt;
+    return text;
+}
+
+bool ReportNotRead(const std::vector<std::string>& notRead, std::ostream& err) {
+    for (const std::string& path : notRead) err << Utf8FromCp1251(NotReadText(path)) << '\n';
+    return notRead.empty();
+}
+
+void PrintPlayer(const TPlayerStats& s, std::ostream& out) {
+    out << Utf8FromCp1251(W("Игрок: ") + s.Name) << '\n';
+    for (const std::string& line : TotalsLines(s)) out << Utf8FromCp1251(line) << '\n';
+    const std::vector<TSettingsCounts> table = s.Table();
+    if (table.empty()) return;
+    out << Utf8FromCp1251(W("По настройкам:")) << '\n';
+    std::vector<TTableRow> rows{TableHeader()};
+    for (const TSettingsCounts& row : table) rows.push_back(TableRow(row));
+    size_t widths[kTableColumns] = {};
+    for (const TTableRow& row : rows)
+        for (size_t i = 0; i < kTableColumns; ++i) widths[i] = std::max(widths[i], row[i].size());
+    // One byte is one character in Windows-1251, so the columns line up.
+    for (const TTableRow& row : rows) {
+        std::string line;
+        for (size_t i = 0; i < kTableColumns; ++i) {
+            if (i > 0) line += "  ";
+            const std::string pad(widths[i] - row[i].size(), ' ');
+            line += i == 0 ? row[i] + pad : pad + row[i];
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out << Utf8FromCp1251(line) << '\n';
+    }
+}
+
+} // namespace
+
+int RunStatsCommand(TTextFiles& files, const std::vector<std::string>& historyPaths,
+                    const std::optional<std::string>& player, std::ostream& out, std::ostream& err) {
+    std::optional<std::string> name;
+    if (player) {
+        name = ToCp1251(*player);
+        if (!name) {
+            err << "zorkubik: " << Utf8FromCp1251(W("в истории нет игрока «")) << *player << "»\n";
+            return 1;
+        }
+    }
+    TStatsBuilder stats;
+    THistoryPass pass(files, historyPaths, stats);
+    pass.Run();
+    if (!ReportNotRead(pass.NotRead(), err)) return 1;
+    if (name) {
+        const TPlayerStats* s = *name == UnknownPlayerName() ? nullptr : stats.Find(*name);
+        if (s == nullptr) {
+            // The results before any arrival go by the unknown player's name.
+            const auto& players = stats.Players();
+            const auto it = std::find_if(players.begin(), players.end(),
+                                         [&](const TPlayerStats& p) { return !p.Known && p.Name == *name; });
+            s = it == players.end() ? nullptr : &*it;
+        }
+        if (s == nullptr) {
+            err << "zorkubik: " << Utf8FromCp1251(W("в истории нет игрока «") + *name + W("»")) << '\n';
+            return 1;
+        }
+        PrintPlayer(*s, out);
+    } else {
+        TPlayerStats all = stats.All();
+        all.Name = AllPlayersName();
+        PrintPlayer(all, out);
+        if (!stats.Players().empty()) out << Utf8FromCp1251(W("Игроки:")) << '\n';
+        for (const TPlayerStats& p : stats.Players())
+            out << Utf8FromCp1251("  " + p.Name + W(": партий ") + std::to_string(p.Total.Rounds) + W(", побед ") +
+                                  std::to_string(p.Total.Wins) + " (" + std::to_string(WinPercent(p.Total)) + "%)")
+                << '\n';
+    }
+    if (const std::string unread = UnreadLinesText(stats.UnreadLines()); !unread.empty())
+        out << Utf8FromCp1251(unread) << '\n';
+    return 0;
+}
+
+int RunCsvCommand(TTextFiles& files, const std::vector<std::string>& historyPaths, const std::string& file,
+                  std::ostream& out, std::ostream& err) {
+    const std::optional<std::string> path = ToCp1251(file);
+    std::vector<std::string> notRead;
+    if (!path || !WriteCsvFile(files, *path, historyPaths, TPlayerChoice{}, &notRead)) {
+        ReportNotRead(notRead, err);
+        err << "zorkubik: " << Utf8FromCp1251(W("не удалось записать файл ")) << file << '\n';
+        return 1;
+    }
+    if (!ReportNotRead(notRead, err)) return 1;
+    out << Utf8FromCp1251(W("Записан файл ")) << file << '\n';
+    return 0;
+}
+
+std::optional<TStatsOption> FindStatsOption(const std::vector<std::string>& args) {
+    if (args.empty()) return std::nullopt;
+    if (args[0] == "--stats" && args.size() <= 2) {
+        TStatsOption option;
+        if (args.size() == 2) option.Argument = args[1];
+        return option;
+    }
+    if (args[0] == "--csv" && args.size() == 2) return TStatsOption{TStatsOption::Csv, args[1]};
+    return std::nullopt;
+}
+
+std::string StatsOptionError(const std::vector<std::string>& args) {
+    if (args.empty() || FindStatsOption(args)) return {};
+    if (args[0] == "--stats") return "zorkubik: --stats [NAME]";
+    if (args[0] == "--csv") return "zorkubik: --csv FILE";
+    return {};
+}
+
+} // namespace zk

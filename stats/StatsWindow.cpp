@@ -1,0 +1,308 @@
+#include "stats/StatsWindow.h"
+
+#include <algorithm>
+
+#include "common/Clock.h"
+#include "common/Cp1251.h"
+#include "common/TextFiles.h"
+#include "common/TextHelpers.h"
+#include "stats/HistoryPass.h"
+#include "stats/Report.h"
+
+namespace zk {
+
+namespace {
+
+struct TTexts {
+    std::string caption = W("Статистика");
+    std::string player = W("Игрок:");
+    std::string span = W("Период:");
+    std::string save = W("Сохранить в CSV...");
+    std::string close = W("Закрыть");
+    std::string cancel = W("Отмена");
+    std::string reading = W("Чтение истории...");
+    std::string saveCaption = W("Сохранить статистику в CSV");
+    std::string bars = W("партий за день");
+    std::string rate = W("процент побед");
+    std::string noDays = W("Нет дней с записанной датой.");
+    std::string bySettings = W("По настройкам:");
+    std::string more = W("и ещё строк: ");
+    std::string cannotWrite = W("Не удалось записать файл: ");
+    std::vector<std::string> spans = {W("30 дней"), W("90 дней"), W("365 дней"), W("Все дни")};
+};
+
+const TTexts& Texts() {
+    static const TTexts texts;
+    return texts;
+}
+
+constexpr int kSpanDays[] = {30, 90, 365, 0};
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kGrey = 0x808080;
+constexpr uint32_t kLightGrey = 0xE0E0E0;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBarColour = 0x4682B4;
+constexpr uint32_t kRateColour = 0xFF0000;
+constexpr uint32_t kRed = 0xC00000;
+
+constexpr int kMargin = 8;
+constexpr int kLine = 18;
+constexpr int kTextPixels = 12;
+constexpr int kButtonHeight = 26;
+
+// The table's columns, in pixels.
+constexpr int kColumnWidths[kTableColumns] = {70, 96, 60, 84, 70, 70, 74};
+
+} // namespace
+
+TStatsWindowModel::TStatsWindowModel(TTextFiles& files, std::vector<std::string> historyPaths,
+                                     std::string currentPlayer, TClock& clock)
+    : files_(files), paths_(std::move(historyPaths)), currentPlayer_(std::move(currentPlayer)), clock_(clock) {
+    emptyPlayer_.Name = currentPlayer_;
+}
+
+TStatsWindowModel::~TStatsWindowModel() = default;
+
+const std::string& TStatsWindowModel::Caption() const { return Texts().caption; }
+const std::string& TStatsWindowModel::PlayerLabel() const { return Texts().player; }
+const std::string& TStatsWindowModel::SpanLabel() const { return Texts().span; }
+const std::string& TStatsWindowModel::SaveText() const { return Texts().save; }
+const std::string& TStatsWindowModel::CloseText() const { return Texts().close; }
+const std::string& TStatsWindowModel::CancelText() const { return Texts().cancel; }
+const std::string& TStatsWindowModel::SaveCaption() const { return Texts().saveCaption; }
+const std::vector<std::string>& TStatsWindowModel::SpanItems() const { return Texts().spans; }
+
+void TStatsWindowModel::Start() {
+    stats_ = TStatsBuilder();
+    cancelled_ = false;
+    notRead_.clear();
+    playerItems_.clear();
+    playerOf_.clear();
+    pass_ = std::make_unique<THistoryPass>(files_, paths_, stats_);
+    started_ = clock_.Now();
+}
+
+bool TStatsWindowModel::Step() {
+    if (!pass_) return false;
+    if (pass_->Step(kPiecesPerStep)) return true;
+    Finish();
+    return false;
+}
+
+void TStatsWindowModel::Cancel() {
+    pass_.reset();
+    cancelled_ = true;
+}
+
+void TStatsWindowModel::Finish() {
+    notRead_ = pass_->NotRead();
+    pass_.reset();
+    // The current player first, then all of them, then the others by name.
+    const std::vector<TPlayerStats>& players = stats_.Players();
+    std::vector<int> others;
+    int current = -2;
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (players[i].Known && players[i].Name == currentPlayer_ && !currentPlayer_.empty())
+            current = static_cast<int>(i);
+        else
+            others.push_back(static_cast<int>(i));
+    }
+    std::stable_sort(others.begin(), others.end(), [&](int a, int b) {
+        if (players[a].Known != players[b].Known) return players[a].Known;
+        return LowerCaseRu(players[a].Name) < LowerCaseRu(players[b].Name);
+    });
+    if (!currentPlayer_.empty()) {
+        playerItems_.push_back(currentPlayer_);
+        playerOf_.push_back(current);
+    }
+    playerItems_.push_back(AllPlayersName());
+    playerOf_.push_back(-1);
+    for (const int i : others) {
+        playerItems_.push_back(players[i].Name);
+        playerOf_.push_back(i);
+    }
+    playerIndex_ = 0;
+}
+
+void TStatsWindowModel::ChoosePlayer(int index) {
+    if (index >= 0 && index < static_cast<int>(playerItems_.size())) playerIndex_ = index;
+}
+
+void TStatsWindowModel::ChooseSpan(int index) {
+    if (index >= 0 && index < static_cast<int>(std::size(kSpanDays))) spanIndex_ = index;
+}
+
+int TStatsWindowModel::SpanDays() const { return kSpanDays[spanIndex_]; }
+
+const TPlayerStats& TStatsWindowModel::Chosen() const {
+    if (playerOf_.empty()) return emptyPlayer_;
+    const int of = playerOf_[playerIndex_];
+    if (of == -1) return stats_.All();
+    if (of < 0) return emptyPlayer_;
+    return stats_.Players()[of];
+}
+
+TPlayerChoice TStatsWindowModel::Choice() const {
+    TPlayerChoice choice;
+    if (playerOf_.empty() || playerOf_[playerIndex_] == -1) return choice;
+    choice.All = false;
+    choice.Name = Chosen().Name;
+    choice.Known = Chosen().Known;
+    return choice;
+}
+
+std::string TStatsWindowModel::SuggestedFileName() const { return Texts().caption + ".csv"; }
+
+bool TStatsWindowModel::SaveCsv(std::string_view path) {
+    error_.clear();
+    if (WriteCsvFile(files_, path, paths_, Choice())) return true;
+    error_ = Texts().cannotWrite + std::string(path);
+    return false;
+}
+
+TStatsScreen TStatsWindowModel::Layout(TSize client) const {
+    const TTexts& t = Texts();
+    TStatsScreen screen;
+    const int w = std::max(client.Width, kLeastSize.Width);
+    const int h = std::max(client.Height, kLeastSize.Height);
+    screen.CloseButton = {w - kMargin - 96, h - kMargin - kButtonHeight, 96, kButtonHeight};
+    auto text = [&](TRect box, std::string s, uint32_t colour = kBlack, TTextAlign align = TTextAlign::Left,
+                    bool bold = false) {
+        screen.Texts.push_back({box, std::move(s), colour, kTextPixels, bold, align});
+    };
+
+    if (Reading() || playerItems_.empty()) {
+        screen.Reading = true;
+        screen.ShowProgress = Reading() && clock_.Now() - started_ >= kProgressAfterSeconds * OneSecond;
+        screen.ProgressPermille = pass_ ? pass_->Permille() : 0;
+        screen.ProgressBar = {w / 2 - 160, h / 2 - 10, 320, 20};
+        screen.CancelButton = {w / 2 - 48, h / 2 + 22, 96, kButtonHeight};
+        if (screen.ShowProgress) text({w / 2 - 160, h / 2 - 34, 320, kLine}, t.reading, kBlack, TTextAlign::Centre);
+        return screen;
+    }
+
+    // The two lists along the top, each after its label.
+    text({kMargin, 11, 52, kLine}, t.player);
+    screen.PlayerList = {kMargin + 56, 8, 240, 24};
+    text({screen.PlayerList.Right() + 16, 11, 60, kLine}, t.span);
+    screen.SpanList = {screen.PlayerList.Right() + 80, 8, 120, 24};
+
+    const TPlayerStats& s = Chosen();
+    int y = 42;
+    for (const std::string& line : TotalsLines(s)) {
+        text({kMargin, y, w - 2 * kMargin, kLine}, line);
+        y += kLine;
+    }
+
+    // The chart, with its legend above it.
+    y = 42 + 4 * kLine + 6;
+    const int legendX = kMargin + kChartLeftMargin;
+    screen.Rects.push_back({{legendX, y + 4, 14, 10}, kBarColour});
+    text({legendX + 20, y, 140, kLine}, t.bars);
+    screen.Lines.push_back({{{legendX + 170, y + 9}, {legendX + 190, y + 9}}, kRateColour, 2});
+    text({legendX + 196, y, 140, kLine}, t.rate);
+    y += kLine;
+    const int bottom = h - kMargin - kButtonHeight - 6;
+    const int chartHeight = std::max(120, (bottom - y) * 55 / 100);
+    const TRect area{kMargin, y, w - 2 * kMargin, chartHeight};
+    screen.Chart = LayOutChart(s.Days, SpanDays(), area);
+    const TChart& c = screen.Chart;
+    const TRect& p = c.Plot;
+    screen.Rects.push_back({p, kWhite});
+    for (const TChartTick& tick : c.RoundTicks) {
+        screen.Rects.push_back({{p.Left, tick.Pos, p.Width, 1}, kLightGrey});
+        text({area.Left, tick.Pos - kLine / 2, kChartLeftMargin - 6, kLine}, tick.Label, kBarColour, TTextAlign::Right);
+    }
+    for (const TChartTick& tick : c.RateTicks)
+        text({p.Right() + 6, tick.Pos - kLine / 2, kChartRightMargin - 6, kLine}, tick.Label, kRateColour);
+    for (const TChartBar& bar : c.Bars) screen.Rects.push_back({bar.Rect, kBarColour});
+    // The axes: left, right and bottom edges of the plot.
+    screen.Rects.push_back({{p.Left - 1, p.Top, 1, p.Height + 1}, kBlack});
+    screen.Rects.push_back({{p.Right(), p.Top, 1, p.Height + 1}, kBlack});
+    screen.Rects.push_back({{p.Left - 1, p.Bottom(), p.Width + 2, 1}, kBlack});
+    for (const TChartTick& tick : c.DayTicks) {
+        screen.Rects.push_back({{tick.Pos, p.Bottom() + 1, 1, 4}, kBlack});
+        text({tick.Pos - 40, p.Bottom() + 5, 80, kLine}, tick.Label, kBlack, TTextAlign::Centre);
+    }
+    if (c.Points.size() > 1) screen.Lines.push_back({c.Points, kRateColour, 2});
+    for (const TPoint& point : c.Points) screen.Rects.push_back({{point.X - 2, point.Y - 2, 5, 5}, kRateColour});
+    if (s.Days.empty())
+        text({p.Left, p.Top + p.Height / 2 - kLine / 2, p.Width, kLine}, t.noDays, kGrey, TTextAlign::Centre);
+
+    // The table by settings, as many rows as fit.
+    y = area.Bottom() + 6;
+    std::vector<std::string> notes;
+    if (const std::string unread = UnreadLinesText(stats_.UnreadLines()); !unread.empty()) notes.push_back(unread);
+    for (const std::string& path : notRead_) notes.push_back(NotReadText(path));
+    const int tableBottom = bottom - static_cast<int>(notes.size()) * kLine;
+    auto row = [&](const TTableRow& cells, bool bold, uint32_t colour) {
+        int x = kMargin;
+        for (size_t i = 0; i < kTableColumns; ++i) {
+            // The settings cell of unrecorded settings runs over the other
+            // settings columns.
+            const int width = (i == 0 && cells[1].empty() && cells[3].empty() && !bold)
+                                  ? kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + kColumnWidths[3]
+                                  : kColumnWidths[i];
+            if (!cells[i].empty())
+                screen.Texts.push_back({{x, y, width - 6, kLine}, cells[i], colour, kTextPixels, bold,
+                                        i == 0 && width != kColumnWidths[0] ? TTextAlign::Left : TTextAlign::Right});
+            x += kColumnWidths[i];
+        }
+        y += kLine;
+    };
+    text({kMargin, y, 300, kLine}, t.bySettings, kBlack, TTextAlign::Left, true);
+    y += kLine;
+    row(TableHeader(), true, kBlack);
+    const std::vector<TSettingsCounts> table = s.Table();
+    for (size_t i = 0; i < table.size(); ++i) {
+        const bool last = i + 1 == table.size();
+        if (y + kLine * (last ? 1 : 2) > tableBottom) {
+            text({kMargin, y, 300, kLine}, t.more + std::to_string(table.size() - i), kGrey);
+            y += kLine;
+            break;
+        }
+        row(TableRow(table[i]), false, kBlack);
+    }
+    y = tableBottom;
+    for (const std::string& note : notes) {
+        text({kMargin, y, screen.CloseButton.Left - 2 * kMargin - 170, kLine}, note, kRed);
+        y += kLine;
+    }
+
+    screen.SaveButton = {screen.CloseButton.Left - kMargin - 150, screen.CloseButton.Top, 150, kButtonHeight};
+    return screen;
+}
+
+bool WriteCsvFile(TTextFiles& files, std::string_view path, const std::vector<std::string>& historyPaths,
+                  const TPlayerChoice& choice, std::vector<std::string>* notRead) {
+    TFileSystem& fs = files.FileSystem();
+    // The file is made at the first block, once the first history has been
+    // opened, so that a history that cannot be read leaves no file behind.
+    TFileSystem::THandle h = TFileSystem::kNoHandle;
+    bool failed = false;
+    TCsvWriter writer(
+        [&](std::string_view bytes) {
+            if (h == TFileSystem::kNoHandle && !failed) {
+                h = fs.Create(path);
+                failed = h == TFileSystem::kNoHandle;
+            }
+            return !failed && fs.Write(h, bytes.data(), bytes.size());
+        },
+        choice);
+    THistoryPass pass(files, historyPaths, writer);
+    pass.Run();
+    if (notRead != nullptr) *notRead = pass.NotRead();
+    // A history not read whole makes no file: an old one stays as it was.
+    if (!pass.NotRead().empty()) {
+        if (h != TFileSystem::kNoHandle) fs.Close(h);
+        return false;
+    }
+    if (!writer.Finish() || h == TFileSystem::kNoHandle) {
+        if (h != TFileSystem::kNoHandle) fs.Close(h);
+        return false;
+    }
+    return fs.Commit(h);
+}
+
+} // namespace zk

@@ -1,0 +1,138 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Rect.h"
+#include "stats/Chart.h"
+#include "stats/Csv.h"
+#include "stats/Stats.h"
+
+namespace zk {
+
+class TClock;
+class THistoryPass;
+class TTextFiles;
+
+// What the «Статистика» window draws, laid out for its client size. Colours
+// are 0xRRGGBB; texts are Windows-1251, drawn in their box (cut short with an
+// ellipsis where they do not fit).
+enum class TTextAlign { Left, Centre, Right };
+struct TScreenText {
+    TRect Box;
+    std::string Text;
+    uint32_t Colour = 0;
+    int Pixels = 12;
+    bool Bold = false;
+    TTextAlign Align = TTextAlign::Left;
+};
+struct TScreenRect {
+    TRect Rect;
+    uint32_t Colour = 0;
+};
+struct TScreenLine {
+    std::vector<TPoint> Points;
+    uint32_t Colour = 0;
+    int Width = 1;
+};
+struct TStatsScreen {
+    // Painted in this order: the rectangles, the lines, the texts.
+    std::vector<TScreenRect> Rects;
+    std::vector<TScreenLine> Lines;
+    std::vector<TScreenText> Texts;
+    // The controls: shown only while reading (progress and cancel) or only
+    // once read (the lists and the save button); the close button always.
+    bool Reading = false;
+    bool ShowProgress = false; // after the first moment of reading
+    int ProgressPermille = 0;
+    TRect ProgressBar, CancelButton;
+    TRect PlayerList, SpanList, SaveButton, CloseButton;
+    TChart Chart;
+};
+
+// The statistics window without its screen: it reads the histories in steps
+// (the screen calls Step from its event loop until it gives false), keeps
+// the player and span chosen, lays out what to draw, and writes the CSV.
+class TStatsWindowModel {
+public:
+    // After this long a reading shows its progress.
+    static constexpr double kProgressAfterSeconds = 0.3;
+    static constexpr int kPiecesPerStep = 8;
+    static constexpr TSize kInitialSize{760, 600};
+    static constexpr TSize kLeastSize{600, 460};
+
+    TStatsWindowModel(TTextFiles& files, std::vector<std::string> historyPaths, std::string currentPlayer,
+                      TClock& clock);
+    ~TStatsWindowModel();
+
+    const std::string& Caption() const;
+    // Starts reading the histories anew.
+    void Start();
+    // Reads one slice; false once the reading is over (or was cancelled).
+    bool Step();
+    bool Reading() const { return pass_ != nullptr; }
+    // Stops the reading; the window then closes.
+    void Cancel();
+    bool Cancelled() const { return cancelled_; }
+
+    // The current player first, then «Все игроки», then the others.
+    const std::vector<std::string>& PlayerItems() const { return playerItems_; }
+    int PlayerIndex() const { return playerIndex_; }
+    void ChoosePlayer(int index);
+    const std::vector<std::string>& SpanItems() const;
+    int SpanIndex() const { return spanIndex_; }
+    void ChooseSpan(int index);
+    // The days of the span chosen (0: all).
+    int SpanDays() const;
+
+    // The statistics of the player chosen.
+    const TPlayerStats& Chosen() const;
+    int64_t UnreadLines() const { return stats_.UnreadLines(); }
+    const std::vector<std::string>& NotRead() const { return notRead_; }
+
+    TStatsScreen Layout(TSize client) const;
+    const std::string& PlayerLabel() const;
+    const std::string& SpanLabel() const;
+    const std::string& SaveText() const;
+    const std::string& CloseText() const;
+    const std::string& CancelText() const;
+
+    // The save dialog: its caption, the file name offered, the filter.
+    const std::string& SaveCaption() const;
+    std::string SuggestedFileName() const;
+    // Writes the chosen player's rounds as CSV into the file (replaced
+    // whole, never torn); false with ErrorText set when it cannot.
+    bool SaveCsv(std::string_view path);
+    const std::string& ErrorText() const { return error_; }
+
+private:
+    void Finish();
+    TPlayerChoice Choice() const;
+
+    TTextFiles& files_;
+    std::vector<std::string> paths_;
+    std::string currentPlayer_;
+    TClock& clock_;
+    double started_ = 0;
+    TStatsBuilder stats_;
+    std::unique_ptr<THistoryPass> pass_;
+    bool cancelled_ = false;
+    std::vector<std::string> notRead_;
+    std::vector<std::string> playerItems_;
+    // For each item: the player's entry in the statistics, -1 for all of
+    // them, -2 for a current player the history does not know.
+    std::vector<int> playerOf_;
+    int playerIndex_ = 0;
+    int spanIndex_ = 0;
+    TPlayerStats emptyPlayer_;
+    std::string error_;
+};
+
+// Writes the bytes into the file through the file system: the old content
+// stays whole unless the new one is written entirely.
+bool WriteCsvFile(TTextFiles& files, std::string_view path, const std::vector<std::string>& historyPaths,
+                  const TPlayerChoice& choice, std::vector<std::string>* notRead = nullptr);
+
+} // namespace zk

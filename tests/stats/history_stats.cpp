@@ -1,0 +1,283 @@
+// The history read back: lines of every kind against the statistics they
+// give, the streaming reader across pieces and files, the CSV bytes and the
+// command line's text.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/Cp1251.h"
+#include "common/Random.h"
+#include "common/TextFiles.h"
+#include "stats/Csv.h"
+#include "stats/HistoryPass.h"
+#include "stats/Report.h"
+#include "stats/Stats.h"
+#include "stats/StatsCommand.h"
+#include "tests/core/memory_file_system.h"
+
+namespace zk::test {
+namespace {
+
+const std::string kWon = W("   Победа!");
+const std::string kLost = W("   Поражение!");
+std::string Params(int x, int y, int d, int z, int c) {
+    return W("   Параметры: dlinax = ") + std::to_string(x) + "; dlinay = " + std::to_string(y) +
+           "; delta = " + std::to_string(d) + "; zazor = " + std::to_string(z) + "; count = " + std::to_string(c);
+}
+std::string Arrive(const std::string& utf8Name, const std::string& stamp) { return W(utf8Name) + " :> " + stamp; }
+
+std::string Join(const std::vector<std::string>& lines, const std::string& brk = "\r\n") {
+    std::string text;
+    for (const std::string& line : lines) text += line + brk;
+    return text;
+}
+
+// A player's statistics in one line: name rounds/wins streak/longest
+// first..last, in UTF-8.
+std::string Summary(const TPlayerStats& s) {
+    std::string text = Utf8FromCp1251(s.Name) + " " + std::to_string(s.Total.Rounds) + "/" +
+                       std::to_string(s.Total.Wins) + " " + std::to_string(s.Streak) + "/" +
+                       std::to_string(s.Longest);
+    if (s.FirstDay() != kNoDay) text += " " + FormatDay(s.FirstDay()) + ".." + FormatDay(s.LastDay());
+    return text;
+}
+
+struct TRead {
+    std::vector<std::string> players; // every player's summary, in order met
+    std::string all;
+    int64_t unread = 0;
+};
+
+TRead Scan(const std::vector<std::string>& pieces) {
+    TStatsBuilder stats;
+    THistoryScanner scanner(stats);
+    for (const std::string& piece : pieces) scanner.Feed(piece.data(), piece.size());
+    scanner.FinishFile();
+    TRead read;
+    for (const TPlayerStats& p : stats.Players()) read.players.push_back(Summary(p));
+    read.all = Summary(stats.All());
+    read.unread = stats.UnreadLines();
+    return read;
+}
+
+struct TCase {
+    const char* what;
+    std::string text;
+    std::vector<std::string> players;
+    std::string all;
+    int64_t unread;
+};
+
+TEST(HistoryStats, LinesOfEveryKindGiveTheirStatistics) {
+    const std::string a1 = Arrive("Маша", "01.03.2024 10:00:00");
+    const std::string b1 = Arrive("Петя", "01.03.2024 11:00:00");
+    const std::string a2 = Arrive("Маша", "03.03.2024 09:00:00");
+    const std::vector<TCase> cases = {
+        {"streaks run across days and past other players' rounds",
+         Join({a1, kWon, kWon, kLost, kWon, b1, kWon, kLost, a2, kWon, kWon}),
+         {"Маша 6/5 3/3 01.03.2024..03.03.2024", "Петя 2/1 0/1 01.03.2024..01.03.2024"},
+         "Все игроки 8/6 2/2 01.03.2024..03.03.2024",
+         0},
+        {"results before any arrival belong to the unknown player",
+         Join({kWon, kLost, kWon, a1, kWon}),
+         {"Неизвестный игрок 3/2 1/1", "Маша 1/1 1/1 01.03.2024..01.03.2024"},
+         "Все игроки 4/3 2/2 01.03.2024..01.03.2024",
+         0},
+        {"a name holding \" :> \" is split at the stamp",
+         Join({Arrive("Я :> ты", "29.02.2024 23:59:59"), kWon}),
+         {"Я :> ты 1/1 1/1 29.02.2024..29.02.2024"},
+         "Все игроки 1/1 1/1 29.02.2024..29.02.2024",
+         0},
+        {"an arrival without a player stays unread; its results go to the last sitting",
+         Join({a1, kWon, " :> 01.03.2024 10:00:00", kLost}),
+         {"Маша 2/1 0/1 01.03.2024..01.03.2024"},
+         "Все игроки 2/1 0/1 01.03.2024..01.03.2024",
+         1},
+        {"hostile lines are counted and skipped",
+         Join({a1, kWon + " ", W("   победа!"), "   Победа!" /* UTF-8, not the history's bytes */,
+               std::string("   \0Победа!", 11), Arrive("Маша", "31.04.2024 10:00:00"),
+               Arrive("Маша", "01.03.2024 24:00:00"), Arrive("Маша", "1.03.2024 10:00:00"),
+               Arrive("Маша", "01.03.2024 10:00:00 :> x"), Params(1, 2, 3, 4, 5) + ";",
+               W("   Параметры: dlinax = 99999999999; dlinay = 1; delta = 1; zazor = 1; count = 1"),
+               "", "\xff\xfe\x98", std::string(3000000, 'x'), kLost}),
+         {"Маша 1/0 0/0 01.03.2024..01.03.2024"},
+         "Все игроки 1/0 0/0 01.03.2024..01.03.2024",
+         13},
+    };
+    for (const TCase& c : cases) {
+        const TRead read = Scan({c.text});
+        EXPECT_EQ(read.players, c.players) << c.what;
+        EXPECT_EQ(read.all, c.all) << c.what;
+        EXPECT_EQ(read.unread, c.unread) << c.what;
+    }
+}
+
+TEST(HistoryStats, EveryLineBreakAndEveryCutBetweenPiecesReadAlike) {
+    const std::vector<std::string> lines = {kLost, Arrive("Оля", "31.12.2023 23:00:00"), Params(50, 45, 10, 1, 4),
+                                            kWon,  kWon, std::string(5000, 'z'), Arrive("Оля", "01.01.2024 08:00:00"),
+                                            kLost, kWon};
+    const TRead expected = Scan({Join(lines)});
+    EXPECT_EQ(expected.players,
+              (std::vector<std::string>{"Неизвестный игрок 1/0 0/0", "Оля 4/3 1/2 31.12.2023..01.01.2024"}));
+    EXPECT_EQ(expected.unread, 1);
+    for (const std::string brk : {"\n", "\r", "\r\n"}) {
+        const std::string text = Join(lines, brk);
+        EXPECT_EQ(Scan({text}).players, expected.players) << int(brk.size());
+        // Cut after every byte: a break, a CR LF or a line split between two
+        // pieces is read as in one.
+        std::vector<std::string> bytes;
+        for (const char ch : text) bytes.emplace_back(1, ch);
+        const TRead cut = Scan(bytes);
+        EXPECT_EQ(cut.players, expected.players);
+        EXPECT_EQ(cut.unread, expected.unread);
+    }
+    // Mixed breaks, and no break after the last line.
+    EXPECT_EQ(Scan({kLost + "\r" + Arrive("Оля", "31.12.2023 23:00:00") + "\n" + kWon + "\r\n" + kWon}).players,
+              (std::vector<std::string>{"Неизвестный игрок 1/0 0/0", "Оля 2/2 2/2 31.12.2023..31.12.2023"}));
+}
+
+TEST(HistoryStats, SettingsHoldAcrossSittingsUntilTheNextParametersLine) {
+    TStatsBuilder stats;
+    THistoryScanner scanner(stats);
+    const std::string text = Join({Arrive("Маша", "01.03.2024 10:00:00"), kWon, Params(50, 45, 10, 1, 4), kWon,
+                                   Arrive("Петя", "01.03.2024 11:00:00"), kLost, Params(100, 100, 5, 0, 10), kWon,
+                                   Arrive("Маша", "02.03.2024 10:00:00"), kLost, kWon});
+    scanner.Feed(text.data(), text.size());
+    scanner.FinishFile();
+    const TPlayerStats* masha = stats.Find(W("Маша"));
+    ASSERT_NE(masha, nullptr);
+    std::vector<std::string> rows;
+    for (const TSettingsCounts& row : masha->Table()) {
+        const TTableRow cells = TableRow(row);
+        std::string line;
+        for (const std::string& cell : cells) line += Utf8FromCp1251(cell) + "|";
+        rows.push_back(line);
+    }
+    // The hardest first; the unrecorded settings last.
+    EXPECT_EQ(rows, (std::vector<std::string>{"10|0|5|100x100|2|1|50%|", "4|1|10|50x45|1|1|100%|",
+                                              "не записаны||||1|1|100%|"}));
+    ASSERT_TRUE(masha->Hardest());
+    EXPECT_EQ(*masha->Hardest(), (TRoundSettings{100, 100, 5, 0, 10}));
+    const TPlayerStats* petya = stats.Find(W("Петя"));
+    ASSERT_NE(petya, nullptr);
+    EXPECT_EQ(petya->Table().size(), 2u);
+    // Petya lost at 4 cubes and won at 10.
+    EXPECT_EQ(petya->Hardest()->count, 10);
+}
+
+// A history in memory, read through the program's file layer.
+class HistoryFiles : public ::testing::Test {
+protected:
+    const std::string dir = W("/Игры/Зоркубик");
+    TMemoryFileSystem fs{dir + "/zorkubik"};
+    TRandom random;
+    TTextFiles files{fs, random, dir};
+    std::string Path(const std::string& utf8) const { return dir + "/" + W(utf8); }
+    void Put(const std::string& utf8Name, const std::string& bytes) { fs.dirs[dir][W(utf8Name)] = bytes; }
+};
+
+TEST_F(HistoryFiles, FilesAreReadInTheirOrderEachFromNoSittingAndNeverWritten) {
+    const std::string first = Join({Arrive("Маша", "01.03.2024 10:00:00"), Params(50, 45, 10, 1, 4), kWon});
+    const std::string second = Join({kLost, Arrive("Маша", "02.03.2024 10:00:00"), kWon});
+    Put("История.txt", first);
+    Put("Копия.txt", second);
+    TStatsBuilder stats;
+    THistoryPass pass(files, {Path("История.txt"), Path("Нет.txt"), Path("Копия.txt")}, stats);
+    int steps = 0;
+    while (pass.Step(1)) ++steps;
+    EXPECT_GE(steps, 3);
+    EXPECT_EQ(pass.Permille(), 1000);
+    EXPECT_EQ(pass.NotRead(), std::vector<std::string>{Path("Нет.txt")});
+    ASSERT_EQ(stats.Players().size(), 2u);
+    EXPECT_EQ(Summary(stats.Players()[0]), "Маша 2/2 2/2 01.03.2024..02.03.2024");
+    EXPECT_EQ(Summary(stats.Players()[1]), "Неизвестный игрок 1/0 0/0");
+    // The second file's rounds have no settings: they were not recorded there.
+    EXPECT_EQ(stats.Players()[0].Table().size(), 2u);
+    EXPECT_EQ(fs.Bytes(Path("История.txt")), first);
+    EXPECT_EQ(fs.Bytes(Path("Копия.txt")), second);
+}
+
+TEST_F(HistoryFiles, CsvOfASmallHistory) {
+    Put("История.txt", Join({kWon, Arrive("Маша; \"М\"", "01.03.2024 10:00:00"), Params(50, 45, 10, 1, 4), kLost,
+                             Arrive("=1+2", "02.03.2024 07:05:09"), kWon}));
+    std::string csv;
+    TCsvWriter writer([&](std::string_view bytes) { csv += bytes; return true; }, TPlayerChoice{});
+    THistoryPass pass(files, {Path("История.txt")}, writer);
+    pass.Run();
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_EQ(csv, "\xEF\xBB\xBF"
+                   "Игрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат\r\n"
+                   "Неизвестный игрок;;;;;;;;Победа\r\n"
+                   "\"Маша; \"\"М\"\"\";01.03.2024;10:00:00;50;45;10;1;4;Поражение\r\n"
+                   "'=1+2;02.03.2024;07:05:09;50;45;10;1;4;Победа\r\n");
+    // One player's rounds alone.
+    std::string one;
+    TCsvWriter mine([&](std::string_view bytes) { one += bytes; return true; },
+                    TPlayerChoice{false, W("=1+2"), true});
+    THistoryPass again(files, {Path("История.txt")}, mine);
+    again.Run();
+    ASSERT_TRUE(mine.Finish());
+    EXPECT_EQ(one.substr(one.find("\r\n") + 2), "'=1+2;02.03.2024;07:05:09;50;45;10;1;4;Победа\r\n");
+}
+
+TEST_F(HistoryFiles, CommandLinePrintsTheTotalsAndTableAndWritesTheCsv) {
+    Put("История.txt", Join({Arrive("Маша", "01.03.2024 10:00:00"), Params(50, 45, 10, 1, 4), kWon, kWon, kLost,
+                             Arrive("Петя", "02.03.2024 10:00:00"), kWon, "junk"}));
+    std::ostringstream out, err;
+    EXPECT_EQ(RunStatsCommand(files, {Path("История.txt")}, std::string("Маша"), out, err), 0);
+    EXPECT_EQ(out.str(), "Игрок: Маша\n"
+                         "Партий: 3, побед: 2 (67%)\n"
+                         "Серия побед: текущая 0, самая длинная 2\n"
+                         "Первый день: 01.03.2024, последний: 01.03.2024\n"
+                         "Самые трудные настройки с победой: кубиков 4, погрешность 1, кубик 10, поле 50x45\n"
+                         "По настройкам:\n"
+                         "Кубиков  Погрешность  Кубик   Поле  Партий  Побед  Побед, %\n"
+                         "4                  1     10  50x45       3      2       67%\n"
+                         "Строк истории, которые не удалось прочитать: 1\n");
+    EXPECT_EQ(err.str(), "");
+
+    std::ostringstream all, none;
+    EXPECT_EQ(RunStatsCommand(files, {Path("История.txt")}, std::nullopt, all, err), 0);
+    EXPECT_NE(all.str().find("Игрок: Все игроки\nПартий: 4, побед: 3 (75%)\n"), std::string::npos) << all.str();
+    EXPECT_NE(all.str().find("Игроки:\n  Маша: партий 3, побед 2 (67%)\n  Петя: партий 1, побед 1 (100%)\n"),
+              std::string::npos);
+    EXPECT_EQ(RunStatsCommand(files, {Path("История.txt")}, std::string("Оля"), none, err), 1);
+    EXPECT_EQ(none.str(), "");
+    EXPECT_EQ(err.str(), "zorkubik: в истории нет игрока «Оля»\n");
+
+    std::ostringstream csvOut, csvErr;
+    EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, "/Игры/Зоркубик/итог.csv", csvOut, csvErr), 0);
+    const std::string csv = fs.Bytes(Path("итог.csv"));
+    EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
+}
+
+TEST_F(HistoryFiles, AHistoryThatCannotBeReadIsAnErrorOnTheCommandLine) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunStatsCommand(files, {Path("История.txt")}, std::nullopt, out, err), 1);
+    EXPECT_EQ(err.str(), "Не удалось прочитать историю: /Игры/Зоркубик/История.txt\n");
+    std::ostringstream csvErr;
+    EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, "/Игры/Зоркубик/итог.csv", out, csvErr), 1);
+    EXPECT_EQ(fs.Bytes(Path("итог.csv")), "<none>");
+    // A file name the history's code page cannot hold is refused, not
+    // written under another name.
+    Put("История.txt", Join({kWon}));
+    std::ostringstream badErr;
+    EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, "/Игры/Зоркубик/\xe2\x98\x83.csv", out, badErr), 1);
+    EXPECT_EQ(fs.dirs[dir].count("?.csv"), 0u);
+}
+
+TEST(HistoryStats, OptionsOnTheCommandLine) {
+    using V = std::vector<std::string>;
+    EXPECT_FALSE(FindStatsOption(V{}));
+    EXPECT_FALSE(FindStatsOption(V{"--other"}));
+    EXPECT_FALSE(FindStatsOption(V{"--stats"})->Argument);
+    EXPECT_EQ(*FindStatsOption(V{"--stats", "Маша"})->Argument, "Маша");
+    EXPECT_EQ(FindStatsOption(V{"--csv", "a.csv"})->Kind, TStatsOption::Csv);
+    EXPECT_FALSE(FindStatsOption(V{"--csv"}));
+    EXPECT_EQ(StatsOptionError(V{"--csv"}), "zorkubik: --csv FILE");
+    EXPECT_EQ(StatsOptionError(V{"--stats", "a", "b"}), "zorkubik: --stats [NAME]");
+}
+
+} // namespace
+} // namespace zk::test

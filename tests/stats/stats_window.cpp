@@ -1,0 +1,191 @@
+// The statistics window's model and the chart's geometry, without a window.
+#include <gtest/gtest.h>
+
+#include "common/Clock.h"
+#include "common/Cp1251.h"
+#include "common/Random.h"
+#include "common/TextFiles.h"
+#include "stats/Chart.h"
+#include "stats/HistoryPass.h"
+#include "stats/StatsWindow.h"
+#include "tests/core/memory_file_system.h"
+
+namespace zk::test {
+namespace {
+
+std::vector<TDayCounts> Days(std::initializer_list<std::pair<int64_t, int64_t>> counts, int32_t first = 738000) {
+    std::vector<TDayCounts> days;
+    for (const auto& [rounds, wins] : counts) days.push_back({first++, {rounds, wins}});
+    return days;
+}
+
+TEST(StatsChart, BarsPointsAndTicksInWholePixels) {
+    // Three days in a plot of 300 x 200: slots of 100 pixels.
+    const TRect area{10, 20, 300 + kChartLeftMargin + kChartRightMargin, 200 + kChartTopMargin + kChartBottomMargin};
+    const TChart c = LayOutChart(Days({{4, 1}, {8, 8}, {2, 0}}), 30, area);
+    EXPECT_EQ(c.Plot, (TRect{10 + kChartLeftMargin, 20 + kChartTopMargin, 300, 200}));
+    const int bottom = c.Plot.Bottom(), left = c.Plot.Left;
+    ASSERT_EQ(c.Bars.size(), 3u);
+    // 8 rounds at most: marks of 2 up to 8, the tallest bar reaching the top.
+    EXPECT_EQ(c.RoundsTop, 8);
+    EXPECT_EQ(c.Bars[0].Rect, (TRect{left + 10, bottom - 100, 80, 100}));
+    EXPECT_EQ(c.Bars[1].Rect, (TRect{left + 110, bottom - 200, 80, 200}));
+    EXPECT_EQ(c.Bars[2].Rect, (TRect{left + 210, bottom - 50, 80, 50}));
+    EXPECT_EQ(c.Points, (std::vector<TPoint>{{left + 50, bottom - 50}, {left + 150, bottom - 200}, {left + 250, bottom}}));
+    std::vector<std::string> labels;
+    for (const TChartTick& t : c.RoundTicks) labels.push_back(t.Label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"0", "2", "4", "6", "8"}));
+    EXPECT_EQ(c.RoundTicks.back().Pos, c.Plot.Top);
+    EXPECT_EQ(c.RateTicks.front().Label, "0%");
+    EXPECT_EQ(c.RateTicks.back().Label, "100%");
+    ASSERT_EQ(c.DayTicks.size(), 3u);
+    EXPECT_EQ(c.DayTicks[0].Pos, left + 50);
+    EXPECT_EQ(c.DayTicks[0].Label, FormatDayShort(738000, false));
+}
+
+TEST(StatsChart, TheSpanAndANarrowPlotChooseAndGroupTheDays) {
+    std::vector<TDayCounts> many;
+    for (int i = 0; i < 1000; ++i) many.push_back({730000 + i, {1, i % 2}});
+    const TRect area{0, 0, 600 + kChartLeftMargin + kChartRightMargin, 300};
+    // The last 30 days played, one bar each.
+    const TChart month = LayOutChart(many, 30, area);
+    ASSERT_EQ(month.Bars.size(), 30u);
+    EXPECT_EQ(month.Bars.front().FirstDay, 730970);
+    // All 1000 days in 600 pixels: bars of several days, none narrower than
+    // 2 pixels, none outside the plot.
+    const TChart all = LayOutChart(many, 0, area);
+    EXPECT_LE(all.Bars.size(), 200u);
+    int64_t rounds = 0;
+    for (const TChartBar& b : all.Bars) {
+        rounds += b.Counts.Rounds;
+        EXPECT_GE(b.Rect.Width, 2);
+        EXPECT_GE(b.Rect.Left, all.Plot.Left);
+        EXPECT_LE(b.Rect.Right(), all.Plot.Right());
+    }
+    EXPECT_EQ(rounds, 1000);
+    // The labels never crowd each other.
+    for (size_t i = 1; i < all.DayTicks.size(); ++i) EXPECT_GE(all.DayTicks[i].Pos - all.DayTicks[i - 1].Pos, 60);
+    // Labels carry the year when the days shown span two.
+    EXPECT_EQ(all.DayTicks.front().Label.size(), 8u);
+    // A plot too small for any bar lays out nothing.
+    EXPECT_TRUE(LayOutChart(many, 0, {0, 0, 50, 20}).Bars.empty());
+    // A billion rounds in a day: no overflow.
+    const TChart huge = LayOutChart(Days({{int64_t{1} << 40, 1}, {1, 1}}), 0, area);
+    EXPECT_GE(huge.Bars[0].Rect.Top, huge.Plot.Top);
+    EXPECT_GT(huge.Bars[0].Rect.Height, huge.Plot.Height / 2);
+    EXPECT_EQ(huge.Bars[1].Rect.Height, 1);
+}
+
+class FakeClock final : public TClock {
+public:
+    TDateTime now = 1000;
+    TDateTime Now() override { return now; }
+};
+
+class StatsWindow : public ::testing::Test {
+protected:
+    const std::string dir = "/g";
+    TMemoryFileSystem fs{dir + "/zorkubik"};
+    TRandom random;
+    TTextFiles files{fs, random, dir};
+    FakeClock clock;
+    const std::string history = dir + "/" + W("История.txt");
+
+    void SetUp() override {
+        fs.dirs[dir][W("История.txt")] =
+            W("Петя :> 01.03.2024 10:00:00\r\n   Победа!\r\nМаша :> 02.03.2024 10:00:00\r\n   Поражение!\r\n"
+              "   Победа!\r\nэто не история\r\nАня :> 03.03.2024 10:00:00\r\n   Победа!\r\n");
+    }
+    std::vector<std::string> Utf8(const std::vector<std::string>& texts) {
+        std::vector<std::string> out;
+        for (const std::string& t : texts) out.push_back(Utf8FromCp1251(t));
+        return out;
+    }
+    bool Shows(const TStatsScreen& s, const std::string& utf8) {
+        for (const TScreenText& t : s.Texts)
+            if (t.Text == W(utf8)) return true;
+        return false;
+    }
+};
+
+TEST_F(StatsWindow, TheCurrentPlayerFirstThenAllThenTheOthersByName) {
+    TStatsWindowModel model(files, {history}, W("Маша"), clock);
+    model.Start();
+    while (model.Step()) {
+    }
+    EXPECT_EQ(Utf8(model.PlayerItems()), (std::vector<std::string>{"Маша", "Все игроки", "Аня", "Петя"}));
+    const TStatsScreen maria = model.Layout(TStatsWindowModel::kInitialSize);
+    EXPECT_FALSE(maria.Reading);
+    EXPECT_TRUE(Shows(maria, "Партий: 2, побед: 1 (50%)"));
+    EXPECT_TRUE(Shows(maria, "Строк истории, которые не удалось прочитать: 1"));
+    EXPECT_EQ(maria.Chart.Bars.size(), 1u);
+    model.ChoosePlayer(1);
+    const TStatsScreen all = model.Layout(TStatsWindowModel::kInitialSize);
+    EXPECT_TRUE(Shows(all, "Партий: 4, побед: 3 (75%)"));
+    EXPECT_EQ(all.Chart.Bars.size(), 3u);
+    model.ChooseSpan(3);
+    EXPECT_EQ(model.SpanDays(), 0);
+    model.ChoosePlayer(99); // out of the list: nothing changes
+    EXPECT_EQ(model.PlayerIndex(), 1);
+    // Every text and control lies inside the window, at its least size too.
+    for (const TSize size : {TStatsWindowModel::kInitialSize, TStatsWindowModel::kLeastSize}) {
+        const TStatsScreen s = model.Layout(size);
+        for (const TScreenText& t : s.Texts) {
+            EXPECT_GE(t.Box.Left, 0);
+            EXPECT_LE(t.Box.Right(), size.Width);
+            EXPECT_LE(t.Box.Bottom(), size.Height);
+        }
+        EXPECT_LE(s.CloseButton.Right(), size.Width);
+        EXPECT_GT(s.SaveButton.Left, 0);
+    }
+}
+
+TEST_F(StatsWindow, AnUnknownCurrentPlayerShowsNoRoundsAndAMissingHistorySaysSo) {
+    TStatsWindowModel model(files, {history, dir + "/" + W("Нет.txt")}, W("Новичок"), clock);
+    model.Start();
+    while (model.Step()) {
+    }
+    EXPECT_EQ(Utf8FromCp1251(model.PlayerItems()[0]), "Новичок");
+    const TStatsScreen s = model.Layout(TStatsWindowModel::kInitialSize);
+    EXPECT_TRUE(Shows(s, "Сыгранных партий нет."));
+    EXPECT_TRUE(Shows(s, "Не удалось прочитать историю: /g/Нет.txt"));
+}
+
+TEST_F(StatsWindow, ALongReadingShowsItsProgressAfterAMomentAndCanBeCancelled) {
+    std::string big;
+    while (big.size() < 5 * THistoryPass::kPiece * TStatsWindowModel::kPiecesPerStep) big += W("   Победа!\r\n");
+    fs.dirs[dir][W("История.txt")] = big;
+    TStatsWindowModel model(files, {history}, W("Маша"), clock);
+    model.Start();
+    ASSERT_TRUE(model.Step());
+    EXPECT_TRUE(model.Layout(TStatsWindowModel::kInitialSize).Reading);
+    EXPECT_FALSE(model.Layout(TStatsWindowModel::kInitialSize).ShowProgress);
+    clock.now += 0.31 * OneSecond;
+    ASSERT_TRUE(model.Step());
+    const TStatsScreen s = model.Layout(TStatsWindowModel::kInitialSize);
+    EXPECT_TRUE(s.ShowProgress);
+    EXPECT_GT(s.ProgressPermille, 0);
+    EXPECT_LT(s.ProgressPermille, 1000);
+    EXPECT_TRUE(Shows(s, "Чтение истории..."));
+    model.Cancel();
+    EXPECT_TRUE(model.Cancelled());
+    EXPECT_FALSE(model.Step());
+    EXPECT_EQ(fs.Bytes(history), big);
+}
+
+TEST_F(StatsWindow, SavingWritesTheChosenPlayersRounds) {
+    TStatsWindowModel model(files, {history}, W("Маша"), clock);
+    model.Start();
+    while (model.Step()) {
+    }
+    EXPECT_EQ(Utf8FromCp1251(model.SuggestedFileName()), "Статистика.csv");
+    ASSERT_TRUE(model.SaveCsv("/g/m.csv"));
+    EXPECT_EQ(fs.Bytes("/g/m.csv"), "\xEF\xBB\xBFИгрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат\r\n"
+                                    "Маша;02.03.2024;10:00:00;;;;;;Поражение\r\n"
+                                    "Маша;02.03.2024;10:00:00;;;;;;Победа\r\n");
+    EXPECT_FALSE(model.SaveCsv("/nowhere/m.csv"));
+    EXPECT_EQ(Utf8FromCp1251(model.ErrorText()), "Не удалось записать файл: /nowhere/m.csv");
+}
+
+} // namespace
+} // namespace zk::test
