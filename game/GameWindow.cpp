@@ -7,6 +7,7 @@
 #include "common/TextHelpers.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "stats/StatsWindow.h"
 
 namespace zk {
 
@@ -23,7 +24,8 @@ std::vector<TMenu> MakeMenu() {
     return {
         {"N1", W("Игра"),
          {Item("N2", "Новая игра", TGameCommand::NewGame, 2), Separator("N4"),
-          Item("N5", "Параметры...", TGameCommand::Parameters, 5), Separator("N6"),
+          Item("N5", "Параметры...", TGameCommand::Parameters, 5),
+          Item("N7", "Статистика...", TGameCommand::Statistics, 4), Separator("N6"),
           Item("N14", "Выход", TGameCommand::Exit, 4, true)}},
         {"N15", W("Справка"), {Item("N16", "Вызов справки...", TGameCommand::Help, 1)}},
     };
@@ -76,6 +78,14 @@ void TGameWindowModel::Command(TGameCommand command) {
         // The dialog may have changed the field's size.
         LayOut();
         break;
+    case TGameCommand::Statistics: {
+        session_.GoIdle();
+        screen_.ShowField();
+        // The history is read anew each time, the current player's first.
+        TStatsWindowModel stats(files_, {historyPath_}, session_.PlayerName, clock_);
+        screen_.ShowStatistics(stats);
+        break;
+    }
     case TGameCommand::Help:
         session_.GoIdle();
         screen_.ShowField();

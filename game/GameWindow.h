@@ -15,11 +15,12 @@ namespace zk {
 
 class TRandomSource;
 class TSettingsFile;
+class TStatsWindowModel;
 class TTextFiles;
 struct TGameSettings;
 
 // The game window's menu commands.
-enum class TGameCommand { NewGame, Parameters, Exit, Help };
+enum class TGameCommand { NewGame, Parameters, Statistics, Exit, Help };
 
 // One item of a menu: a command with its caption and shortcut (a function
 // key, with Alt or not), or a separator (no caption).
@@ -91,6 +92,9 @@ public:
     // closed.
     virtual void ShowParameters() = 0;
     virtual void ShowHelp() = 0;
+    // The statistics window over the model's history, modal; returns once
+    // closed.
+    virtual void ShowStatistics(TStatsWindowModel& stats) = 0;
     // Closes the window: its modal showing ends.
     virtual void CloseWindow() = 0;
 };

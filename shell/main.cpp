@@ -4,7 +4,12 @@
 // needs; then the event loop with the splash on the screen.
 
 #include <QTimer>
+#include <filesystem>
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "common/App.h"
 #include "common/Clock.h"
@@ -21,20 +26,59 @@
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "stats/StatsCommand.h"
 #include "ui/qt/Application.h"
 #include "ui/qt/AuthorWindow.h"
 #include "ui/qt/LibraryInit.h"
 #include "ui/qt/QtText.h"
+#include "ui/qt/StatsWindow.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/Unit3.h"
 #include "ui/qt/Unit4.h"
 
-int main(int, char** argv) {
+namespace {
+
+// The folder of the two files, chosen once: the player's data folder for
+// the installed program, the executable's own for a copy anywhere else.
+std::string FilesDir(zk::TFileSystem& fileSystem) {
     using namespace zk;
+    TPosixFolderAccess folders;
+    return ChooseFilesDir(folders, ExeDir(fileSystem), ZK_INSTALLED_BINDIR, UserDataDir("zorkubik"),
+                          {W("Программа.ini"), W("История.txt")});
+}
+
+// `--stats [NAME]` and `--csv FILE` run without any window; nothing when the
+// arguments ask for neither.
+std::optional<int> RunCommandLine(const std::vector<std::string>& args) {
+    using namespace zk;
+    if (const std::string error = StatsOptionError(args); !error.empty()) {
+        std::cerr << error << '\n';
+        return 2;
+    }
+    const std::optional<TStatsOption> option = FindStatsOption(args);
+    if (!option) return std::nullopt;
+    TPosixFileSystem fileSystem;
+    TRandom random;
+    random.Seed(ClockSeed());
+    TTextFiles files(fileSystem, random, FilesDir(fileSystem));
+    const std::vector<std::string> histories{files.HistoryPath()};
+    if (option->Kind == TStatsOption::Stats) return RunStatsCommand(files, histories, option->Argument, std::cout, std::cerr);
+    // The file is named from the folder the command was given in: the file
+    // routines move the current directory to the program's files.
+    std::error_code ec;
+    const std::string csv = std::filesystem::absolute(*option->Argument, ec).string();
+    return RunCsvCommand(files, histories, ec ? *option->Argument : csv, std::cout, std::cerr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace zk;
+    if (const std::optional<int> code = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc))) return *code;
     // Qt needs its application object before any timer or window, so it comes
-    // first; the common library's start-up follows at once. The program takes
-    // no command line: Qt sees the program's name alone, so no argument can
+    // first; the common library's start-up follows at once. Beyond the two
+    // statistics options the program takes no command line: Qt sees the program's name alone, so no argument can
     // change its platform, style or layout.
     int qtArgc = 1;
     TApplication app(qtArgc, argv);
@@ -53,12 +97,7 @@ int main(int, char** argv) {
     // window caption by the window system integration.
     QCoreApplication::setApplicationName(ToQ(ApplicationTitle()));
 
-    // The folder of the two files, chosen once: the player's data folder for
-    // the installed program, the executable's own for a copy anywhere else.
-    TPosixFolderAccess folders;
-    TTextFiles files(fileSystem, random,
-                     ChooseFilesDir(folders, ExeDir(fileSystem), ZK_INSTALLED_BINDIR, UserDataDir("zorkubik"),
-                                    {W("Программа.ini"), W("История.txt")}));
+    TTextFiles files(fileSystem, random, FilesDir(fileSystem));
 
     // Each form's creation handler shows its own errors in the error box and
     // start-up goes on. The game window's creation begins with the settings
@@ -76,6 +115,8 @@ int main(int, char** argv) {
     auto form4 = std::make_unique<TForm4>();
     form2->SetParametersDialog(form3.get());
     form2->SetHelpWindow(form4.get());
+    auto statsForm = std::make_unique<TStatsForm>();
+    form2->SetStatsWindow(statsForm.get());
 
     form1->show();
     // The history is looked through in steps while the splash stands still,

@@ -1,5 +1,6 @@
 #include "stats/History.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/Cp1251.h"
@@ -11,8 +12,6 @@ namespace {
 struct TLineTexts {
     std::string won = W("   Победа!");
     std::string lost = W("   Поражение!");
-    std::string wonCrLf = won + "\r\n";
-    std::string lostCrLf = lost + "\r\n";
     std::string parameters = W("   Параметры: dlinax = ");
     std::string unknown = W("Неизвестный игрок");
 };
@@ -23,6 +22,21 @@ const TLineTexts& Texts() {
 }
 
 constexpr std::string_view kArrival = " :> ";
+// "   Победа!" and "   Поражение!" with their CR LF, as the history holds them.
+constexpr char kWonCrLf[] = "   \xcf\xee\xe1\xe5\xe4\xe0!\r\n";
+constexpr char kLostCrLf[] = "   \xcf\xee\xf0\xe0\xe6\xe5\xed\xe8\xe5!\r\n";
+constexpr size_t kWonSize = sizeof kWonCrLf - 1, kLostSize = sizeof kLostCrLf - 1;
+
+uint64_t Load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// The 12 or 15 bytes at p against one of the two lines, in two loads each.
+bool Starts(const char* p, const char* line, size_t size) {
+    return (Load8(p) == Load8(line)) & (Load8(p + size - 8) == Load8(line + size - 8));
+}
 constexpr size_t kStampSize = 19; // dd.mm.yyyy hh:nn:ss
 
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -161,8 +175,6 @@ TParsedLine ParseHistoryLine(std::string_view line) {
 }
 
 void THistoryScanner::Feed(const char* data, size_t size) {
-    const TLineTexts& t = Texts();
-    const std::string_view wonCrLf = t.wonCrLf, lostCrLf = t.lostCrLf;
     size_t i = 0;
     if (crBefore_ && size > 0) {
         crBefore_ = false;
@@ -171,17 +183,13 @@ void THistoryScanner::Feed(const char* data, size_t size) {
     while (i < size) {
         const char* p = data + i;
         const size_t left = size - i;
-        if (carried_ == 0 && !overlong_) {
+        if (carried_ == 0 && !overlong_ && left >= kLostSize) {
             // The lines a history is mostly made of, taken whole with their
-            // break.
-            if (left >= wonCrLf.size() && std::memcmp(p, wonCrLf.data(), wonCrLf.size()) == 0) {
-                Result(true);
-                i += wonCrLf.size();
-                continue;
-            }
-            if (left >= lostCrLf.size() && std::memcmp(p, lostCrLf.data(), lostCrLf.size()) == 0) {
-                Result(false);
-                i += lostCrLf.size();
+            // break, with no branch on which of the two it is.
+            const bool won = Starts(p, kWonCrLf, kWonSize);
+            if (won | Starts(p, kLostCrLf, kLostSize)) {
+                i += kLostSize - (kLostSize - kWonSize) * won;
+                Result(won);
                 continue;
             }
         }
@@ -222,6 +230,7 @@ void THistoryScanner::FinishFile() {
         sink_.Unread();
     else if (carried_ > 0)
         TakeLine(std::string_view(carry_.data(), carried_));
+    FlushRun();
     overlong_ = false;
     carried_ = 0;
     crBefore_ = false;
@@ -238,6 +247,7 @@ void THistoryScanner::TakeLine(std::string_view line) {
         return;
     }
     const TParsedLine parsed = ParseHistoryLine(line);
+    if (parsed.Kind != THistoryLine::Won && parsed.Kind != THistoryLine::Lost) FlushRun();
     switch (parsed.Kind) {
     case THistoryLine::Arrival:
         hasPlayer_ = true;
@@ -253,15 +263,28 @@ void THistoryScanner::TakeLine(std::string_view line) {
     }
 }
 
-void THistoryScanner::Result(bool won) {
+TRound THistoryScanner::Sitting() const {
     TRound round;
     round.KnownPlayer = hasPlayer_;
     round.Player = hasPlayer_ ? std::string_view(player_) : std::string_view(UnknownPlayerName());
     round.Day = day_;
     round.Time = time_;
     round.Settings = settings_;
+    return round;
+}
+
+void THistoryScanner::OneResult(bool won) {
+    TRound round = Sitting();
     round.Won = won;
     sink_.Round(round);
+}
+
+void THistoryScanner::FlushRun() {
+    if (run_.Rounds == 0) return;
+    TRound round = Sitting();
+    round.Won = lastWon_;
+    sink_.Rounds(round, run_);
+    run_ = TRoundRun();
 }
 
 } // namespace zk

@@ -56,12 +56,25 @@ struct TRound {
     bool Won = false;
 };
 
+// A run of results one after the other in one sitting, summed up: the
+// round gives the sitting and settings, its Won the last result.
+struct TRoundRun {
+    int64_t Rounds = 0;
+    int64_t Wins = 0;
+    int64_t Leading = 0;  // wins before the first loss (all of them when none)
+    int64_t Trailing = 0; // wins after the last loss
+    int64_t Longest = 0;  // the longest run of wins inside
+};
+
 // What a pass over the history hands on.
 class THistorySink {
 public:
     virtual ~THistorySink() = default;
     virtual void Arrival(std::string_view player, int32_t day) = 0;
     virtual void Round(const TRound& round) = 0;
+    // A sink that needs no single rounds takes runs of them at once.
+    virtual bool TakesRuns() const { return false; }
+    virtual void Rounds(const TRound&, const TRoundRun&) {}
     virtual void Unread() = 0;
 };
 
@@ -74,7 +87,7 @@ const std::string& UnknownPlayerName();
 // NUL byte makes its line unreadable and nothing more.
 class THistoryScanner {
 public:
-    explicit THistoryScanner(THistorySink& sink) : sink_(sink) {}
+    explicit THistoryScanner(THistorySink& sink) : sink_(sink), runs_(sink.TakesRuns()) {}
     THistoryScanner(const THistoryScanner&) = delete;
     THistoryScanner& operator=(const THistoryScanner&) = delete;
 
@@ -87,9 +100,22 @@ public:
 
 private:
     void TakeLine(std::string_view line);
-    void Result(bool won);
+    void Result(bool won) {
+        if (!runs_) return OneResult(won);
+        const bool allWins = run_.Wins == run_.Rounds;
+        ++run_.Rounds;
+        run_.Wins += won;
+        run_.Trailing = (run_.Trailing + 1) & -int64_t{won};
+        run_.Longest = run_.Longest > run_.Trailing ? run_.Longest : run_.Trailing;
+        run_.Leading += allWins & won;
+        lastWon_ = won;
+    }
+    void OneResult(bool won);
+    TRound Sitting() const;
+    void FlushRun();
 
     THistorySink& sink_;
+    const bool runs_;
     std::array<char, kLongestLine> carry_{};
     size_t carried_ = 0;
     bool overlong_ = false;  // the line in the making was too long
@@ -99,6 +125,8 @@ private:
     int32_t day_ = kNoDay;
     int32_t time_ = 0;
     std::optional<TRoundSettings> settings_;
+    TRoundRun run_;
+    bool lastWon_ = false;
 };
 
 } // namespace zk

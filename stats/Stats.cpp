@@ -52,24 +52,31 @@ std::vector<TSettingsCounts> TPlayerStats::Table() const {
 }
 
 void TPlayerStats::Add(const TRound& round) {
-    ++Total.Rounds;
-    Total.Wins += round.Won;
-    Streak = round.Won ? Streak + 1 : 0;
-    Longest = std::max(Longest, Streak);
-    if (round.Day != kNoDay) {
-        TCounts& day = DayOf(Days, round.Day);
-        ++day.Rounds;
-        day.Wins += round.Won;
+    TRoundRun run;
+    run.Rounds = 1;
+    run.Wins = run.Leading = run.Trailing = run.Longest = round.Won ? 1 : 0;
+    Add(round, run);
+}
+
+void TPlayerStats::Add(const TRound& sitting, const TRoundRun& run) {
+    Total.Rounds += run.Rounds;
+    Total.Wins += run.Wins;
+    Longest = std::max({Longest, Streak + run.Leading, run.Longest});
+    Streak = run.Wins == run.Rounds ? Streak + run.Wins : run.Trailing;
+    if (sitting.Day != kNoDay) {
+        TCounts& day = DayOf(Days, sitting.Day);
+        day.Rounds += run.Rounds;
+        day.Wins += run.Wins;
     }
     // A player meets few combinations; the last one used is the likeliest.
     for (auto it = Settings.rbegin(); it != Settings.rend(); ++it) {
-        if (it->Settings == round.Settings) {
-            ++it->Counts.Rounds;
-            it->Counts.Wins += round.Won;
+        if (it->Settings == sitting.Settings) {
+            it->Counts.Rounds += run.Rounds;
+            it->Counts.Wins += run.Wins;
             return;
         }
     }
-    Settings.push_back({round.Settings, {1, round.Won ? 1 : 0}});
+    Settings.push_back({sitting.Settings, {run.Rounds, run.Wins}});
 }
 
 TStatsBuilder::TStatsBuilder() { all_.Name = AllPlayersName(); }
@@ -80,12 +87,19 @@ void TStatsBuilder::Arrival(std::string_view player, int32_t) {
 }
 
 void TStatsBuilder::Round(const TRound& round) {
-    if (last_ == SIZE_MAX || lastKnown_ != round.KnownPlayer) {
-        PlayerOf(round.Player, round.KnownPlayer);
-        lastKnown_ = round.KnownPlayer;
+    TRoundRun run;
+    run.Rounds = 1;
+    run.Wins = run.Leading = run.Trailing = run.Longest = round.Won ? 1 : 0;
+    Rounds(round, run);
+}
+
+void TStatsBuilder::Rounds(const TRound& sitting, const TRoundRun& run) {
+    if (last_ == SIZE_MAX || lastKnown_ != sitting.KnownPlayer) {
+        PlayerOf(sitting.Player, sitting.KnownPlayer);
+        lastKnown_ = sitting.KnownPlayer;
     }
-    players_[last_].Add(round);
-    all_.Add(round);
+    players_[last_].Add(sitting, run);
+    all_.Add(sitting, run);
 }
 
 TPlayerStats& TStatsBuilder::PlayerOf(std::string_view name, bool known) {

@@ -53,6 +53,7 @@ struct TPlayerStats {
     std::vector<TSettingsCounts> Table() const;
 
     void Add(const TRound& round);
+    void Add(const TRound& sitting, const TRoundRun& run);
 };
 
 // The statistics of a history, gathered in one pass: memory grows with the
@@ -63,6 +64,8 @@ public:
     TStatsBuilder();
     void Arrival(std::string_view player, int32_t day) override;
     void Round(const TRound& round) override;
+    bool TakesRuns() const override { return true; }
+    void Rounds(const TRound& sitting, const TRoundRun& run) override;
     void Unread() override { ++unread_; }
 
     const TPlayerStats& All() const { return all_; }

@@ -18,6 +18,7 @@
 #include "game/PixelField.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "stats/StatsWindow.h"
 #include "tests/core/memory_file_system.h"
 
 namespace zk::test {
@@ -62,6 +63,14 @@ public:
         if (inDialog) inDialog();
     }
     void ShowHelp() override { calls.push_back("Help"); }
+    // The statistics window reads the history through; the player it opens
+    // with is recorded.
+    void ShowStatistics(TStatsWindowModel& stats) override {
+        stats.Start();
+        while (stats.Step()) {
+        }
+        calls.push_back("Statistics " + Utf8(stats.PlayerItems().at(0)));
+    }
     void CloseWindow() override {
         shown = false;
         calls.push_back("Close");
@@ -240,6 +249,7 @@ TEST_F(GameWindowModel, EachCommandInEachPhase) {
         {TGameCommand::Parameters,
          {"ShowField", "Parameters", "Boxes 500x450 lines 504 client 800x450"}, StateIdle()},
         {TGameCommand::Help, {"ShowField", "Help"}, StateIdle()},
+        {TGameCommand::Statistics, {"ShowField", "Statistics Вася"}, StateIdle()},
         {TGameCommand::Exit, {"Close"}, StateIdle()},
     };
     for (const auto& phase : phases) {

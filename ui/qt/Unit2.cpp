@@ -18,6 +18,7 @@
 #include "ui/qt/InputDialog.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
+#include "ui/qt/StatsWindow.h"
 #include "ui/qt/WindowSystem.h"
 
 namespace zk {
@@ -207,6 +208,9 @@ void TForm2::ShowParameters() {
 }
 void TForm2::ShowHelp() {
     if (helpWindow_ != nullptr) helpWindow_->exec();
+}
+void TForm2::ShowStatistics(TStatsWindowModel& stats) {
+    if (statsWindow_ != nullptr) statsWindow_->Open(stats);
 }
 void TForm2::CloseWindow() { close(); }
 void TForm2::InputFields(const TInputRequest& request, TLineList& result) {

@@ -16,6 +16,7 @@ class QTimer;
 namespace zk {
 
 class TFieldLabel;
+class TStatsForm;
 struct TGameSettings;
 
 // The game window's screen on Qt: the playing field on the left, the status
@@ -38,6 +39,7 @@ public:
     // modally; the start-up hands in the program's own.
     void SetParametersDialog(QDialog* dialog) { parametersDialog_ = dialog; }
     void SetHelpWindow(QDialog* window) { helpWindow_ = window; }
+    void SetStatsWindow(TStatsForm* window) { statsWindow_ = window; }
 
     // Shows the window modally and returns when it has been closed.
     void ShowModal();
@@ -64,6 +66,7 @@ public:
     void ShowField() override;
     void ShowParameters() override;
     void ShowHelp() override;
+    void ShowStatistics(TStatsWindowModel& stats) override;
     void CloseWindow() override;
     void InputFields(const TInputRequest& request, TLineList& result) override;
 
@@ -87,6 +90,7 @@ private:
     std::map<std::string, QMenu*> menus_;
     QDialog* parametersDialog_ = nullptr;
     QDialog* helpWindow_ = nullptr;
+    TStatsForm* statsWindow_ = nullptr;
     bool centred_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };

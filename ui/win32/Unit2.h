@@ -58,6 +58,8 @@ public:
     void ShowField() override;
     void ShowParameters() override;
     void ShowHelp() override;
+    // The statistics window on Windows comes with its GDI drawing.
+    void ShowStatistics(TStatsWindowModel&) override {}
     void CloseWindow() override;
     void InputFields(const TInputRequest& request, TLineList& result) override;
 

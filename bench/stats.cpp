@@ -1,0 +1,93 @@
+// The statistics of a 100 MB history beside the floor of reading it: the
+// same file read through the same file system in pieces of the same size,
+// and nothing done with the bytes. The history is made once, of sittings of
+// four players over three years, each an arrival, now and then a parameters
+// line, and a few dozen results.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/Cp1251.h"
+#include "common/Random.h"
+#include "common/TextFiles.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "stats/HistoryPass.h"
+#include "stats/Stats.h"
+
+using namespace zk;
+
+namespace {
+
+const std::filesystem::path& Dir() {
+    static const std::filesystem::path dir = [] {
+        std::filesystem::path d = std::filesystem::temp_directory_path() / "zk-bench-stats";
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+// A history of about `bytes` bytes, made once.
+std::string History(size_t bytes) {
+    const std::filesystem::path path = Dir() / ("history-" + std::to_string(bytes >> 20) + ".txt");
+    if (!std::filesystem::exists(path) || std::filesystem::file_size(path) < bytes) {
+        TRandom random;
+        random.Seed(18);
+        const std::vector<std::string> names = {W("Маша"), W("Петя"), W("Оля"), W("Игрок")};
+        std::string text;
+        std::ofstream out(path, std::ios::binary);
+        size_t written = 0;
+        for (int sitting = 0; written < bytes; ++sitting) {
+            const int day = sitting / 40 % 1095;
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, " :> %02d.%02d.%04d %02d:%02d:00\r\n", day % 28 + 1, day / 28 % 12 + 1,
+                          2022 + day / 336, sitting % 24, sitting % 60);
+            text = names[random.Below(4)] + stamp;
+            if (random.Below(10) == 0)
+                text += W("   Параметры: dlinax = 50; dlinay = 45; delta = 10; zazor = ") +
+                        std::to_string(random.Below(5)) + "; count = " + std::to_string(1 + random.Below(10)) + "\r\n";
+            for (int r = random.Below(60); r > 0; --r) text += random.Below(2) ? W("   Победа!\r\n") : W("   Поражение!\r\n");
+            out << text;
+            written += text.size();
+        }
+    }
+    return path.string();
+}
+
+void ReadPlain(benchmark::State& state) {
+    const std::string path = History(size_t{100} << 20);
+    TPosixFileSystem fs;
+    std::vector<char> buffer(THistoryPass::kPiece);
+    for (auto _ : state) {
+        const TFileSystem::THandle h = fs.OpenRead(Cp1251FromUtf8(path));
+        int64_t total = 0;
+        for (int64_t n; (n = fs.Read(h, buffer.data(), buffer.size())) > 0;) total += n;
+        fs.Close(h);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(ReadPlain)->Unit(benchmark::kMillisecond);
+
+void Statistics(benchmark::State& state) {
+    const std::string path = History(size_t{100} << 20);
+    TPosixFileSystem fs;
+    TRandom random;
+    TTextFiles files(fs, random, Cp1251FromUtf8(Dir().string()));
+    for (auto _ : state) {
+        TStatsBuilder stats;
+        THistoryPass pass(files, {Cp1251FromUtf8(path)}, stats);
+        pass.Run();
+        benchmark::DoNotOptimize(stats.All().Total.Rounds);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(Statistics)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

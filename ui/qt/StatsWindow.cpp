@@ -1,0 +1,174 @@
+#include "ui/qt/StatsWindow.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "stats/StatsWindow.h"
+#include "ui/qt/Fonts.h"
+#include "ui/qt/QtText.h"
+
+namespace zk {
+
+namespace {
+
+QRect ToRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
+QColor ToColour(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+std::optional<QString> SystemChooser(QWidget* parent, const QString& caption, const QString& suggested) {
+    const QString path = QFileDialog::getSaveFileName(parent, caption, suggested, QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+} // namespace
+
+TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
+    : QDialog(parent), chooser_(chooser ? std::move(chooser) : TFileChooser(SystemChooser)) {
+    setFont(SansSerifFont(12));
+    PlayerList = new QComboBox(this);
+    SpanList = new QComboBox(this);
+    SaveButton = new QPushButton(this);
+    CloseButton = new QPushButton(this);
+    CancelButton = new QPushButton(this);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setRange(0, 1000);
+    ProgressBar->setTextVisible(false);
+    ReadTimer = new QTimer(this);
+    ReadTimer->setInterval(0);
+    connect(ReadTimer, &QTimer::timeout, this, &TStatsForm::ReadSlice);
+    connect(PlayerList, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (filling_ || model_ == nullptr) return;
+        model_->ChoosePlayer(i);
+        update();
+    });
+    connect(SpanList, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (filling_ || model_ == nullptr) return;
+        model_->ChooseSpan(i);
+        update();
+    });
+    connect(SaveButton, &QPushButton::clicked, this, &TStatsForm::SaveClick);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &TStatsForm::CancelClick);
+    CloseButton->setDefault(true);
+}
+
+void TStatsForm::Open(TStatsWindowModel& model) {
+    model_ = &model;
+    setWindowTitle(ToQ(model.Caption()));
+    SaveButton->setText(ToQ(model.SaveText()));
+    CloseButton->setText(ToQ(model.CloseText()));
+    CancelButton->setText(ToQ(model.CancelText()));
+    setMinimumSize(TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height);
+    resize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
+    model.Start();
+    // A short history is read before the window shows; a longer one goes on
+    // from the event loop.
+    if (model.Step())
+        ReadTimer->start();
+    else
+        FillLists();
+    Relayout();
+    exec();
+    ReadTimer->stop();
+    if (model.Reading()) model.Cancel();
+    model_ = nullptr;
+}
+
+void TStatsForm::ReadSlice() {
+    if (model_ == nullptr || !model_->Step()) {
+        ReadTimer->stop();
+        if (model_ != nullptr && !model_->Cancelled()) FillLists();
+    }
+    Relayout();
+}
+
+void TStatsForm::FillLists() {
+    filling_ = true;
+    PlayerList->clear();
+    for (const std::string& name : model_->PlayerItems()) PlayerList->addItem(ToQ(name));
+    PlayerList->setCurrentIndex(model_->PlayerIndex());
+    SpanList->clear();
+    for (const std::string& span : model_->SpanItems()) SpanList->addItem(ToQ(span));
+    SpanList->setCurrentIndex(model_->SpanIndex());
+    filling_ = false;
+}
+
+void TStatsForm::Relayout() {
+    if (model_ == nullptr) return;
+    const TStatsScreen s = model_->Layout({width(), height()});
+    const bool read = !s.Reading;
+    PlayerList->setVisible(read);
+    SpanList->setVisible(read);
+    SaveButton->setVisible(read);
+    ProgressBar->setVisible(s.ShowProgress);
+    CancelButton->setVisible(s.ShowProgress);
+    PlayerList->setGeometry(ToRect(s.PlayerList));
+    SpanList->setGeometry(ToRect(s.SpanList));
+    SaveButton->setGeometry(ToRect(s.SaveButton));
+    CloseButton->setGeometry(ToRect(s.CloseButton));
+    CancelButton->setGeometry(ToRect(s.CancelButton));
+    ProgressBar->setGeometry(ToRect(s.ProgressBar));
+    ProgressBar->setValue(s.ProgressPermille);
+    update();
+}
+
+void TStatsForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Relayout();
+}
+
+void TStatsForm::paintEvent(QPaintEvent*) {
+    if (model_ == nullptr) return;
+    const TStatsScreen s = model_->Layout({width(), height()});
+    QPainter painter(this);
+    for (const TScreenRect& r : s.Rects) painter.fillRect(ToRect(r.Rect), ToColour(r.Colour));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const TScreenLine& line : s.Lines) {
+        QPolygon points;
+        for (const TPoint& p : line.Points) points << QPoint(p.X, p.Y);
+        painter.setPen(QPen(ToColour(line.Colour), line.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(points);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const TScreenText& t : s.Texts) {
+        painter.setFont(SansSerifFont(t.Pixels, t.Bold));
+        painter.setPen(ToColour(t.Colour));
+        const QRect box = ToRect(t.Box);
+        const Qt::Alignment align = (t.Align == TTextAlign::Left    ? Qt::AlignLeft
+                                     : t.Align == TTextAlign::Right ? Qt::AlignRight
+                                                                    : Qt::AlignHCenter) |
+                                    Qt::AlignVCenter;
+        const QString text = painter.fontMetrics().elidedText(ToQ(t.Text), Qt::ElideRight, box.width());
+        painter.drawText(box, static_cast<int>(align), text);
+    }
+}
+
+void TStatsForm::SaveClick() {
+    if (model_ == nullptr) return;
+    const std::optional<QString> chosen =
+        chooser_(this, ToQ(model_->SaveCaption()), ToQ(model_->SuggestedFileName()));
+    if (!chosen) return;
+    // The core's paths are Windows-1251: a name it cannot hold is refused.
+    const std::string utf8 = chosen->toStdString();
+    const std::string path = Cp1251FromUtf8(utf8);
+    if (Utf8FromCp1251(path) != utf8 || !model_->SaveCsv(path)) {
+        const std::string error =
+            model_->ErrorText().empty() ? W("Не удалось записать файл: ") + path : model_->ErrorText();
+        QMessageBox::warning(this, ToQ(ApplicationTitle()), ToQ(error));
+    }
+}
+
+void TStatsForm::CancelClick() {
+    if (model_ != nullptr) model_->Cancel();
+    ReadTimer->stop();
+    reject();
+}
+
+} // namespace zk

@@ -1,0 +1,57 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace zk {
+
+class TStatsWindowModel;
+
+// The «Статистика» window on Qt: it draws what the model lays out and hands
+// the model its events (a player or a span chosen, save, resize, cancel).
+// The history is read in slices from a 0 ms timer, so that the game window
+// behind it goes on.
+class TStatsForm : public QDialog {
+    Q_OBJECT
+public:
+    // Asks where to save: the path chosen, or nothing when the player
+    // cancels. The system's save dialog unless another one is handed in.
+    using TFileChooser =
+        std::function<std::optional<QString>(QWidget* parent, const QString& caption, const QString& suggested)>;
+    explicit TStatsForm(TFileChooser chooser = {}, QWidget* parent = nullptr);
+
+    // Shows the window modally over the model's statistics, read anew.
+    void Open(TStatsWindowModel& model);
+    TStatsWindowModel* Model() const { return model_; }
+
+    QComboBox* PlayerList;
+    QComboBox* SpanList;
+    QPushButton* SaveButton;
+    QPushButton* CloseButton;
+    QPushButton* CancelButton;
+    QProgressBar* ProgressBar;
+    QTimer* ReadTimer;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ReadSlice();
+    void Relayout();
+    void FillLists();
+    void SaveClick();
+    void CancelClick();
+
+    TFileChooser chooser_;
+    TStatsWindowModel* model_ = nullptr;
+    bool filling_ = false;
+};
+
+} // namespace zk
