@@ -74,9 +74,9 @@ public:
     bool ReadLines(std::string_view path, const TLinePart& part, const TLineEnd& end);
     // The file opened for reading, shared with other readers and writers,
     // with the same attempts as LoadLines; kNoHandle when it cannot be. The
-    // caller reads it through FileSystem() and closes it.
+    // caller reads it through Storage() and closes it.
     TFileSystem::THandle OpenForReading(std::string_view path);
-    TFileSystem& FileSystem() { return fs_; }
+    TFileSystem& Storage() { return fs_; }
     // Creates an empty file when no entry of that name exists; never empties
     // or replaces an existing one.
     void CreateFileIfMissing(std::string_view path);

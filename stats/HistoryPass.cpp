@@ -7,7 +7,7 @@
 namespace zk {
 
 THistoryPass::THistoryPass(TTextFiles& files, std::vector<std::string> paths, THistorySink& sink)
-    : files_(files), fs_(files.FileSystem()), paths_(std::move(paths)), scanner_(sink), buffer_(kPiece) {}
+    : files_(files), fs_(files.Storage()), paths_(std::move(paths)), scanner_(sink), buffer_(kPiece) {}
 
 THistoryPass::~THistoryPass() { CloseCurrent(); }
 

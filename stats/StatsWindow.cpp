@@ -276,7 +276,7 @@ TStatsScreen TStatsWindowModel::Layout(TSize client) const {
 
 bool WriteCsvFile(TTextFiles& files, std::string_view path, const std::vector<std::string>& historyPaths,
                   const TPlayerChoice& choice, std::vector<std::string>* notRead) {
-    TFileSystem& fs = files.FileSystem();
+    TFileSystem& fs = files.Storage();
     // The file is made at the first block, once the first history has been
     // opened, so that a history that cannot be read leaves no file behind.
     TFileSystem::THandle h = TFileSystem::kNoHandle;

@@ -173,6 +173,7 @@ TEST_F(GameWindowTest, MenuItemsAndShortcuts) {
     const Item items[] = {
         {form.Item("N2"), "Новая игра", QKeySequence(Qt::Key_F2)},
         {form.Item("N5"), "Параметры...", QKeySequence(Qt::Key_F5)},
+        {form.Item("N7"), "Статистика...", QKeySequence(Qt::Key_F4)},
         {form.Item("N14"), "Выход", QKeySequence(Qt::ALT | Qt::Key_F4)},
         {form.Item("N16"), "Вызов справки...", QKeySequence(Qt::Key_F1)},
     };
@@ -181,8 +182,9 @@ TEST_F(GameWindowTest, MenuItemsAndShortcuts) {
         EXPECT_EQ(item.action->shortcut(), item.keys) << item.text;
     }
     const QList<QAction*> game = form.Menu("N1")->actions();
-    ASSERT_EQ(game.size(), 5);
-    EXPECT_EQ(game, (QList<QAction*>{form.Item("N2"), form.Item("N4"), form.Item("N5"), form.Item("N6"), form.Item("N14")}));
+    ASSERT_EQ(game.size(), 6);
+    EXPECT_EQ(game, (QList<QAction*>{form.Item("N2"), form.Item("N4"), form.Item("N5"), form.Item("N7"), form.Item("N6"),
+                                     form.Item("N14")}));
     EXPECT_TRUE(form.Item("N4")->isSeparator());
     EXPECT_TRUE(form.Item("N6")->isSeparator());
     const QList<QAction*> bar = form.MainMenu1->actions();
