@@ -152,12 +152,16 @@ TPlayerChoice TStatsWindowModel::Choice() const {
     return choice;
 }
 
+std::string TStatsWindowModel::SaveFailedText(std::string_view path) {
+    return Texts().cannotWrite + std::string(path);
+}
+
 std::string TStatsWindowModel::SuggestedFileName() const { return Texts().caption + ".csv"; }
 
 bool TStatsWindowModel::SaveCsv(std::string_view path) {
     error_.clear();
     if (WriteCsvFile(files_, path, paths_, Choice())) return true;
-    error_ = Texts().cannotWrite + std::string(path);
+    error_ = SaveFailedText(path);
     return false;
 }
 

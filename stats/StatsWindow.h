@@ -106,6 +106,8 @@ public:
     // whole, never torn); false with ErrorText set when it cannot.
     bool SaveCsv(std::string_view path);
     const std::string& ErrorText() const { return error_; }
+    // What the window says when the file cannot be written.
+    static std::string SaveFailedText(std::string_view path);
 
 private:
     void Finish();

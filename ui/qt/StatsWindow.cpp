@@ -160,7 +160,7 @@ void TStatsForm::SaveClick() {
     const std::string path = Cp1251FromUtf8(utf8);
     if (Utf8FromCp1251(path) != utf8 || !model_->SaveCsv(path)) {
         const std::string error =
-            model_->ErrorText().empty() ? W("Не удалось записать файл: ") + path : model_->ErrorText();
+            model_->ErrorText().empty() ? TStatsWindowModel::SaveFailedText(path) : model_->ErrorText();
         QMessageBox::warning(this, ToQ(ApplicationTitle()), ToQ(error));
     }
 }

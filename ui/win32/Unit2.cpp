@@ -5,6 +5,7 @@
 #include "ui/win32/Fonts.h"
 #include "ui/win32/InputDialog.h"
 #include "ui/win32/MessageBoxes.h"
+#include "ui/win32/StatsWindow.h"
 #include "ui/win32/WinText.h"
 
 namespace zk {
@@ -189,6 +190,10 @@ void TForm2::ShowParameters() {
 
 void TForm2::ShowHelp() {
     if (helpWindow_ != nullptr) helpWindow_->ShowModal();
+}
+
+void TForm2::ShowStatistics(TStatsWindowModel& stats) {
+    if (statsWindow_ != nullptr) statsWindow_->Open(stats);
 }
 
 void TForm2::CloseWindow() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }

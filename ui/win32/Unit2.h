@@ -13,6 +13,7 @@
 namespace zk {
 
 class TDialogWindow;
+class TStatsForm;
 struct TGameSettings;
 
 // The game window's screen on Windows: the playing field on the left, the
@@ -33,6 +34,7 @@ public:
     // The parameters dialog and the help window that the menu opens modally.
     void SetParametersDialog(TDialogWindow* dialog) { parametersDialog_ = dialog; }
     void SetHelpWindow(TDialogWindow* window) { helpWindow_ = window; }
+    void SetStatsWindow(TStatsForm* window) { statsWindow_ = window; }
 
     // Shows the window modally and returns when it has been closed.
     void ShowModal();
@@ -58,8 +60,7 @@ public:
     void ShowField() override;
     void ShowParameters() override;
     void ShowHelp() override;
-    // The statistics window on Windows comes with its GDI drawing.
-    void ShowStatistics(TStatsWindowModel&) override {}
+    void ShowStatistics(TStatsWindowModel& stats) override;
     void CloseWindow() override;
     void InputFields(const TInputRequest& request, TLineList& result) override;
 
@@ -81,6 +82,7 @@ private:
     HACCEL accelerators_ = nullptr;
     TDialogWindow* parametersDialog_ = nullptr;
     TDialogWindow* helpWindow_ = nullptr;
+    TStatsForm* statsWindow_ = nullptr;
     bool centred_ = false;
     bool inModal_ = false;
     bool closed_ = false;

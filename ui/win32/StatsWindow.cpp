@@ -1,0 +1,287 @@
+#include "ui/win32/StatsWindow.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "stats/StatsWindow.h"
+#include "ui/win32/Fonts.h"
+#include "ui/win32/MessageBoxes.h"
+#include "ui/win32/WinText.h"
+
+namespace zk {
+
+namespace {
+
+constexpr UINT_PTR kReadTimer = 1;
+// A slice of reading keeps the window's messages waiting at most this long.
+constexpr ULONGLONG kSliceMs = 25;
+// The room a drop-down list opens below its box.
+constexpr int kDroppedList = 200;
+constexpr int kControlPixels = 12;
+
+COLORREF ToColour(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+void Place(HWND control, const TRect& r, int extraHeight = 0) {
+    MoveWindow(control, r.Left, r.Top, r.Width, r.Height + extraHeight, TRUE);
+}
+
+std::optional<std::wstring> SystemChooser(HWND owner, const std::wstring& caption, const std::wstring& suggested) {
+    std::wstring file = suggested;
+    file.resize(32768, L'\0');
+    static const wchar_t kFilter[] = L"CSV (*.csv)\0*.csv\0\0";
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = kFilter;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrTitle = caption.c_str();
+    ofn.lpstrDefExt = L"csv";
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+    file.resize(wcslen(file.c_str()));
+    return file;
+}
+
+void FillList(HWND list, const std::vector<std::string>& items, int chosen) {
+    SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : items)
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(item).c_str()));
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+} // namespace
+
+TStatsForm::TStatsForm(TFileChooser chooser) : chooser_(chooser ? std::move(chooser) : TFileChooser(SystemChooser)) {
+    CreateDialogHandle(L"", TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
+    // A window the player can size: the model lays it out for any size.
+    const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
+    SetWindowLongPtrW(Handle(), GWL_STYLE, (style & ~static_cast<LONG_PTR>(DS_MODALFRAME)) | WS_THICKFRAME |
+                                               WS_MAXIMIZEBOX | WS_CLIPCHILDREN);
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    SetClientSize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
+    HFONT font = SansSerifFont(kControlPixels);
+    const DWORD list = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+    PlayerList = AddControl(L"COMBOBOX", PlayerListId, L"", list, 0, 0, 10, 10, font);
+    SpanList = AddControl(L"COMBOBOX", SpanListId, L"", list, 0, 0, 10, 10, font);
+    SaveButton = AddControl(L"BUTTON", SaveButtonId, L"", WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 10, 10, font);
+    CloseButton = AddControl(L"BUTTON", CloseButtonId, L"", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 10, 10, font);
+    CancelButton = AddControl(L"BUTTON", CancelButtonId, L"", WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 10, 10, font);
+    ProgressBar = AddControl(PROGRESS_CLASSW, ProgressBarId, L"", 0, 0, 0, 10, 10, font);
+    SendMessageW(ProgressBar, PBM_SETRANGE32, 0, 1000);
+    SetDefaultButton(CloseButtonId);
+}
+
+void TStatsForm::Open(TStatsWindowModel& model) {
+    model_ = &model;
+    SetWindowTextW(Handle(), ToWide(model.Caption()).c_str());
+    SetWindowTextW(SaveButton, ToWide(model.SaveText()).c_str());
+    SetWindowTextW(CloseButton, ToWide(model.CloseText()).c_str());
+    SetWindowTextW(CancelButton, ToWide(model.CancelText()).c_str());
+    SetClientSize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
+    model.Start();
+    // A short history is read before the window shows; a longer one goes on
+    // from the message loop.
+    reading_ = model.Step();
+    if (reading_)
+        SetTimer(Handle(), kReadTimer, USER_TIMER_MINIMUM, nullptr);
+    else
+        FillLists();
+    Relayout();
+    ShowModal();
+    StopReading();
+    if (model.Reading()) model.Cancel();
+    model_ = nullptr;
+}
+
+void TStatsForm::StopReading() {
+    if (reading_) KillTimer(Handle(), kReadTimer);
+    reading_ = false;
+}
+
+void TStatsForm::ReadSlice() {
+    if (model_ == nullptr) return StopReading();
+    const ULONGLONG start = GetTickCount64();
+    bool more = true;
+    while ((more = model_->Step()) && GetTickCount64() - start < kSliceMs) {
+    }
+    if (!more) {
+        StopReading();
+        if (!model_->Cancelled()) FillLists();
+    }
+    Relayout();
+}
+
+void TStatsForm::FillLists() {
+    FillList(PlayerList, model_->PlayerItems(), model_->PlayerIndex());
+    FillList(SpanList, model_->SpanItems(), model_->SpanIndex());
+}
+
+void TStatsForm::Relayout() {
+    if (model_ == nullptr) return;
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const TStatsScreen s = model_->Layout({client.right, client.bottom});
+    const bool read = !s.Reading;
+    ShowWindow(PlayerList, read ? SW_SHOW : SW_HIDE);
+    ShowWindow(SpanList, read ? SW_SHOW : SW_HIDE);
+    ShowWindow(SaveButton, read ? SW_SHOW : SW_HIDE);
+    ShowWindow(ProgressBar, s.ShowProgress ? SW_SHOW : SW_HIDE);
+    ShowWindow(CancelButton, s.ShowProgress ? SW_SHOW : SW_HIDE);
+    Place(PlayerList, s.PlayerList, kDroppedList);
+    Place(SpanList, s.SpanList, kDroppedList);
+    Place(SaveButton, s.SaveButton);
+    Place(CloseButton, s.CloseButton);
+    Place(CancelButton, s.CancelButton);
+    Place(ProgressBar, s.ProgressBar);
+    SendMessageW(ProgressBar, PBM_SETPOS, static_cast<WPARAM>(s.ProgressPermille), 0);
+    InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TStatsForm::Paint(HDC dc, int width, int height) {
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    if (model_ == nullptr) return;
+    const TStatsScreen s = model_->Layout({width, height});
+    for (const TScreenRect& r : s.Rects) {
+        HBRUSH brush = CreateSolidBrush(ToColour(r.Colour));
+        const RECT box{r.Rect.Left, r.Rect.Top, r.Rect.Left + r.Rect.Width, r.Rect.Top + r.Rect.Height};
+        FillRect(dc, &box, brush);
+        DeleteObject(brush);
+    }
+    for (const TScreenLine& line : s.Lines) {
+        std::vector<POINT> points;
+        for (const TPoint& p : line.Points) points.push_back({p.X, p.Y});
+        HPEN pen = CreatePen(PS_SOLID, line.Width, ToColour(line.Colour));
+        HGDIOBJ old = SelectObject(dc, pen);
+        Polyline(dc, points.data(), static_cast<int>(points.size()));
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ oldFont = SelectObject(dc, SansSerifFont(kControlPixels));
+    for (const TScreenText& t : s.Texts) {
+        SelectObject(dc, SansSerifFont(t.Pixels, t.Bold));
+        SetTextColor(dc, ToColour(t.Colour));
+        RECT box{t.Box.Left, t.Box.Top, t.Box.Left + t.Box.Width, t.Box.Top + t.Box.Height};
+        const UINT align = t.Align == TTextAlign::Left ? DT_LEFT : t.Align == TTextAlign::Right ? DT_RIGHT : DT_CENTER;
+        const std::wstring text = ToWide(t.Text);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+                  align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    }
+    SelectObject(dc, oldFont);
+}
+
+std::vector<uint32_t> TStatsForm::Picture(int& width, int& height) {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    width = client.right;
+    height = client.bottom;
+    HDC screen = GetDC(Handle());
+    HDC dc = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    Paint(dc, width, height);
+    GdiFlush();
+    std::vector<uint32_t> picture(static_cast<const uint32_t*>(bits),
+                                  static_cast<const uint32_t*>(bits) + static_cast<size_t>(width) * height);
+    for (uint32_t& p : picture) p &= 0xFFFFFFu;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(Handle(), screen);
+    return picture;
+}
+
+void TStatsForm::ButtonClick(int id) {
+    switch (id) {
+    case SaveButtonId: SaveClick(); break;
+    case CloseButtonId: CloseModal(); break;
+    case CancelButtonId: CancelClick(); break;
+    default: break;
+    }
+}
+
+void TStatsForm::CloseBox() {
+    if (model_ != nullptr && model_->Reading()) return CancelClick();
+    CloseModal();
+}
+
+void TStatsForm::CancelClick() {
+    StopReading();
+    if (model_ != nullptr) model_->Cancel();
+    CloseModal();
+}
+
+void TStatsForm::SaveClick() {
+    if (model_ == nullptr) return;
+    const std::optional<std::wstring> chosen =
+        chooser_(Handle(), ToWide(model_->SaveCaption()), ToWide(model_->SuggestedFileName()));
+    if (!chosen) return;
+    // The core's paths are Windows-1251: a name it cannot hold is refused.
+    const std::string path = FromWide(*chosen);
+    if (ToWide(path) != *chosen || !model_->SaveCsv(path)) {
+        const std::string error =
+            model_->ErrorText().empty() ? TStatsWindowModel::SaveFailedText(path) : model_->ErrorText();
+        SystemMessageBox(ApplicationTitle(), error, true);
+    }
+}
+
+bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+    switch (message) {
+    case WM_TIMER:
+        if (wParam != kReadTimer) return false;
+        ReadSlice();
+        return true;
+    case WM_SIZE:
+        Relayout();
+        return true;
+    case WM_GETMINMAXINFO: {
+        RECT least{0, 0, TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height};
+        AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
+        return true;
+    }
+    case WM_ERASEBKGND:
+        result = 1; // the whole client area is painted by WM_PAINT
+        return true;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(Handle(), &ps);
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        // Drawn off the screen first, so that a resize does not flicker.
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        Paint(memory, client.right, client.bottom);
+        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        EndPaint(Handle(), &ps);
+        return true;
+    }
+    case WM_COMMAND:
+        if (HIWORD(wParam) != CBN_SELCHANGE || model_ == nullptr) return false;
+        if (LOWORD(wParam) == PlayerListId)
+            model_->ChoosePlayer(static_cast<int>(SendMessageW(PlayerList, CB_GETCURSEL, 0, 0)));
+        else if (LOWORD(wParam) == SpanListId)
+            model_->ChooseSpan(static_cast<int>(SendMessageW(SpanList, CB_GETCURSEL, 0, 0)));
+        else
+            return false;
+        InvalidateRect(Handle(), nullptr, FALSE);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace zk

@@ -1,0 +1,64 @@
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/win32/Window.h"
+
+namespace zk {
+
+class TStatsWindowModel;
+struct TStatsScreen;
+
+// The «Статистика» window on Win32: it draws with GDI what the model lays
+// out and hands the model its events (a player or a span chosen, save,
+// resize, cancel). The history is read in slices from a timer, so that the
+// game window behind it goes on.
+class TStatsForm : public TDialogWindow {
+public:
+    // Asks where to save: the path chosen, or nothing when the player
+    // cancels. The system's save dialog unless another one is handed in.
+    using TFileChooser =
+        std::function<std::optional<std::wstring>(HWND owner, const std::wstring& caption, const std::wstring& suggested)>;
+    explicit TStatsForm(TFileChooser chooser = {});
+
+    // Shows the window modally over the model's statistics, read anew.
+    void Open(TStatsWindowModel& model);
+    TStatsWindowModel* Model() const { return model_; }
+
+    enum : int { PlayerListId = 101, SpanListId, SaveButtonId, CloseButtonId, CancelButtonId, ProgressBarId };
+    HWND PlayerList = nullptr;
+    HWND SpanList = nullptr;
+    HWND SaveButton = nullptr;
+    HWND CloseButton = nullptr;
+    HWND CancelButton = nullptr;
+    HWND ProgressBar = nullptr;
+
+    // The client area's picture as the window paints it, 0xRRGGBB by rows;
+    // for tests, which read back what was drawn.
+    std::vector<uint32_t> Picture(int& width, int& height);
+
+protected:
+    void ButtonClick(int id) override;
+    void CloseBox() override;
+    bool Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
+
+private:
+    void ReadSlice();
+    void Relayout();
+    void FillLists();
+    void SaveClick();
+    void CancelClick();
+    void Paint(HDC dc, int width, int height);
+    void StopReading();
+
+    TFileChooser chooser_;
+    TStatsWindowModel* model_ = nullptr;
+    bool reading_ = false;
+};
+
+} // namespace zk
