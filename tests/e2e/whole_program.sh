@@ -7,7 +7,8 @@
 #   whole_program.sh EXECUTABLE [play|bad-settings|installed|window-manager] [LAUNCHER...]
 #
 # play: the name, the hidden key sequence and the author window, the help
-# window, the parameters, a won and a lost round, Alt+F4 and the fade.
+# window, the parameters, three rounds (won, lost, won), the statistics window,
+# Alt+F4 and the fade; then --stats and --csv over those rounds.
 # bad-settings: a settings value beyond 64 bits; the error box comes up while
 # the game window is created, and start-up goes on to the splash and the game
 # in its design layout.
@@ -435,14 +436,43 @@ play_round same_cell
 wait_for 30 "the first result" history_has 3
 play_round other_cell
 wait_for 30 "the second result" history_has 4
+play_round same_cell
+wait_for 30 "the third result" history_has 5
+
+# --- F4: the statistics window opens over the game; Enter presses "Закрыть"
+game_key F4
+wait_for 20 "the statistics window" has_window "Статистика"
+xdotool windowfocus --sync "$(window_named "Статистика")"
+xdotool key Return
+wait_for 20 "the statistics window to close" no_window "Статистика"
 
 leave
 check_ini 10 10 30 1 1
-[ "$(lines)" -eq 4 ] || fail "История.txt has $(lines) lines"
+[ "$(lines)" -eq 5 ] || fail "История.txt has $(lines) lines"
 check_arrival
 expected_rest=$(printf '%s\r\n' "   Параметры: dlinax = 10; dlinay = 10; delta = 30; zazor = 1; count = 1" \
-    "   Победа!" "   Поражение!" | u2w | od -An -tx1)
+    "   Победа!" "   Поражение!" "   Победа!" | u2w | od -An -tx1)
 actual_rest=$(tail -n +2 "$history" | od -An -tx1)
 [ "$actual_rest" = "$expected_rest" ] || fail "История.txt: $(tail -n +2 "$history" | iconv -f CP1251 -t UTF-8 | od -c)"
+check_files_left
+
+# --- the same three rounds on the command line, with no window -------------
+# The table's columns are lined up with spaces; one blank between them here.
+stats_out=$(cd "$work" && "${launcher[@]}" "$run" --stats "$name" | tr -d '\r' | tr -s ' ') ||
+    fail "--stats exited with $?"
+for expected in "Игрок: $name" "Партий: 3, побед: 2 (67%)" "Серия побед: текущая 1, самая длинная 1" \
+    "1 1 30 10x10 3 2 67%"; do
+    grep -qxF -- "$expected" <<<"$stats_out" || fail "--stats lacks \"$expected\": $stats_out"
+done
+if (cd "$work" && "${launcher[@]}" "$run" --stats "Никто" >/dev/null 2>&1); then fail "--stats of an unknown player gave 0"; fi
+(cd "$work" && "${launcher[@]}" "$run" --csv "раунды.csv" >/dev/null) || fail "--csv exited with $?"
+sitting=$(head -n1 "$history" | iconv -f CP1251 -t UTF-8 | tr -d '\r')
+sitting=${sitting##* :> }
+row="$name;${sitting% *};${sitting#* };10;10;30;1;1"
+expected_csv=$({ printf '\xEF\xBB\xBF'; printf '%s\r\n' "Игрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат" \
+    "$row;Победа" "$row;Поражение" "$row;Победа"; } | od -An -tx1)
+[ "$(od -An -tx1 <"$work/раунды.csv")" = "$expected_csv" ] || fail "раунды.csv: $(od -c "$work/раунды.csv" | head)"
+# Reading never changes the history.
+[ "$(lines)" -eq 5 ] || fail "История.txt changed: $(lines) lines"
 check_files_left
 echo "whole program: passed (fade $fade_ms ms: $fade_steps)"
