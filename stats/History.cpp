@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/Cp1251.h"
 
 namespace zk {
@@ -38,6 +42,28 @@ bool Starts(const char* p, const char* line, size_t size) {
     return (Load8(p) == Load8(line)) & (Load8(p + size - 8) == Load8(line + size - 8));
 }
 constexpr size_t kStampSize = 19; // dd.mm.yyyy hh:nn:ss
+
+// The fast path looks at 64 bytes for their line feeds and may read up to 16
+// bytes past them while it checks the last line.
+constexpr size_t kBlock = 64;
+constexpr size_t kBlockReach = kBlock + 16;
+
+// A bit for each line feed among the 64 bytes at p.
+uint64_t LineFeeds(const char* p) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        mask |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
+    }
+    return mask;
+#else
+    uint64_t mask = 0;
+    for (size_t k = 0; k < kBlock; ++k) mask |= static_cast<uint64_t>(p[k] == '\n') << k;
+    return mask;
+#endif
+}
 
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     y -= m <= 2;
@@ -181,6 +207,8 @@ void THistoryScanner::Feed(const char* data, size_t size) {
         if (data[0] == '\n') i = 1; // the second half of a CR LF
     }
     while (i < size) {
+        if (carried_ == 0 && !overlong_) i = TakeResults(data, i, size);
+        if (i >= size) break;
         const char* p = data + i;
         const size_t left = size - i;
         if (carried_ == 0 && !overlong_ && left >= kLostSize) {
@@ -223,6 +251,69 @@ void THistoryScanner::Feed(const char* data, size_t size) {
             }
         }
     }
+}
+
+// Takes the run of result lines with CR LF that starts a line at `at`, four
+// lines at a time as long as the bytes reach, and returns where it stopped:
+// before a group of four that holds another line, or near the end of the
+// bytes. Four result lines fit in 64 bytes; their line feeds are found at
+// once, and each line is told by its length and two loads, so that nothing
+// in the loop waits on a branch that depends on the results.
+size_t THistoryScanner::TakeResults(const char* data, size_t at, size_t size) {
+    if (!runs_) return TakeEachResult(data, at, size);
+    const uint64_t won8 = Load8(kWonCrLf), wonTail = Load8(kWonCrLf + kWonSize - 8);
+    const uint64_t lost8 = Load8(kLostCrLf), lostTail = Load8(kLostCrLf + kLostSize - 8);
+    // The run is summed in locals, kept in registers, and stored once.
+    int64_t rounds = run_.Rounds, wins = run_.Wins, leading = run_.Leading, trailing = run_.Trailing,
+            longest = run_.Longest;
+    bool lastWon = lastWon_;
+    while (at + kBlockReach <= size) {
+        uint64_t feeds = LineFeeds(data + at);
+        size_t next[5];
+        next[0] = 0;
+        for (int k = 1; k <= 4; ++k) {
+            // One past each of the first four line feeds; past the block when
+            // there are fewer.
+            next[k] = feeds != 0 ? static_cast<size_t>(__builtin_ctzll(feeds)) + 1 : kBlock + 1;
+            feeds &= feeds - 1;
+        }
+        int64_t won[4];
+        bool all = true;
+        for (int k = 0; k < 4; ++k) {
+            const char* p = data + at + next[k];
+            const size_t length = next[k + 1] - next[k];
+            const uint64_t head = Load8(p);
+            const bool w = (length == kWonSize) & (head == won8) & (Load8(p + kWonSize - 8) == wonTail);
+            const bool l = (length == kLostSize) & (head == lost8) & (Load8(p + kLostSize - 8) == lostTail);
+            all &= w | l;
+            won[k] = w;
+        }
+        if (!all) break;
+        for (int k = 0; k < 4; ++k) {
+            const int64_t w = won[k];
+            leading += (wins == rounds) & w;
+            ++rounds;
+            wins += w;
+            trailing = (trailing + 1) & -w;
+            longest = longest > trailing ? longest : trailing;
+        }
+        lastWon = won[3] != 0;
+        at += next[4];
+    }
+    run_ = {rounds, wins, leading, trailing, longest};
+    lastWon_ = lastWon;
+    return at;
+}
+
+// The same, result by result, for a sink that takes single rounds.
+size_t THistoryScanner::TakeEachResult(const char* data, size_t at, size_t size) {
+    while (at + kLostSize <= size) {
+        const bool won = Starts(data + at, kWonCrLf, kWonSize);
+        if (!won && !Starts(data + at, kLostCrLf, kLostSize)) break;
+        OneResult(won);
+        at += won ? kWonSize : kLostSize;
+    }
+    return at;
 }
 
 void THistoryScanner::FinishFile() {

@@ -100,6 +100,8 @@ public:
 
 private:
     void TakeLine(std::string_view line);
+    size_t TakeResults(const char* data, size_t at, size_t size);
+    size_t TakeEachResult(const char* data, size_t at, size_t size);
     void Result(bool won) {
         if (!runs_) return OneResult(won);
         const bool allWins = run_.Wins == run_.Rounds;

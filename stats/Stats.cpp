@@ -68,22 +68,22 @@ void TPlayerStats::Add(const TRound& sitting, const TRoundRun& run) {
         day.Rounds += run.Rounds;
         day.Wins += run.Wins;
     }
-    // A player meets few combinations; the last one used is the likeliest.
-    for (auto it = Settings.rbegin(); it != Settings.rend(); ++it) {
-        if (it->Settings == sitting.Settings) {
-            it->Counts.Rounds += run.Rounds;
-            it->Counts.Wins += run.Wins;
-            return;
-        }
+    // The settings change seldom: the row added to last is looked at first.
+    if (lastRow_ >= Settings.size() || Settings[lastRow_].Settings != sitting.Settings) {
+        lastRow_ = 0;
+        while (lastRow_ < Settings.size() && Settings[lastRow_].Settings != sitting.Settings) ++lastRow_;
+        if (lastRow_ == Settings.size()) Settings.push_back({sitting.Settings, {}});
     }
-    Settings.push_back({sitting.Settings, {run.Rounds, run.Wins}});
+    Settings[lastRow_].Counts.Rounds += run.Rounds;
+    Settings[lastRow_].Counts.Wins += run.Wins;
 }
 
 TStatsBuilder::TStatsBuilder() { all_.Name = AllPlayersName(); }
 
 void TStatsBuilder::Arrival(std::string_view player, int32_t) {
-    PlayerOf(player, true);
-    last_ = SIZE_MAX;
+    // A player mostly comes back after their own sitting: no look-up then.
+    if (last_ == SIZE_MAX || !lastKnown_ || players_[last_].Name != player) PlayerOf(player, true);
+    lastKnown_ = true;
 }
 
 void TStatsBuilder::Round(const TRound& round) {

@@ -54,6 +54,9 @@ struct TPlayerStats {
 
     void Add(const TRound& round);
     void Add(const TRound& sitting, const TRoundRun& run);
+
+private:
+    size_t lastRow_ = 0; // the settings row added to last
 };
 
 // The statistics of a history, gathered in one pass: memory grows with the
