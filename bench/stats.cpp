@@ -2,10 +2,18 @@
 // same file read through the same file system in pieces of the same size,
 // and nothing done with the bytes. The history is made once, of sittings of
 // four players over three years, each an arrival, now and then a parameters
-// line, and a few dozen results.
+// line, and a few dozen results. The memory a pass holds at its peak is
+// counted by the program's own allocation functions; ZK_BENCH_HISTORY_MB
+// makes the history another size (1024 for the gigabyte), made once in the
+// temporary folder.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +29,40 @@
 using namespace zk;
 
 namespace {
+
+std::atomic<int64_t> liveBytes{0}, peakBytes{0};
+
+void* Allocate(size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (p == nullptr) throw std::bad_alloc();
+    const int64_t live = liveBytes += static_cast<int64_t>(malloc_usable_size(p));
+    for (int64_t peak = peakBytes; live > peak && !peakBytes.compare_exchange_weak(peak, live);) {
+    }
+    return p;
+}
+
+void Release(void* p) {
+    if (p == nullptr) return;
+    liveBytes -= static_cast<int64_t>(malloc_usable_size(p));
+    std::free(p);
+}
+
+} // namespace
+
+void* operator new(size_t n) { return Allocate(n); }
+void* operator new[](size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, size_t) noexcept { Release(p); }
+void operator delete[](void* p, size_t) noexcept { Release(p); }
+
+namespace {
+
+size_t HistoryBytes() {
+    const char* mb = std::getenv("ZK_BENCH_HISTORY_MB");
+    const long n = mb != nullptr ? std::strtol(mb, nullptr, 10) : 0;
+    return (n > 0 ? static_cast<size_t>(n) : size_t{100}) << 20;
+}
 
 const std::filesystem::path& Dir() {
     static const std::filesystem::path dir = [] {
@@ -59,7 +101,7 @@ std::string History(size_t bytes) {
 }
 
 void ReadPlain(benchmark::State& state) {
-    const std::string path = History(size_t{100} << 20);
+    const std::string path = History(HistoryBytes());
     TPosixFileSystem fs;
     std::vector<char> buffer(THistoryPass::kPiece);
     for (auto _ : state) {
@@ -74,17 +116,26 @@ void ReadPlain(benchmark::State& state) {
 BENCHMARK(ReadPlain)->Unit(benchmark::kMillisecond);
 
 void Statistics(benchmark::State& state) {
-    const std::string path = History(size_t{100} << 20);
+    const std::string path = History(HistoryBytes());
     TPosixFileSystem fs;
     TRandom random;
     TTextFiles files(fs, random, Cp1251FromUtf8(Dir().string()));
+    int64_t most = 0;
     for (auto _ : state) {
-        TStatsBuilder stats;
-        THistoryPass pass(files, {Cp1251FromUtf8(path)}, stats);
-        pass.Run();
-        benchmark::DoNotOptimize(stats.All().Total.Rounds);
+        const int64_t before = liveBytes;
+        peakBytes = before;
+        {
+            TStatsBuilder stats;
+            THistoryPass pass(files, {Cp1251FromUtf8(path)}, stats);
+            pass.Run();
+            benchmark::DoNotOptimize(stats.All().Total.Rounds);
+        }
+        most = std::max<int64_t>(most, peakBytes - before);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+    // The most the pass held at once, whatever the length of the file.
+    state.counters["peak_heap_MB"] = static_cast<double>(most) / (1 << 20);
+    state.counters["history_MB"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
 }
 BENCHMARK(Statistics)->Unit(benchmark::kMillisecond);
 
