@@ -64,6 +64,12 @@ struct TRoundRun {
     int64_t Leading = 0;  // wins before the first loss (all of them when none)
     int64_t Trailing = 0; // wins after the last loss
     int64_t Longest = 0;  // the longest run of wins inside
+
+    // The run of one result.
+    static TRoundRun Single(bool won) {
+        const int64_t w = won;
+        return {1, w, w, w, w};
+    }
 };
 
 // What a pass over the history hands on.

@@ -51,12 +51,7 @@ std::vector<TSettingsCounts> TPlayerStats::Table() const {
     return rows;
 }
 
-void TPlayerStats::Add(const TRound& round) {
-    TRoundRun run;
-    run.Rounds = 1;
-    run.Wins = run.Leading = run.Trailing = run.Longest = round.Won ? 1 : 0;
-    Add(round, run);
-}
+void TPlayerStats::Add(const TRound& round) { Add(round, TRoundRun::Single(round.Won)); }
 
 void TPlayerStats::Add(const TRound& sitting, const TRoundRun& run) {
     Total.Rounds += run.Rounds;
@@ -86,12 +81,7 @@ void TStatsBuilder::Arrival(std::string_view player, int32_t) {
     lastKnown_ = true;
 }
 
-void TStatsBuilder::Round(const TRound& round) {
-    TRoundRun run;
-    run.Rounds = 1;
-    run.Wins = run.Leading = run.Trailing = run.Longest = round.Won ? 1 : 0;
-    Rounds(round, run);
-}
+void TStatsBuilder::Round(const TRound& round) { Rounds(round, TRoundRun::Single(round.Won)); }
 
 void TStatsBuilder::Rounds(const TRound& sitting, const TRoundRun& run) {
     if (last_ == SIZE_MAX || lastKnown_ != sitting.KnownPlayer) {
