@@ -136,6 +136,37 @@ TEST(HistoryStats, EveryLineBreakAndEveryCutBetweenPiecesReadAlike) {
               (std::vector<std::string>{"Неизвестный игрок 1/0 0/0", "Оля 2/2 2/2 31.12.2023..31.12.2023"}));
 }
 
+// Long runs of results are taken several lines at a time; a line that
+// differs from a result by one byte, or by its break, must stop that at
+// exactly its place, wherever it falls among the bytes. Each text is read
+// whole and byte by byte (which takes every line alone), and the two must
+// agree.
+TEST(HistoryStats, LongRunsReadWholeAgreeWithLineByLine) {
+    const std::vector<std::string> nearMisses = {
+        kWon + "!", std::string("   \xcf\xee\xe1\xe5\xe4\xe1!"), kLost.substr(0, kLost.size() - 1),
+        kWon + "\n", // the line breaks at its CR, and an empty line follows
+        std::string(12, ' '), "", std::string(70, 'x'),
+    };
+    for (const std::string& odd : nearMisses) {
+        for (int at = 0; at < 24; ++at) {
+            std::string text = Arrive("Маша", "01.03.2024 10:00:00") + "\r\n";
+            for (int i = 0; i < 40; ++i) {
+                if (i == at) text += odd + "\r\n";
+                text += ((i * 7) % 3 == 0 ? kLost : kWon) + "\r\n";
+            }
+            std::vector<std::string> bytes;
+            for (const char ch : text) bytes.emplace_back(1, ch);
+            const TRead whole = Scan({text}), alone = Scan(bytes);
+            EXPECT_EQ(whole.players, alone.players) << Utf8FromCp1251(odd) << " at " << at;
+            EXPECT_EQ(whole.unread, alone.unread) << Utf8FromCp1251(odd) << " at " << at;
+        }
+    }
+    // And the counts themselves: 40 results, every third lost, the last too.
+    std::string text = Arrive("Маша", "01.03.2024 10:00:00") + "\r\n";
+    for (int i = 0; i < 40; ++i) text += ((i * 7) % 3 == 0 ? kLost : kWon) + "\r\n";
+    EXPECT_EQ(Scan({text}).players, (std::vector<std::string>{"Маша 40/26 0/2 01.03.2024..01.03.2024"}));
+}
+
 TEST(HistoryStats, SettingsHoldAcrossSittingsUntilTheNextParametersLine) {
     TStatsBuilder stats;
     THistoryScanner scanner(stats);
