@@ -119,6 +119,22 @@ bool ParseStamp(std::string_view s, int32_t& day, int32_t& time) {
     return true;
 }
 
+// The length of the line at p: the place of its first CR or LF among the n
+// bytes, or n.
+size_t LineEnd(const char* p, size_t n) {
+    size_t j = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; j + 16 <= n; j += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (found != 0) return j + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+    }
+#endif
+    while (j < n && p[j] != '\r' && p[j] != '\n') ++j;
+    return j;
+}
+
 // A signed 32-bit decimal number as "%d" writes it, taken from the front
 // of s.
 bool TakeInt(std::string_view& s, int32_t& value) {
@@ -222,7 +238,7 @@ void THistoryScanner::Feed(const char* data, size_t size) {
             }
         }
         size_t j = 0;
-        while (j < left && p[j] != '\r' && p[j] != '\n') ++j;
+        j = LineEnd(p, left);
         const bool ends = j < left;
         if (!overlong_) {
             if (carried_ + j > kLongestLine) {

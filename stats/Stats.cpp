@@ -51,9 +51,7 @@ std::vector<TSettingsCounts> TPlayerStats::Table() const {
     return rows;
 }
 
-void TPlayerStats::Add(const TRound& round) { Add(round, TRoundRun::Single(round.Won)); }
-
-void TPlayerStats::Add(const TRound& sitting, const TRoundRun& run) {
+void TPlayerStats::Add(const TRound& sitting, const TRoundRun& run, size_t combo) {
     Total.Rounds += run.Rounds;
     Total.Wins += run.Wins;
     Longest = std::max({Longest, Streak + run.Leading, run.Longest});
@@ -63,14 +61,21 @@ void TPlayerStats::Add(const TRound& sitting, const TRoundRun& run) {
         day.Rounds += run.Rounds;
         day.Wins += run.Wins;
     }
-    // The settings change seldom: the row added to last is looked at first.
-    if (lastRow_ >= Settings.size() || Settings[lastRow_].Settings != sitting.Settings) {
-        lastRow_ = 0;
-        while (lastRow_ < Settings.size() && Settings[lastRow_].Settings != sitting.Settings) ++lastRow_;
-        if (lastRow_ == Settings.size()) Settings.push_back({sitting.Settings, {}});
+    if (combo != lastCombo_) {
+        const auto [it, added] = rowOf_.try_emplace(combo, Settings.size());
+        if (added) Settings.push_back({sitting.Settings, {}});
+        lastCombo_ = combo;
+        lastRow_ = it->second;
     }
     Settings[lastRow_].Counts.Rounds += run.Rounds;
     Settings[lastRow_].Counts.Wins += run.Wins;
+}
+
+size_t TStatsBuilder::TSettingsHash::operator()(const TRoundSettings& s) const {
+    uint64_t h = 0;
+    for (const int32_t v : {s.dlinax, s.dlinay, s.delta, s.zazor, s.count})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29));
 }
 
 TStatsBuilder::TStatsBuilder() { all_.Name = AllPlayersName(); }
@@ -88,8 +93,15 @@ void TStatsBuilder::Rounds(const TRound& sitting, const TRoundRun& run) {
         PlayerOf(sitting.Player, sitting.KnownPlayer);
         lastKnown_ = sitting.KnownPlayer;
     }
-    players_[last_].Add(sitting, run);
-    all_.Add(sitting, run);
+    // The settings change seldom: the combination of the last run is looked
+    // at first, any other found by its hash, so that a history of many
+    // settings costs no more per round.
+    if (sitting.Settings != lastSettings_) {
+        lastSettings_ = sitting.Settings;
+        lastCombo_ = !sitting.Settings ? 0 : combos_.try_emplace(*sitting.Settings, combos_.size() + 1).first->second;
+    }
+    players_[last_].Add(sitting, run, lastCombo_);
+    all_.Add(sitting, run, lastCombo_);
 }
 
 TPlayerStats& TStatsBuilder::PlayerOf(std::string_view name, bool known) {

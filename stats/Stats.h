@@ -52,11 +52,14 @@ struct TPlayerStats {
     // tolerance, cell size and field; unrecorded settings last.
     std::vector<TSettingsCounts> Table() const;
 
-    void Add(const TRound& round);
-    void Add(const TRound& sitting, const TRoundRun& run);
+    // A run of results under the settings that the builder numbers `combo`
+    // (the same number for the same settings, whichever the player).
+    void Add(const TRound& sitting, const TRoundRun& run, size_t combo);
 
 private:
-    size_t lastRow_ = 0; // the settings row added to last
+    // The settings row of each combo met, and of the last one.
+    std::unordered_map<size_t, size_t> rowOf_;
+    size_t lastCombo_ = SIZE_MAX, lastRow_ = 0;
 };
 
 // The statistics of a history, gathered in one pass: memory grows with the
@@ -85,6 +88,14 @@ private:
     std::vector<TPlayerStats> players_;
     std::unordered_map<std::string, size_t> index_;
     std::optional<size_t> unknown_;
+    // Every combination of settings met, numbered, and the one of the last
+    // run; unrecorded settings are number 0.
+    struct TSettingsHash {
+        size_t operator()(const TRoundSettings& s) const;
+    };
+    std::unordered_map<TRoundSettings, size_t, TSettingsHash> combos_;
+    std::optional<TRoundSettings> lastSettings_;
+    size_t lastCombo_ = 0;
     // The player of the last round, so that a run of results looks nothing up.
     std::string_view lastName_;
     bool lastKnown_ = false;
