@@ -139,6 +139,25 @@ void Statistics(benchmark::State& state) {
 }
 BENCHMARK(Statistics)->Unit(benchmark::kMillisecond);
 
+// A hand-made history where every round comes after parameters of its own:
+// each run's settings are found by their hash, not by a search through the
+// rows met (which took 23 s for 200 000).
+void StatisticsManySettings(benchmark::State& state) {
+    std::string text = W("Маша :> 01.03.2024 10:00:00\r\n");
+    const int64_t rows = state.range(0);
+    for (int64_t i = 1; i <= rows; ++i)
+        text += W("   Параметры: dlinax = ") + std::to_string(i) +
+                "; dlinay = 45; delta = 10; zazor = 1; count = 4\r\n" + W("   Победа!\r\n");
+    for (auto _ : state) {
+        TStatsBuilder stats;
+        THistoryScanner scanner(stats);
+        scanner.Feed(text.data(), text.size());
+        scanner.FinishFile();
+        benchmark::DoNotOptimize(stats.All().Settings.size());
+    }
+}
+BENCHMARK(StatisticsManySettings)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
