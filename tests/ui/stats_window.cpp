@@ -1,7 +1,7 @@
 // The «Статистика» window on Qt, opened from the game window with F4 over a
-// real history file: the current player's numbers, the chart painted where
-// the model laid it out, the player list, and the save with a chooser put in
-// place of the system's dialog.
+// real history file: a window the player sizes is laid out anew by the
+// model. What both front-ends share (the numbers, the chart painted, the
+// list, the save) is in the window behaviour suite.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -93,31 +93,6 @@ protected:
     }
 };
 
-TEST_F(StatsWindowTest, F4OpensTheCurrentPlayersNumbersWithTheChartWhereTheModelPutIt) {
-    WithWindow([](TStatsForm& form) {
-        ASSERT_TRUE(form.isVisible());
-        EXPECT_EQ(FromQ(form.windowTitle()), W("Статистика"));
-        EXPECT_EQ(FromQ(form.PlayerList->currentText()), W("Маша"));
-        EXPECT_EQ(form.PlayerList->count(), 3);
-        const TStatsScreen s = form.Model()->Layout({form.width(), form.height()});
-        EXPECT_TRUE(Shows(s, "Партий: 7, побед: 6 (86%)"));
-        EXPECT_TRUE(Shows(s, "Серия побед: текущая 4, самая длинная 4"));
-        EXPECT_TRUE(Shows(s, "Строк истории, которые не удалось прочитать: 1"));
-        // Two days: two bars, painted in the bars' colour inside their
-        // rectangles and nowhere between them.
-        ASSERT_EQ(s.Chart.Bars.size(), 2u);
-        const QImage picture = form.grab().toImage();
-        for (const TChartBar& bar : s.Chart.Bars) {
-            const QRect r(bar.Rect.Left, bar.Rect.Top, bar.Rect.Width, bar.Rect.Height);
-            EXPECT_EQ(picture.pixelColor(r.left() + 1, r.bottom() - 1), QColor(0x46, 0x82, 0xB4));
-            EXPECT_EQ(picture.pixelColor(r.left() - 2, r.bottom() - 1), QColor(Qt::white));
-        }
-        // The first day's bar (3 rounds) stands lower than the second's (4).
-        EXPECT_GT(s.Chart.Bars[0].Rect.Top, s.Chart.Bars[1].Rect.Top);
-        EXPECT_EQ(s.Chart.Bars[1].Rect.Top, s.Chart.Plot.Top + s.Chart.Plot.Height - s.Chart.Plot.Height * 4 / static_cast<int>(s.Chart.RoundsTop));
-    });
-}
-
 TEST_F(StatsWindowTest, ThePlayerListSwitchesAndTheWindowLaysItselfOutAnewWhenResized) {
     WithWindow([](TStatsForm& form) {
         form.PlayerList->setCurrentIndex(1); // Все игроки
@@ -132,19 +107,6 @@ TEST_F(StatsWindowTest, ThePlayerListSwitchesAndTheWindowLaysItselfOutAnewWhenRe
                                                       s.CloseButton.Height));
         EXPECT_EQ(form.SaveButton->x(), s.SaveButton.Left);
     });
-}
-
-TEST_F(StatsWindowTest, SaveWritesTheChosenPlayersRoundsIntoTheChosenFile) {
-    chosen = dir.path() + QStringLiteral("/Маша.csv");
-    WithWindow([](TStatsForm& form) { form.SaveButton->click(); });
-    std::ifstream in(chosen->toStdString(), std::ios::binary);
-    const std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 8);
-    EXPECT_NE(csv.find("Маша;04.03.2024;10:00:00;50;45;10;1;4;Победа\r\n"), std::string::npos);
-    // Cancelled: nothing is written.
-    chosen.reset();
-    WithWindow([](TStatsForm& form) { form.SaveButton->click(); });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <deque>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -312,7 +313,7 @@ TEST_F(MenuCommands, EachCommandInEachPhase) {
         const char* item;
         int key;
         bool alt;
-    } commands[] = {{"N2", 2, false}, {"N5", 5, false}, {"N16", 1, false}, {"N14", 4, true}};
+    } commands[] = {{"N2", 2, false}, {"N5", 5, false}, {"N7", 4, false}, {"N16", 1, false}, {"N14", 4, true}};
     for (const auto& phase : phases) {
         for (const auto& command : commands) {
             for (const bool byKey : {false, true}) {
@@ -342,23 +343,26 @@ TEST_F(MenuCommands, EachCommandInEachPhase) {
                     EXPECT_EQ(Session().Counter, 1);
                     d->Tick();
                     EXPECT_EQ(Utf8FromCp1251(d->Status()), "Анна!\nЗапомни положение кубика!");
-                } else if (item == "N5" || item == "N16") {
+                } else if (item == "N5" || item == "N7" || item == "N16") {
                     // The welcome screen behind the window, and the ticks
                     // going on meanwhile.
                     std::string stateInside, statusInside;
                     const bool opened = WhileOpen(pick, [&] {
-                        EXPECT_TRUE(item == "N5" ? d->DialogOpen() : d->HelpOpen());
+                        EXPECT_TRUE(item == "N5" ? d->DialogOpen() : item == "N7" ? d->StatsOpen() : d->HelpOpen());
                         d->Tick();
                         stateInside = Session().State;
                         statusInside = d->Status();
                         if (item == "N5")
                             d->PressDialog("Button2");
+                        else if (item == "N7")
+                            d->CloseStats();
                         else
                             d->CloseHelp();
                     });
                     ASSERT_TRUE(opened);
                     EXPECT_FALSE(d->DialogOpen());
                     EXPECT_FALSE(d->HelpOpen());
+                    EXPECT_FALSE(d->StatsOpen());
                     EXPECT_EQ(stateInside, StateIdle());
                     EXPECT_EQ(Utf8FromCp1251(statusInside), "Анна!\nВыберите действие!");
                     EXPECT_EQ(Session().State, StateIdle());
@@ -375,6 +379,62 @@ TEST_F(MenuCommands, EachCommandInEachPhase) {
             }
         }
     }
+}
+
+// --- The statistics window ------------------------------------------------------
+
+// F4 over a history of two players: the current player's numbers first, the
+// bars painted where the model put them, the list switching to every player
+// and to the other one, and the save writing the chosen player's rounds.
+TEST_F(Behaviour, TheStatisticsWindowShowsThePlayerTheChartAndSaves) {
+    Write("История.txt",
+          W("Маша :> 01.03.2024 10:00:00\r\n   Параметры: dlinax = 50; dlinay = 45; delta = 10; zazor = 1; "
+            "count = 4\r\n   Победа!\r\n   Победа!\r\n   Поражение!\r\nПетя :> 02.03.2024 10:00:00\r\n"
+            "   Победа!\r\nМаша :> 04.03.2024 10:00:00\r\n   Победа!\r\n   Победа!\r\n   Победа!\r\n"
+            "   Победа!\r\nчужая строка\r\n"));
+    const std::string history = History();
+    d->StartGame(clock, localClock, draws);
+    Session().PlayerName = W("Маша");
+    d->ShowGame();
+    const auto shows = [](const TStatsScreen& s, const char* utf8) {
+        for (const TScreenText& t : s.Texts)
+            if (t.Text == W(utf8)) return true;
+        return false;
+    };
+    const std::u8string path = (Utf8Path(d->Folder()) / Utf8Path("Маша.csv")).u8string();
+    const std::string csv(path.begin(), path.end());
+    ASSERT_TRUE(WhileOpen([&] { d->Key(4, false); }, [&] {
+        ASSERT_TRUE(d->StatsOpen());
+        EXPECT_EQ(d->StatsPlayers(), (std::vector<std::string>{W("Маша"), W("Все игроки"), W("Петя")}));
+        EXPECT_EQ(d->StatsPlayerIndex(), 0);
+        const TStatsScreen s = d->StatsScreen();
+        EXPECT_TRUE(shows(s, "Партий: 7, побед: 6 (86%)"));
+        EXPECT_TRUE(shows(s, "Серия побед: текущая 4, самая длинная 4"));
+        EXPECT_TRUE(shows(s, "Строк истории, которые не удалось прочитать: 1"));
+        // Two days, two bars: the bars' colour inside each, white beside it.
+        EXPECT_EQ(s.Chart.Bars.size(), 2u);
+        TSize size;
+        const std::vector<uint32_t> picture = d->StatsPicture(size);
+        for (const TChartBar& bar : s.Chart.Bars) {
+            const size_t row = static_cast<size_t>(bar.Rect.Top + bar.Rect.Height - 2) * size.Width;
+            EXPECT_EQ(picture.at(row + bar.Rect.Left + 1), 0x4682B4u);
+            EXPECT_EQ(picture.at(row + bar.Rect.Left - 2), 0xFFFFFFu);
+        }
+        d->ChooseStatsPlayer(1);
+        EXPECT_TRUE(shows(d->StatsScreen(), "Партий: 8, побед: 7 (88%)"));
+        d->ChooseStatsPlayer(2);
+        EXPECT_TRUE(shows(d->StatsScreen(), "Партий: 1, побед: 1 (100%)"));
+        d->ChooseStatsPlayer(0);
+        d->SaveStats(csv);
+        d->CloseStats();
+    }));
+    EXPECT_FALSE(d->StatsOpen());
+    const std::string saved = Read("Маша.csv");
+    EXPECT_EQ(saved.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 8); // the header and Masha's seven rounds
+    EXPECT_NE(saved.find("Маша;04.03.2024;10:00:00;50;45;10;1;4;Победа\r\n"), std::string::npos);
+    EXPECT_EQ(History(), history) << "reading never writes the history";
+    EXPECT_TRUE(d->Boxes().empty());
 }
 
 TEST_F(MenuCommands, TheDialogLaysTheWindowOutAgainFromItsCorner) {

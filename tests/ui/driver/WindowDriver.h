@@ -13,6 +13,7 @@
 #include "common/Clock.h"
 #include "common/Random.h"
 #include "common/Rect.h"
+#include "stats/StatsWindow.h"
 
 namespace zk {
 class TGameWindowModel;
@@ -86,6 +87,21 @@ public:
     // The help window, closed with its button.
     virtual bool HelpOpen() = 0;
     virtual void CloseHelp() = 0;
+
+    // The statistics window ("N7", F4): whether it is open; its player list
+    // (Windows-1251) and the item chosen; choosing an item as the player
+    // does in the list; what the model lays out for the window's client
+    // size; the client area as the window painted it (0xRRGGBB by rows);
+    // the save button, with the file chosen in place of the system's dialog
+    // (a path of this system, UTF-8); closing with its button.
+    virtual bool StatsOpen() = 0;
+    virtual std::vector<std::string> StatsPlayers() = 0;
+    virtual int StatsPlayerIndex() = 0;
+    virtual void ChooseStatsPlayer(int index) = 0;
+    virtual TStatsScreen StatsScreen() = 0;
+    virtual std::vector<uint32_t> StatsPicture(TSize& size) = 0;
+    virtual void SaveStats(const std::string& utf8Path) = 0;
+    virtual void CloseStats() = 0;
 
     // Every error or message box shown since the driver was made, in order:
     // its text. Each was closed with its "OK" as soon as it showed.

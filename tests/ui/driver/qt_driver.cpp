@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,7 @@
 #include "ui/qt/KeyState.h"
 #include "ui/qt/MaskEdit.h"
 #include "ui/qt/QtText.h"
+#include "ui/qt/StatsWindow.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/Unit3.h"
@@ -59,6 +62,8 @@ public:
         game_ = &parts_.Game();
         form3_ = parts_.Dialog();
         form4_ = parts_.Help();
+        stats_ = std::make_unique<TStatsForm>([this](QWidget*, const QString&, const QString&) { return chosen_; });
+        game_->SetStatsWindow(stats_.get());
     }
     TGameWindowModel& Model() override { return parts_.Model(); }
     void ShowGame() override {
@@ -141,6 +146,30 @@ public:
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
+
+    bool StatsOpen() override { return stats_->isVisible(); }
+    std::vector<std::string> StatsPlayers() override {
+        std::vector<std::string> items;
+        for (int i = 0; i < stats_->PlayerList->count(); ++i) items.push_back(FromQ(stats_->PlayerList->itemText(i)));
+        return items;
+    }
+    int StatsPlayerIndex() override { return stats_->PlayerList->currentIndex(); }
+    void ChooseStatsPlayer(int index) override { stats_->PlayerList->setCurrentIndex(index); }
+    TStatsScreen StatsScreen() override { return stats_->Model()->Layout({stats_->width(), stats_->height()}); }
+    std::vector<uint32_t> StatsPicture(TSize& size) override {
+        const QImage image = stats_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        size = {image.width(), image.height()};
+        std::vector<uint32_t> picture;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) picture.push_back(image.pixel(x, y) & 0xFFFFFFu);
+        return picture;
+    }
+    void SaveStats(const std::string& utf8Path) override {
+        chosen_ = QString::fromStdString(utf8Path);
+        QTest::mouseClick(stats_->SaveButton, Qt::LeftButton);
+        chosen_.reset();
+    }
+    void CloseStats() override { QTest::mouseClick(stats_->CloseButton, Qt::LeftButton); }
 
     bool HelpOpen() override { return form4_->isVisible(); }
     void CloseHelp() override { QTest::mouseClick(form4_->Button1, Qt::LeftButton); }
@@ -226,6 +255,8 @@ private:
     TForm2* game_ = nullptr;
     TForm3* form3_ = nullptr;
     TForm4* form4_ = nullptr;
+    std::unique_ptr<TStatsForm> stats_;
+    std::optional<QString> chosen_;
     std::optional<TBoxRecorder> boxes_;
     std::unique_ptr<TForm1> splash_;
     int gamesShown_ = 0;

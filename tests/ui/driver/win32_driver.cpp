@@ -27,6 +27,7 @@
 #include "ui/win32/AuthorWindow.h"
 #include "ui/win32/InputDialog.h"
 #include "ui/win32/MaskEdit.h"
+#include "ui/win32/StatsWindow.h"
 #include "ui/win32/Unit1.h"
 #include "ui/win32/Unit2.h"
 #include "ui/win32/Unit3.h"
@@ -195,6 +196,9 @@ public:
         game_ = &parts_.Game();
         form3_ = parts_.Dialog();
         form4_ = parts_.Help();
+        stats_ = std::make_unique<TStatsForm>(
+            [this](HWND, const std::wstring&, const std::wstring&) { return chosen_; });
+        game_->SetStatsWindow(stats_.get());
     }
     TGameWindowModel& Model() override { return parts_.Model(); }
     void ShowGame() override {
@@ -276,6 +280,38 @@ public:
         for (wchar_t c : Wide(text)) SendMessageW(e, WM_CHAR, c, 1);
     }
     void PressDialog(const std::string& buttonName) override { Click(form3_->Control(buttonName)); }
+
+    bool StatsOpen() override { return stats_->InModal() && IsWindowVisible(stats_->Handle()); }
+    std::vector<std::string> StatsPlayers() override {
+        std::vector<std::string> items;
+        const int n = static_cast<int>(SendMessageW(stats_->PlayerList, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            std::wstring text(static_cast<size_t>(SendMessageW(stats_->PlayerList, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            SendMessageW(stats_->PlayerList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+            text.resize(wcslen(text.c_str()));
+            items.push_back(FromWide(text));
+        }
+        return items;
+    }
+    int StatsPlayerIndex() override { return static_cast<int>(SendMessageW(stats_->PlayerList, CB_GETCURSEL, 0, 0)); }
+    void ChooseStatsPlayer(int index) override {
+        // As the list tells its dialog when the player picks an item.
+        SendMessageW(stats_->PlayerList, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(stats_->Handle(), WM_COMMAND, MAKEWPARAM(TStatsForm::PlayerListId, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(stats_->PlayerList));
+    }
+    TStatsScreen StatsScreen() override {
+        RECT client{};
+        GetClientRect(stats_->Handle(), &client);
+        return stats_->Model()->Layout({client.right, client.bottom});
+    }
+    std::vector<uint32_t> StatsPicture(TSize& size) override { return stats_->Picture(size.Width, size.Height); }
+    void SaveStats(const std::string& utf8Path) override {
+        chosen_ = fs::path(std::u8string(utf8Path.begin(), utf8Path.end())).wstring();
+        Click(stats_->SaveButton);
+        chosen_.reset();
+    }
+    void CloseStats() override { Click(stats_->CloseButton); }
 
     bool HelpOpen() override { return form4_->InModal() && IsWindowVisible(form4_->Handle()); }
     void CloseHelp() override { Click(form4_->Button1); }
@@ -380,6 +416,7 @@ private:
 
     void AnswerBoxes() {
         HWND known[] = {form3_ ? form3_->Handle() : nullptr, form4_ ? form4_->Handle() : nullptr,
+                        stats_ ? stats_->Handle() : nullptr,
                         InputForm != nullptr ? InputForm->Handle() : nullptr, author_};
         struct TFind {
             HWND* known;
@@ -413,6 +450,8 @@ private:
     TForm2* game_ = nullptr;
     TForm3* form3_ = nullptr;
     TForm4* form4_ = nullptr;
+    std::unique_ptr<TStatsForm> stats_;
+    std::optional<std::wstring> chosen_;
     std::vector<std::string> boxes_;
     UINT_PTR boxTimer_ = 0;
     std::unique_ptr<TForm1> splash_;

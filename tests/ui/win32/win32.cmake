@@ -1,8 +1,8 @@
 # The Windows windows' own behaviour, on real windows: the test program runs
 # under Wine with an X server of its own, alone, since it measures the fade.
 add_executable(test_win32_windows ${CMAKE_SOURCE_DIR}/tests/ui/win32/win32_windows.cpp
-  ${CMAKE_SOURCE_DIR}/tests/ui/win32/stats_window.cpp ${ZK_WIN32_RESOURCES})
-target_link_libraries(test_win32_windows PRIVATE zk_win32ui zk_win32 GTest::gtest GTest::gtest_main)
+  ${ZK_WIN32_RESOURCES})
+target_link_libraries(test_win32_windows PRIVATE zk_win32ui GTest::gtest GTest::gtest_main)
 target_include_directories(test_win32_windows PRIVATE ${CMAKE_SOURCE_DIR})
 find_program(ZK_XVFB Xvfb)
 if(ZK_XVFB)
