@@ -8,15 +8,18 @@
 
 #include "common/App.h"
 #include "common/Clock.h"
+#include "common/CommandLine.h"
 #include "common/Cp1251.h"
 #include "common/FilesPlace.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "platform/posix/ClockSeed.h"
 #include "game/GameWindow.h"
+#include "platform/posix/Console.h"
 #include "platform/posix/ErrorMode.h"
 #include "platform/posix/LocalClock.h"
 #include "platform/posix/PosixFolderAccess.h"
+#include "platform/posix/PathCodec.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
@@ -30,12 +33,22 @@
 #include "ui/qt/Unit3.h"
 #include "ui/qt/Unit4.h"
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
     using namespace zk;
+    // The command line comes first, before the display, any window or file:
+    // help, the version and a faulty line print and end here.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(PathFromSystem(argv[i]));
+    const TStartCommand command = StartCommand(args, "zorkubik");
+    if (!command.play) {
+        const bool shown = WriteToConsole(command.text, command.toError);
+        return shown || command.exitCode != 0 ? command.exitCode : 1;
+    }
+
     // Qt needs its application object before any timer or window, so it comes
-    // first; the common library's start-up follows at once. The program takes
-    // no command line: Qt sees the program's name alone, so no argument can
-    // change its platform, style or layout.
+    // first; the common library's start-up follows at once. Qt sees the
+    // program's name alone, so no argument can change its platform, style or
+    // layout.
     int qtArgc = 1;
     TApplication app(qtArgc, argv);
     // The program ends when the fade is over, not when the game window, the

@@ -10,12 +10,14 @@
 
 #include "common/App.h"
 #include "common/Clock.h"
+#include "common/CommandLine.h"
 #include "common/Cp1251.h"
 #include "common/FilesPlace.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "game/GameWindow.h"
 #include "platform/win32/ClockSeed.h"
+#include "platform/win32/Console.h"
 #include "platform/win32/ErrorMode.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileSystem.h"
@@ -51,7 +53,15 @@ void CALLBACK LearnHistory(HWND, UINT, UINT_PTR id, DWORD) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using namespace zk;
-    // The program takes no command line.
+    // The command line comes first, before any window or file: help, the
+    // version and a faulty line are shown and end here.
+    const TStartCommand command = StartCommand(CommandLineArguments(), "zorkubik");
+    if (!command.play) {
+        SetApplicationTitle(W("Зоркубик")); // the message box's caption
+        const bool shown = WriteToConsole(command.text, command.toError);
+        return shown || command.exitCode != 0 ? command.exitCode : 1;
+    }
+
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     RegisterWindowClasses();
