@@ -153,11 +153,9 @@ long_value=99999999999999999999
 
 # --- start: the splash alone, then the game window with the name prompt ----
 start_s=$(date +%s)
-# The program takes no command line: arguments that Qt would obey (another
-# platform, a mirrored layout) change nothing.
-args=()
-[ "$mode" = bad-settings ] && args=(-platform offscreen -reverse)
-(cd / && exec "${launcher[@]}" "$run" "${args[@]}") >"$log" 2>&1 &
+# Started as a menu starts it, with no argument (the command line has a test
+# of its own).
+(cd / && exec "${launcher[@]}" "$run") >"$log" 2>&1 &
 prog_pid=$!
 
 if [ "$mode" = bad-settings ]; then
