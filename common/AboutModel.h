@@ -43,8 +43,9 @@ public:
     TSize Client() const { return {440, 196}; }
     const std::string& FilesDir() const { return filesDir_; }
 
-    // What a press of the item's button (an index into Items) asks for;
-    // Esc and the close box are Close as well.
+    // What a press of the item's button (an index into Items) asks for.
+    // The close box closes the window too; Esc does nothing, as in the
+    // program's other windows.
     TAboutAction Press(size_t item) const;
 
 private:

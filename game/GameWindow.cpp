@@ -25,7 +25,8 @@ std::vector<TMenu> MakeMenu() {
          {Item("N2", "Новая игра", TGameCommand::NewGame, 2), Separator("N4"),
           Item("N5", "Параметры...", TGameCommand::Parameters, 5), Separator("N6"),
           Item("N14", "Выход", TGameCommand::Exit, 4, true)}},
-        {"N15", W("Справка"), {Item("N16", "Вызов справки...", TGameCommand::Help, 1)}},
+        {"N15", W("Справка"),
+         {Item("N16", "Вызов справки...", TGameCommand::Help, 1), Item("N17", "О программе...", TGameCommand::About, 0)}},
     };
 }
 
@@ -80,6 +81,12 @@ void TGameWindowModel::Command(TGameCommand command) {
         session_.GoIdle();
         screen_.ShowField();
         screen_.ShowHelp();
+        break;
+    case TGameCommand::About:
+        // Like the help window, it ends a round in progress.
+        session_.GoIdle();
+        screen_.ShowField();
+        screen_.ShowAbout();
         break;
     case TGameCommand::Exit:
         screen_.CloseWindow();

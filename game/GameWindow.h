@@ -19,7 +19,7 @@ class TTextFiles;
 struct TGameSettings;
 
 // The game window's menu commands.
-enum class TGameCommand { NewGame, Parameters, Exit, Help };
+enum class TGameCommand { NewGame, Parameters, Exit, Help, About };
 
 // One item of a menu: a command with its caption and shortcut (a function
 // key, with Alt or not), or a separator (no caption).
@@ -87,10 +87,11 @@ public:
     virtual void PlaceBoxes(const TLayoutBoxes<int32_t>& boxes) = 0;
     // What has been painted on the field reaches the screen now.
     virtual void ShowField() = 0;
-    // The parameters dialog and the help window, modal; each returns once
-    // closed.
+    // The parameters dialog, the help window and the about window, modal;
+    // each returns once closed.
     virtual void ShowParameters() = 0;
     virtual void ShowHelp() = 0;
+    virtual void ShowAbout() = 0;
     // Closes the window: its modal showing ends.
     virtual void CloseWindow() = 0;
 };

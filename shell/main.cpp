@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "common/AboutModel.h"
 #include "common/App.h"
 #include "common/Clock.h"
 #include "common/CommandLine.h"
@@ -13,8 +14,8 @@
 #include "common/FilesPlace.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
-#include "platform/posix/ClockSeed.h"
 #include "game/GameWindow.h"
+#include "platform/posix/ClockSeed.h"
 #include "platform/posix/Console.h"
 #include "platform/posix/ErrorMode.h"
 #include "platform/posix/LocalClock.h"
@@ -24,6 +25,7 @@
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "ui/qt/AboutWindow.h"
 #include "ui/qt/Application.h"
 #include "ui/qt/AuthorWindow.h"
 #include "ui/qt/LibraryInit.h"
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
     auto form4 = std::make_unique<TForm4>();
     form2->SetParametersDialog(form3.get());
     form2->SetHelpWindow(form4.get());
+    TAboutWindow aboutWindow{TAboutModel(files.ProgramDir())};
+    form2->SetAboutWindow(&aboutWindow);
 
     form1->show();
     // The history is looked through in steps while the splash stands still,

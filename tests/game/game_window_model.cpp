@@ -62,6 +62,7 @@ public:
         if (inDialog) inDialog();
     }
     void ShowHelp() override { calls.push_back("Help"); }
+    void ShowAbout() override { calls.push_back("About"); }
     void CloseWindow() override {
         shown = false;
         calls.push_back("Close");
@@ -240,6 +241,7 @@ TEST_F(GameWindowModel, EachCommandInEachPhase) {
         {TGameCommand::Parameters,
          {"ShowField", "Parameters", "Boxes 500x450 lines 504 client 800x450"}, StateIdle()},
         {TGameCommand::Help, {"ShowField", "Help"}, StateIdle()},
+        {TGameCommand::About, {"ShowField", "About"}, StateIdle()},
         {TGameCommand::Exit, {"Close"}, StateIdle()},
     };
     for (const auto& phase : phases) {

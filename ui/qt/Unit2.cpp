@@ -208,6 +208,10 @@ void TForm2::ShowParameters() {
 void TForm2::ShowHelp() {
     if (helpWindow_ != nullptr) helpWindow_->exec();
 }
+
+void TForm2::ShowAbout() {
+    if (aboutWindow_ != nullptr) aboutWindow_->exec();
+}
 void TForm2::CloseWindow() { close(); }
 void TForm2::InputFields(const TInputRequest& request, TLineList& result) {
     zk::InputFields(request.Caption, request.Prompts, request.Defaults, request.Masks, request.PasswordChars,

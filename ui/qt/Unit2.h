@@ -38,6 +38,7 @@ public:
     // modally; the start-up hands in the program's own.
     void SetParametersDialog(QDialog* dialog) { parametersDialog_ = dialog; }
     void SetHelpWindow(QDialog* window) { helpWindow_ = window; }
+    void SetAboutWindow(QDialog* window) { aboutWindow_ = window; }
 
     // Shows the window modally and returns when it has been closed.
     void ShowModal();
@@ -64,6 +65,7 @@ public:
     void ShowField() override;
     void ShowParameters() override;
     void ShowHelp() override;
+    void ShowAbout() override;
     void CloseWindow() override;
     void InputFields(const TInputRequest& request, TLineList& result) override;
 
@@ -87,6 +89,7 @@ private:
     std::map<std::string, QMenu*> menus_;
     QDialog* parametersDialog_ = nullptr;
     QDialog* helpWindow_ = nullptr;
+    QDialog* aboutWindow_ = nullptr;
     bool centred_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };

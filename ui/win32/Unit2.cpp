@@ -191,6 +191,10 @@ void TForm2::ShowHelp() {
     if (helpWindow_ != nullptr) helpWindow_->ShowModal();
 }
 
+void TForm2::ShowAbout() {
+    if (aboutWindow_ != nullptr) aboutWindow_->ShowModal();
+}
+
 void TForm2::CloseWindow() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
 
 void TForm2::InputFields(const TInputRequest& request, TLineList& result) {

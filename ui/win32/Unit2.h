@@ -33,6 +33,7 @@ public:
     // The parameters dialog and the help window that the menu opens modally.
     void SetParametersDialog(TDialogWindow* dialog) { parametersDialog_ = dialog; }
     void SetHelpWindow(TDialogWindow* window) { helpWindow_ = window; }
+    void SetAboutWindow(TDialogWindow* window) { aboutWindow_ = window; }
 
     // Shows the window modally and returns when it has been closed.
     void ShowModal();
@@ -58,6 +59,7 @@ public:
     void ShowField() override;
     void ShowParameters() override;
     void ShowHelp() override;
+    void ShowAbout() override;
     void CloseWindow() override;
     void InputFields(const TInputRequest& request, TLineList& result) override;
 
@@ -79,6 +81,7 @@ private:
     HACCEL accelerators_ = nullptr;
     TDialogWindow* parametersDialog_ = nullptr;
     TDialogWindow* helpWindow_ = nullptr;
+    TDialogWindow* aboutWindow_ = nullptr;
     bool centred_ = false;
     bool inModal_ = false;
     bool closed_ = false;
