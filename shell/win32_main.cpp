@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "common/AboutModel.h"
 #include "common/App.h"
 #include "common/Clock.h"
 #include "common/CommandLine.h"
@@ -25,6 +26,7 @@
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "ui/win32/AboutWindow.h"
 #include "ui/win32/AuthorWindow.h"
 #include "ui/win32/LibraryInit.h"
 #include "ui/win32/Unit1.h"
@@ -98,6 +100,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     TForm4 form4;
     form2.SetParametersDialog(&form3);
     form2.SetHelpWindow(&form4);
+    TAboutWindow aboutWindow{TAboutModel(files.ProgramDir())};
+    form2.SetAboutWindow(&aboutWindow);
 
     form1.Show();
     // The history is looked through in steps while the splash stands still,
