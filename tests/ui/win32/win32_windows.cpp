@@ -397,5 +397,39 @@ TEST_F(AboutWindow, DrawsTheModelAndOpensThePlayersFolder) {
     EXPECT_FALSE(IsWindowVisible(about.Handle()));
 }
 
+// --- Version resource ---------------------------------------------------------------
+
+// The version Windows shows in zorkubik.exe's properties is the build's.
+TEST(VersionResource, TheProgramCarriesTheBuildsVersion) {
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
+    path = path.substr(0, path.find_last_of(L'\\') + 1) + L"zorkubik.exe";
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version resource";
+    std::vector<char> block(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, block.data()));
+    const auto text = [&](const wchar_t* name) {
+        void* value = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\041904B0\\") + name;
+        if (!VerQueryValueW(block.data(), key.c_str(), &value, &length) || length == 0) return std::wstring();
+        return std::wstring(static_cast<const wchar_t*>(value));
+    };
+    const std::wstring version = ToWide(ZK_VERSION);
+    EXPECT_EQ(text(L"ProductVersion"), version);
+    EXPECT_EQ(text(L"FileVersion"), version);
+    EXPECT_EQ(text(L"ProductName"), ToWide(W("Зоркубик")));
+    EXPECT_NE(text(L"LegalCopyright").find(L"GPL-3.0-or-later"), std::wstring::npos);
+    void* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", &fixed, &length));
+    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+    const auto& info = *static_cast<const VS_FIXEDFILEINFO*>(fixed);
+    EXPECT_EQ(info.dwFileVersionMS, MAKELONG(ZK_VERSION_MINOR, ZK_VERSION_MAJOR));
+    EXPECT_EQ(info.dwFileVersionLS, MAKELONG(0, ZK_VERSION_PATCH));
+    EXPECT_EQ(info.dwProductVersionMS, info.dwFileVersionMS);
+}
+
 } // namespace
 } // namespace zk
