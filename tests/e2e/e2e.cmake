@@ -14,6 +14,16 @@ if((ZK_BUILD_UI OR WIN32) AND TARGET zorkubik AND NOT ZK_SANITIZE)
   set_tests_properties(command_line PROPERTIES TIMEOUT 300 ENVIRONMENT ZK_EXPECTED_VERSION=${PROJECT_VERSION})
   find_program(ZK_XVFB Xvfb)
   find_program(ZK_XDOTOOL xdotool)
+  find_program(ZK_ICONV iconv)
+  # The Windows installer: installed, played from its Start menu entry and
+  # uninstalled under Wine, in a prefix of its own made anew each run.
+  if(WIN32 AND ZK_SETUP AND ZK_XVFB AND ZK_XDOTOOL AND ZK_ICONV)
+    add_test(NAME installer
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/installer.sh ${ZK_SETUP} ${CMAKE_BINARY_DIR}/wineprefix-installer)
+    set_tests_properties(installer PROPERTIES TIMEOUT 300 ENVIRONMENT ZK_EXPECTED_VERSION=${PROJECT_VERSION})
+  elseif(WIN32)
+    message(STATUS "makensis, Xvfb, xdotool or iconv missing: the installer's test is left out")
+  endif()
   find_program(ZK_XWININFO xwininfo)
   find_program(ZK_XDPYINFO xdpyinfo)
   find_program(ZK_IMPORT import)
