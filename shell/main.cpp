@@ -69,18 +69,21 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(ToQ(ApplicationTitle()));
 
     // The folder of the two files, chosen once: the player's data folder for
-    // the installed program, the executable's own for a copy anywhere else.
+    // the installed program, the executable's own for a copy anywhere else
+    // (or the data folder when the copy's folder cannot be written).
     TPosixFolderAccess folders;
-    TTextFiles files(fileSystem, random,
-                     ChooseFilesDir(folders, ExeDir(fileSystem), ZK_INSTALLED_BINDIR, UserDataDir("zorkubik"),
-                                    {W("Программа.ini"), W("История.txt")}));
+    const TFilesPlace place = ChooseFilesPlace(folders, ExeDir(fileSystem), ZK_INSTALLED_BINDIR,
+                                               UserDataDir("zorkubik"), {W("Программа.ini"), W("История.txt")});
+    TTextFiles files(fileSystem, random, place.Dir);
 
     // Each form's creation handler shows its own errors in the error box and
     // start-up goes on. The game window's creation begins with the settings
     // file's rewrite.
     TGameSettings settings;
     auto form1 = std::make_unique<TForm1>();
-    TSettingsFile settingsFile(files, settings);
+    // A read-only copy's stored settings come along while the data folder
+    // has none of its own.
+    TSettingsFile settingsFile(files, settings, place.StoredFile(folders, W("Программа.ini")));
     auto form2 = std::make_unique<TForm2>(settings);
     TGameWindowModel game(*form2, files, settingsFile, settings, clock, localClock, random);
     form2->Attach(game);

@@ -80,16 +80,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // data folder when the player can write neither the folder nor the files
     // in it (a copy in a shared or protected folder).
     TWin32FolderAccess folders;
-    TTextFiles files(fileSystem, random,
-                     ChooseFilesDir(folders, ExeDir(fileSystem), "", UserDataDir(W("Зоркубик")),
-                                    {W("Программа.ini"), W("История.txt")}));
+    const TFilesPlace place = ChooseFilesPlace(folders, ExeDir(fileSystem), "", UserDataDir(W("Зоркубик")),
+                                               {W("Программа.ini"), W("История.txt")});
+    TTextFiles files(fileSystem, random, place.Dir);
 
     // Each form's creation handler shows its own errors in the error box and
     // start-up goes on. The game window's creation begins with the settings
     // file's rewrite.
     TGameSettings settings;
     TForm1 form1;
-    TSettingsFile settingsFile(files, settings);
+    // A read-only copy's stored settings come along while the data folder
+    // has none of its own.
+    TSettingsFile settingsFile(files, settings, place.StoredFile(folders, W("Программа.ini")));
     TForm2 form2(settings);
     TGameWindowModel game(form2, files, settingsFile, settings, clock, localClock, random);
     form2.Attach(game);
