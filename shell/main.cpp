@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     // program's name alone, so no argument can change its platform, style or
     // layout.
     int qtArgc = 1;
+    IgnoreMissingRuntimeDirWarning();
     TApplication app(qtArgc, argv);
     // The program ends when the fade is over, not when the game window, the
     // last window on the screen at that moment, closes.

@@ -154,8 +154,9 @@ long_value=99999999999999999999
 # --- start: the splash alone, then the game window with the name prompt ----
 start_s=$(date +%s)
 # Started as a menu starts it, with no argument (the command line has a test
-# of its own).
-(cd / && exec "${launcher[@]}" "$run") >"$log" 2>&1 &
+# of its own), and in a session that gives no XDG_RUNTIME_DIR (a start through
+# su or from a plain X server), which the program must not complain of.
+(cd / && exec env -u XDG_RUNTIME_DIR "${launcher[@]}" "$run") >"$log" 2>&1 &
 prog_pid=$!
 
 if [ "$mode" = bad-settings ]; then
@@ -443,4 +444,6 @@ expected_rest=$(printf '%s\r\n' "   Параметры: dlinax = 10; dlinay = 10
 actual_rest=$(tail -n +2 "$history" | od -An -tx1)
 [ "$actual_rest" = "$expected_rest" ] || fail "История.txt: $(tail -n +2 "$history" | iconv -f CP1251 -t UTF-8 | od -c)"
 check_files_left
+# A normal start and game print nothing (Wine's own messages aside).
+[ ${#launcher[@]} -gt 0 ] || [ ! -s "$log" ] || fail "the program printed: $(cat "$log")"
 echo "whole program: passed (fade $fade_ms ms: $fade_steps)"
