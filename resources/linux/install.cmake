@@ -70,8 +70,15 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zorkubik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-# The Debian revision of the package, as its changelog names it.
+# The Debian revision of the package, as its changelog names it. The
+# changelog's newest entry must be this very version, so that a new version
+# of the project cannot ship a package whose changelog says otherwise.
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+file(STRINGS ${ZK_LINUX}/changelog.Debian ZK_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT ZK_CHANGELOG_TOP MATCHES "^zorkubik \\(${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}\\) ")
+  message(FATAL_ERROR "resources/linux/changelog.Debian begins with '${ZK_CHANGELOG_TOP}', "
+                      "not with version ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
+endif()
 set(CPACK_PACKAGE_CONTACT "Zorkubik developers <zorkubik@zorkubik.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "memory game: put your cube where the last red cube stood")
 set(CPACK_PACKAGE_DESCRIPTION
