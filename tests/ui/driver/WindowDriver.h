@@ -87,6 +87,15 @@ public:
     virtual bool HelpOpen() = 0;
     virtual void CloseHelp() = 0;
 
+    // The about window: the folder it names (as Folder() spells it), its
+    // button that opens that folder, and its closing button. The folders
+    // handed to the file manager are recorded, none opened.
+    virtual bool AboutOpen() = 0;
+    virtual std::string AboutFolder() = 0;
+    virtual void OpenAboutFolder() = 0;
+    virtual std::vector<std::string> FoldersOpened() = 0;
+    virtual void CloseAbout() = 0;
+
     // Every error or message box shown since the driver was made, in order:
     // its text. Each was closed with its "OK" as soon as it showed.
     virtual std::vector<std::string> Boxes() = 0;
