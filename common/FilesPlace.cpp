@@ -20,16 +20,20 @@ bool FilesWritableIn(TFolderAccess& folders, std::string_view dir, const std::ve
 
 } // namespace
 
-std::string ChooseFilesDir(TFolderAccess& folders, std::string_view programDir, std::string_view installedDir,
-                           std::string_view dataDir, const std::vector<std::string>& names) {
+std::string TFilesPlace::StoredFile(const TFolderAccess& folders, std::string_view name) const {
+    return StoredDir.empty() ? std::string() : Join(folders, StoredDir, name);
+}
+
+TFilesPlace ChooseFilesPlace(TFolderAccess& folders, std::string_view programDir, std::string_view installedDir,
+                             std::string_view dataDir, const std::vector<std::string>& names) {
     const bool installed = !installedDir.empty() && folders.SameDir(programDir, installedDir);
     if (installed) {
         if (!dataDir.empty()) folders.MakeDirs(dataDir);
-        return std::string(dataDir);
+        return {std::string(dataDir), ""};
     }
-    if (FilesWritableIn(folders, programDir, names)) return std::string(programDir);
-    if (folders.MakeDirs(dataDir)) return std::string(dataDir);
-    return std::string(programDir);
+    if (FilesWritableIn(folders, programDir, names)) return {std::string(programDir), ""};
+    if (folders.MakeDirs(dataDir)) return {std::string(dataDir), std::string(programDir)};
+    return {std::string(programDir), ""};
 }
 
 } // namespace zk

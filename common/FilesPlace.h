@@ -23,6 +23,20 @@ public:
     virtual bool MakeDirs(std::string_view dir) = 0;
 };
 
+// Where the program's files are kept, chosen once at start.
+struct TFilesPlace {
+    // The folder that holds the program's files.
+    std::string Dir;
+    // The program's own folder when the files are kept in the data folder
+    // only because that folder cannot be written (a read-only copy): the
+    // files stored there are read, and never written. Empty otherwise.
+    std::string StoredDir;
+
+    // A stored file's full path in StoredDir (with the folders' separator),
+    // or an empty text without one.
+    std::string StoredFile(const TFolderAccess& folders, std::string_view name) const;
+};
+
 // The folder that holds the program's files (names), chosen once at start:
 // - the player's data folder (dataDir, an absolute path) when the program
 //   runs from its installed folder (installedDir; empty for a build that is
@@ -33,10 +47,11 @@ public:
 //   its files beside itself: when it may create files there, or when every
 //   one of the files is there already and may be written;
 // - otherwise the data folder, so that a copy in a folder the player cannot
-//   write keeps its settings and history all the same;
+//   write keeps its settings and history all the same (with the program's
+//   folder as StoredDir);
 // - the program's folder as the last resort, when the data folder cannot be
 //   made.
-std::string ChooseFilesDir(TFolderAccess& folders, std::string_view programDir, std::string_view installedDir,
-                           std::string_view dataDir, const std::vector<std::string>& names);
+TFilesPlace ChooseFilesPlace(TFolderAccess& folders, std::string_view programDir, std::string_view installedDir,
+                             std::string_view dataDir, const std::vector<std::string>& names);
 
 } // namespace zk

@@ -7,6 +7,7 @@
 #include "common/TextHelpers.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "stats/StatsCommand.h"
 #include "stats/StatsWindow.h"
 
 namespace zk {
@@ -27,7 +28,8 @@ std::vector<TMenu> MakeMenu() {
           Item("N5", "Параметры...", TGameCommand::Parameters, 5),
           Item("N7", "Статистика...", TGameCommand::Statistics, 4), Separator("N6"),
           Item("N14", "Выход", TGameCommand::Exit, 4, true)}},
-        {"N15", W("Справка"), {Item("N16", "Вызов справки...", TGameCommand::Help, 1)}},
+        {"N15", W("Справка"),
+         {Item("N16", "Вызов справки...", TGameCommand::Help, 1), Item("N17", "О программе...", TGameCommand::About, 0)}},
     };
 }
 
@@ -82,7 +84,7 @@ void TGameWindowModel::Command(TGameCommand command) {
         session_.GoIdle();
         screen_.ShowField();
         // The history is read anew each time, the current player's first.
-        TStatsWindowModel stats(files_, {historyPath_}, session_.PlayerName, clock_);
+        TStatsWindowModel stats(files_, HistoriesToRead(files_, storedHistory_), session_.PlayerName, clock_);
         screen_.ShowStatistics(stats);
         break;
     }
@@ -90,6 +92,12 @@ void TGameWindowModel::Command(TGameCommand command) {
         session_.GoIdle();
         screen_.ShowField();
         screen_.ShowHelp();
+        break;
+    case TGameCommand::About:
+        // Like the help window, it ends a round in progress.
+        session_.GoIdle();
+        screen_.ShowField();
+        screen_.ShowAbout();
         break;
     case TGameCommand::Exit:
         screen_.CloseWindow();

@@ -20,7 +20,7 @@ class TTextFiles;
 struct TGameSettings;
 
 // The game window's menu commands.
-enum class TGameCommand { NewGame, Parameters, Statistics, Exit, Help };
+enum class TGameCommand { NewGame, Parameters, Statistics, Exit, Help, About };
 
 // One item of a menu: a command with its caption and shortcut (a function
 // key, with Alt or not), or a separator (no caption).
@@ -88,10 +88,11 @@ public:
     virtual void PlaceBoxes(const TLayoutBoxes<int32_t>& boxes) = 0;
     // What has been painted on the field reaches the screen now.
     virtual void ShowField() = 0;
-    // The parameters dialog and the help window, modal; each returns once
-    // closed.
+    // The parameters dialog, the help window and the about window, modal;
+    // each returns once closed.
     virtual void ShowParameters() = 0;
     virtual void ShowHelp() = 0;
+    virtual void ShowAbout() = 0;
     // The statistics window over the model's history, modal; returns once
     // closed.
     virtual void ShowStatistics(TStatsWindowModel& stats) = 0;
@@ -128,6 +129,9 @@ public:
     TGameSession& Session() { return session_; }
     // The full path of the history file, once created.
     const std::string& HistoryPath() const { return historyPath_; }
+    // A read-only copy's own history, which the statistics read before the
+    // one the program writes; empty for none.
+    void SetStoredHistory(const std::string& path) { storedHistory_ = path; }
 
     // TSessionHost.
     bool IsShown() override;
@@ -156,6 +160,7 @@ private:
     TRandomSource& random_;
     TGameSession session_;
     std::string historyPath_;
+    std::string storedHistory_;
     // The texts the two lines show, once set.
     std::optional<std::string> status_;
     std::optional<std::string> keys_;

@@ -11,7 +11,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick openbox
   qt6-translations-l10n
-  desktop-file-utils appstream groff-base dpkg-dev file
+  desktop-file-utils appstream groff-base dpkg-dev file lintian nsis
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64
 )
 

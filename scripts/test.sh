@@ -6,10 +6,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 jobs=$(nproc)
+# ctest names a skipped test but not why: each one's reason, from the run's log.
+skip_reasons() {
+    awk '/^\[ RUN      \] /{name=$4} /: Skipped$/{getline reason; print "skipped: " name ": " reason}' \
+        "$1/Testing/Temporary/LastTest.log" 2>/dev/null || true
+}
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 600)
+skip_reasons build
 
 # The Debian package, from a build of its own made for /usr: built, and as
 # root installed with apt-get, played by another user and removed.
@@ -23,9 +29,11 @@ rm -f build-deb/zorkubik_*.deb
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON -DZK_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900)
+skip_reasons build-asan
 
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-win -j"$jobs"
 # Under a heavy parallel load a Wine process now and then ends at its start,
 # before the test's first line: a failed test is run again, up to 3 times.
 (cd build-win && ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:3)
+skip_reasons build-win

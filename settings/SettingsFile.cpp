@@ -30,8 +30,9 @@ std::string Header() { return Fill(W("[Программа: %s]"), {ApplicationTi
 
 } // namespace
 
-TSettingsFile::TSettingsFile(TTextFiles& files, TGameSettings& settings)
-    : files_(files), settings_(settings), path_(files.ProgramFile(W("Программа.ini"))) {
+TSettingsFile::TSettingsFile(TTextFiles& files, TGameSettings& settings, std::string storedPath)
+    : files_(files), settings_(settings), path_(files.ProgramFile(W("Программа.ini"))),
+      storedPath_(std::move(storedPath)) {
     RewriteSettingsFile();
 }
 
@@ -46,18 +47,27 @@ TSettingsFile::TSettingsFile(TTextFiles& files, TGameSettings& settings)
 // in a folder that cannot be listed) still holds the player's values: the
 // defaults are then used in memory only and the file is left as it is, so
 // that an unlucky start never wipes the stored settings.
+//
+// With no file of its own yet, the settings carried beside a read-only copy
+// are the old file: read, never written. When they exist but cannot be read
+// now, the defaults are used in memory and no file is made, so that the next
+// start tries them again; saving from the dialog makes it.
 void TSettingsFile::RewriteSettingsFile() {
-    const bool loaded = LoadLayout();
+    if (!storedPath_.empty() && !files_.NameTaken(path_) && files_.NameTaken(storedPath_)) {
+        if (LoadLayout(storedPath_)) files_.SaveLines(list_, path_);
+        return;
+    }
+    const bool loaded = LoadLayout(path_);
     unread_ = !loaded && files_.NameTaken(path_);
     if (!unread_) files_.SaveLines(list_, path_);
 }
 
-bool TSettingsFile::LoadLayout() {
+bool TSettingsFile::LoadLayout(const std::string& path) {
     std::vector<std::string_view> keys;
     for (const auto& k : kKeys) keys.push_back(k.key);
     TKeyLines found(keys);
     const bool loaded = files_.ReadLines(
-        path_, [&](std::string_view part) { found.Part(part); }, [&] { found.EndLine(); });
+        path, [&](std::string_view part) { found.Part(part); }, [&] { found.EndLine(); });
     if (!loaded) found = TKeyLines(keys); // nothing half-read counts
 
     TLineList layout;
@@ -71,7 +81,7 @@ bool TSettingsFile::LoadLayout() {
 }
 
 bool TSettingsFile::ReloadIfUnread() {
-    if (!unread_ || !LoadLayout()) return false;
+    if (!unread_ || !LoadLayout(path_)) return false;
     unread_ = false;
     files_.SaveLines(list_, path_);
     ReadSettings();
@@ -92,7 +102,7 @@ void TSettingsFile::ReadSettings() {
 void TSettingsFile::SaveSettings() {
     if (unread_) {
         // The stored file is the one to change, not the defaults.
-        if (!LoadLayout()) return;
+        if (!LoadLayout(path_)) return;
         unread_ = false;
     }
     for (const auto& k : kKeys) WriteKey(list_, k.key, std::to_string(settings_.*k.field));

@@ -12,9 +12,15 @@ struct TGameSettings;
 // lines as kept in memory for the whole run. Making it rewrites the file
 // into its layout (RewriteSettingsFile), so that the path and the lines are
 // in place before anything can read or save them.
+//
+// storedPath names the settings that a copy of the program carries beside
+// itself in a folder it cannot write (empty when there are none to carry):
+// while the program's own file does not exist yet, the rewrite starts from
+// those, reading them and never writing there, so that the player's stored
+// values come along into the data folder.
 class TSettingsFile {
 public:
-    TSettingsFile(TTextFiles& files, TGameSettings& settings);
+    TSettingsFile(TTextFiles& files, TGameSettings& settings, std::string storedPath = {});
     TSettingsFile(const TSettingsFile&) = delete;
     TSettingsFile& operator=(const TSettingsFile&) = delete;
 
@@ -39,11 +45,12 @@ public:
 private:
     void RewriteSettingsFile();
     // Reads the file's key lines into the layout; true when it was read.
-    bool LoadLayout();
+    bool LoadLayout(const std::string& path);
 
     TTextFiles& files_;
     TGameSettings& settings_;
     std::string path_;
+    std::string storedPath_;
     TLineList list_;
     bool unread_ = false;
 };

@@ -5,91 +5,94 @@
 
 #include <QTimer>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
+#include "common/AboutModel.h"
 #include "common/App.h"
 #include "common/Clock.h"
+#include "common/CommandLine.h"
 #include "common/Cp1251.h"
 #include "common/FilesPlace.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
-#include "platform/posix/ClockSeed.h"
 #include "game/GameWindow.h"
+#include "platform/posix/ClockSeed.h"
+#include "platform/posix/Console.h"
 #include "platform/posix/ErrorMode.h"
 #include "platform/posix/LocalClock.h"
 #include "platform/posix/PosixFolderAccess.h"
+#include "platform/posix/PathCodec.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "stats/StatsCommand.h"
+#include "ui/qt/AboutWindow.h"
 #include "ui/qt/Application.h"
 #include "ui/qt/AuthorWindow.h"
 #include "ui/qt/LibraryInit.h"
-#include "ui/qt/QtText.h"
 #include "ui/qt/StatsWindow.h"
+#include "ui/qt/QtText.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/Unit3.h"
 #include "ui/qt/Unit4.h"
 
-namespace {
-
-// The folder of the two files, chosen once: the player's data folder for
-// the installed program, the executable's own for a copy anywhere else.
-std::string FilesDir(zk::TFileSystem& fileSystem) {
-    using namespace zk;
-    TPosixFolderAccess folders;
-    return ChooseFilesDir(folders, ExeDir(fileSystem), ZK_INSTALLED_BINDIR, UserDataDir("zorkubik"),
-                          {W("Программа.ini"), W("История.txt")});
-}
-
-// `--stats [NAME]` and `--csv FILE` run without any window; nothing when the
-// arguments ask for neither.
-std::optional<int> RunCommandLine(const std::vector<std::string>& args) {
-    using namespace zk;
-    if (const std::string error = StatsOptionError(args); !error.empty()) {
-        std::cerr << error << '\n';
-        return 2;
-    }
-    const std::optional<TStatsOption> option = FindStatsOption(args);
-    if (!option) return std::nullopt;
-    TPosixFileSystem fileSystem;
-    TRandom random;
-    random.Seed(ClockSeed());
-    TTextFiles files(fileSystem, random, FilesDir(fileSystem));
-    const std::vector<std::string> histories{files.HistoryPath()};
-    if (option->Kind == TStatsOption::Stats) return RunStatsCommand(files, histories, option->Argument, std::cout, std::cerr);
-    // The file is named from the folder the command was given in: the file
-    // routines move the current directory to the program's files.
-    std::error_code ec;
-    const std::string csv = std::filesystem::absolute(*option->Argument, ec).string();
-    return RunCsvCommand(files, histories, ec ? *option->Argument : csv, std::cout, std::cerr);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     using namespace zk;
-    if (const std::optional<int> code = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc))) return *code;
+    // The command line comes first, before the display, any window or file:
+    // help, the version and a faulty line print and end here.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(PathFromSystem(argv[i]));
+    const TStartCommand command = StartCommand(args, "zorkubik");
+    if (!command.play) {
+        const bool shown = WriteToConsole(command.text, command.toError);
+        return shown || command.exitCode != 0 ? command.exitCode : 1;
+    }
+    // The statistics options read the history of the folder the game would
+    // use and end, with no window.
+    TPosixFileSystem fileSystem;
+    TRandom random;
+    TPosixFolderAccess folders;
+    const auto choosePlace = [&] {
+        // The folder of the two files, chosen once: the player's data folder
+        // for the installed program, the executable's own for a copy anywhere
+        // else (or the data folder when the copy's folder cannot be written).
+        return ChooseFilesPlace(folders, ExeDir(fileSystem), ZK_INSTALLED_BINDIR, UserDataDir("zorkubik"),
+                                {W("Программа.ini"), W("История.txt")});
+    };
+    if (command.line.Has("stats") || command.line.Has("csv")) {
+        random.Seed(ClockSeed());
+        const TFilesPlace place = choosePlace();
+        TTextFiles files(fileSystem, random, place.Dir);
+        // A file named on the command line is named from the folder the
+        // command was given in: the file routines move the current directory.
+        const auto fullPath = [](const std::string& name) {
+            std::error_code ec;
+            const std::filesystem::path full = std::filesystem::absolute(SystemPath(name), ec);
+            return ec ? name : PathFromSystem(full.string());
+        };
+        const std::optional<TStatsRun> run = RunStatsOptions(
+            command.line, files, HistoriesToRead(files, place.StoredFile(folders, W("История.txt"))), fullPath);
+        if (!run->Out.empty()) WriteToConsole(run->Out, false);
+        if (!run->Err.empty()) WriteToConsole(run->Err, true);
+        return run->ExitCode;
+    }
+
     // Qt needs its application object before any timer or window, so it comes
-    // first; the common library's start-up follows at once. Beyond the two
-    // statistics options the program takes no command line: Qt sees the program's name alone, so no argument can
-    // change its platform, style or layout.
+    // first; the common library's start-up follows at once. Qt sees the
+    // program's name alone, so no argument can change its platform, style or
+    // layout.
     int qtArgc = 1;
+    IgnoreMissingRuntimeDirWarning();
     TApplication app(qtArgc, argv);
     // The program ends when the fade is over, not when the game window, the
     // last window on the screen at that moment, closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TPosixFileSystem fileSystem;
     TMonotonicClock clock;
     TPosixLocalClock localClock;
-    TRandom random;
     const std::unique_ptr<tFotoAutor> watcher(InitCommonLibrary(random, ClockSeed(), FailCriticalErrors));
 
     SetApplicationTitle(W("Зоркубик"));
@@ -97,14 +100,17 @@ int main(int argc, char** argv) {
     // window caption by the window system integration.
     QCoreApplication::setApplicationName(ToQ(ApplicationTitle()));
 
-    TTextFiles files(fileSystem, random, FilesDir(fileSystem));
+    const TFilesPlace place = choosePlace();
+    TTextFiles files(fileSystem, random, place.Dir);
 
     // Each form's creation handler shows its own errors in the error box and
     // start-up goes on. The game window's creation begins with the settings
     // file's rewrite.
     TGameSettings settings;
     auto form1 = std::make_unique<TForm1>();
-    TSettingsFile settingsFile(files, settings);
+    // A read-only copy's stored settings come along while the data folder
+    // has none of its own.
+    TSettingsFile settingsFile(files, settings, place.StoredFile(folders, W("Программа.ini")));
     auto form2 = std::make_unique<TForm2>(settings);
     TGameWindowModel game(*form2, files, settingsFile, settings, clock, localClock, random);
     form2->Attach(game);
@@ -115,8 +121,11 @@ int main(int argc, char** argv) {
     auto form4 = std::make_unique<TForm4>();
     form2->SetParametersDialog(form3.get());
     form2->SetHelpWindow(form4.get());
+    TAboutWindow aboutWindow{TAboutModel(files.ProgramDir())};
+    form2->SetAboutWindow(&aboutWindow);
     auto statsForm = std::make_unique<TStatsForm>();
     form2->SetStatsWindow(statsForm.get());
+    game.SetStoredHistory(place.StoredFile(folders, W("История.txt")));
 
     form1->show();
     // The history is looked through in steps while the splash stands still,

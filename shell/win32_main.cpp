@@ -6,31 +6,31 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <shellapi.h>
-
-#include <algorithm>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "common/AboutModel.h"
 #include "common/App.h"
 #include "common/Clock.h"
+#include "common/CommandLine.h"
 #include "common/Cp1251.h"
 #include "common/FilesPlace.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "game/GameWindow.h"
 #include "platform/win32/ClockSeed.h"
+#include "platform/win32/Console.h"
 #include "platform/win32/ErrorMode.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/PathCodec.h"
 #include "platform/win32/Win32FolderAccess.h"
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "stats/StatsCommand.h"
+#include "ui/win32/AboutWindow.h"
 #include "ui/win32/AuthorWindow.h"
 #include "ui/win32/LibraryInit.h"
 #include "ui/win32/StatsWindow.h"
@@ -56,136 +56,73 @@ void CALLBACK LearnHistory(HWND, UINT, UINT_PTR id, DWORD) {
     SetTimer(nullptr, 0, USER_TIMER_MINIMUM, LearnHistoryStep);
 }
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-// The arguments after the program's name, in UTF-8.
-std::vector<std::string> Arguments() {
-    std::vector<std::string> args;
-    int argc = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argv == nullptr) return args;
-    for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
-    LocalFree(argv);
-    return args;
-}
-
-// The output of a program without a console of its own: the handle it was
-// given (a file or a pipe), or else the console of the program that
-// started it, when there is one.
-HANDLE Output(DWORD which, bool& attached) {
-    HANDLE h = GetStdHandle(which);
-    if (h != nullptr && h != INVALID_HANDLE_VALUE) return h;
-    if (!attached) attached = AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
-    if (!attached) return nullptr;
-    h = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, 0, nullptr);
-    return h == INVALID_HANDLE_VALUE ? nullptr : h;
-}
-
-// UTF-8 text to a console as its characters, to a file or a pipe as bytes.
-void Write(HANDLE h, const std::string& utf8) {
-    if (h == nullptr || utf8.empty()) return;
-    DWORD mode = 0;
-    if (GetConsoleMode(h, &mode)) {
-        const std::wstring text = Wide(utf8);
-        DWORD written = 0;
-        WriteConsoleW(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        return;
-    }
-    size_t at = 0;
-    while (at < utf8.size()) {
-        DWORD written = 0;
-        const DWORD n = static_cast<DWORD>(std::min<size_t>(utf8.size() - at, 1u << 20));
-        if (!WriteFile(h, utf8.data() + at, n, &written, nullptr) || written == 0) return;
-        at += written;
-    }
-}
-
-// The folder of the two files, chosen once: the executable's own, where a
-// copy carried anywhere keeps its files beside itself; the player's data
-// folder when the player can write neither the folder nor the files in it
-// (a copy in a shared or protected folder).
-std::string FilesDir(zk::TFileSystem& fileSystem) {
-    using namespace zk;
-    TWin32FolderAccess folders;
-    return ChooseFilesDir(folders, ExeDir(fileSystem), "", UserDataDir(W("Зоркубик")),
-                          {W("Программа.ini"), W("История.txt")});
-}
-
-// `--stats [NAME]` and `--csv FILE` run without any window and write to
-// the console the program was started from; nothing when the arguments ask
-// for neither.
-std::optional<int> RunCommandLine(const std::vector<std::string>& args) {
-    using namespace zk;
-    std::ostringstream out, err;
-    std::optional<int> code;
-    if (const std::string error = StatsOptionError(args); !error.empty()) {
-        err << error << '\n';
-        code = 2;
-    } else if (const std::optional<TStatsOption> option = FindStatsOption(args)) {
-        TWin32FileSystem fileSystem;
-        TRandom random;
-        random.Seed(ClockSeed());
-        TTextFiles files(fileSystem, random, FilesDir(fileSystem));
-        const std::vector<std::string> histories{files.HistoryPath()};
-        if (option->Kind == TStatsOption::Stats) {
-            code = RunStatsCommand(files, histories, option->Argument, out, err);
-        } else {
-            // The file is named from the folder the command was given in: the
-            // file routines move the current directory to the program's files.
-            const std::wstring given = Wide(*option->Argument);
-            std::wstring full(32768, L'\0');
-            const DWORD n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-            full.resize(n > 0 && n < full.size() ? n : 0);
-            code = RunCsvCommand(files, histories, full.empty() ? *option->Argument : Utf8(full), out, err);
-        }
-    }
-    if (!code) return std::nullopt;
-    bool attached = false;
-    Write(Output(STD_OUTPUT_HANDLE, attached), out.str());
-    Write(Output(STD_ERROR_HANDLE, attached), err.str());
-    return code;
-}
-
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using namespace zk;
-    if (const std::optional<int> code = RunCommandLine(Arguments())) return *code;
-    // Beyond the two statistics options the program takes no command line.
+    // The command line comes first, before any window or file: help, the
+    // version and a faulty line are shown and end here.
+    const TStartCommand command = StartCommand(CommandLineArguments(), "zorkubik");
+    if (!command.play) {
+        SetApplicationTitle(W("Зоркубик")); // the message box's caption
+        const bool shown = WriteToConsole(command.text, command.toError);
+        return shown || command.exitCode != 0 ? command.exitCode : 1;
+    }
+
+    TWin32FileSystem fileSystem;
+    TRandom random;
+    TWin32FolderAccess folders;
+    const auto choosePlace = [&] {
+        // The folder of the two files, chosen once: the executable's own,
+        // where a copy carried anywhere keeps its files beside itself; the
+        // player's data folder when the player can write neither the folder
+        // nor the files in it (a copy in a shared or protected folder).
+        return ChooseFilesPlace(folders, ExeDir(fileSystem), "", UserDataDir(W("Зоркубик")),
+                                {W("Программа.ini"), W("История.txt")});
+    };
+    // The statistics options read the history of the folder the game would
+    // use and end, with no window; they write to the console the program
+    // was started from.
+    if (command.line.Has("stats") || command.line.Has("csv")) {
+        SetApplicationTitle(W("Зоркубик"));
+        random.Seed(ClockSeed());
+        const TFilesPlace place = choosePlace();
+        TTextFiles files(fileSystem, random, place.Dir);
+        // A file named on the command line is named from the folder the
+        // command was given in: the file routines move the current directory.
+        const auto fullPath = [](const std::string& name) {
+            const std::wstring given = SystemPath(name);
+            std::wstring full(32768, L'\0');
+            const DWORD n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+            return n > 0 && n < full.size() ? PathFromSystem(std::wstring_view(full.data(), n)) : name;
+        };
+        const std::optional<TStatsRun> run = RunStatsOptions(
+            command.line, files, HistoriesToRead(files, place.StoredFile(folders, W("История.txt"))), fullPath);
+        if (!run->Out.empty()) WriteToConsole(run->Out, false);
+        if (!run->Err.empty()) WriteToConsole(run->Err, true);
+        return run->ExitCode;
+    }
+
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     RegisterWindowClasses();
 
-    TWin32FileSystem fileSystem;
     TPerformanceCounterClock clock;
     TWin32LocalClock localClock;
-    TRandom random;
     const std::unique_ptr<tFotoAutor> watcher(InitCommonLibrary(random, ClockSeed(), FailCriticalErrors));
 
     SetApplicationTitle(W("Зоркубик"));
-    TTextFiles files(fileSystem, random, FilesDir(fileSystem));
+    const TFilesPlace place = choosePlace();
+    TTextFiles files(fileSystem, random, place.Dir);
 
     // Each form's creation handler shows its own errors in the error box and
     // start-up goes on. The game window's creation begins with the settings
     // file's rewrite.
     TGameSettings settings;
     TForm1 form1;
-    TSettingsFile settingsFile(files, settings);
+    // A read-only copy's stored settings come along while the data folder
+    // has none of its own.
+    TSettingsFile settingsFile(files, settings, place.StoredFile(folders, W("Программа.ini")));
     TForm2 form2(settings);
     TGameWindowModel game(form2, files, settingsFile, settings, clock, localClock, random);
     form2.Attach(game);
@@ -196,8 +133,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     TForm4 form4;
     form2.SetParametersDialog(&form3);
     form2.SetHelpWindow(&form4);
+    TAboutWindow aboutWindow{TAboutModel(files.ProgramDir())};
+    form2.SetAboutWindow(&aboutWindow);
     TStatsForm statsForm;
     form2.SetStatsWindow(&statsForm);
+    game.SetStoredHistory(place.StoredFile(folders, W("История.txt")));
 
     form1.Show();
     // The history is looked through in steps while the splash stands still,

@@ -1,8 +1,11 @@
 #include "stats/StatsCommand.h"
 
 #include <algorithm>
+#include <sstream>
 
+#include "common/CommandLine.h"
 #include "common/Cp1251.h"
+#include "common/TextFiles.h"
 #include "stats/HistoryPass.h"
 #include "stats/Report.h"
 #include "stats/Stats.h"
@@ -108,22 +111,37 @@ int RunCsvCommand(TTextFiles& files, const std::vector<std::string>& historyPath
     return 0;
 }
 
-std::optional<TStatsOption> FindStatsOption(const std::vector<std::string>& args) {
-    if (args.empty()) return std::nullopt;
-    if (args[0] == "--stats" && args.size() <= 2) {
-        TStatsOption option;
-        if (args.size() == 2) option.Argument = args[1];
-        return option;
-    }
-    if (args[0] == "--csv" && args.size() == 2) return TStatsOption{TStatsOption::Csv, args[1]};
-    return std::nullopt;
+std::vector<std::string> HistoriesToRead(TTextFiles& files, const std::string& storedHistory) {
+    std::vector<std::string> paths;
+    if (!storedHistory.empty() && files.FileExistsExact(storedHistory)) paths.push_back(storedHistory);
+    paths.push_back(files.HistoryPath());
+    return paths;
 }
 
-std::string StatsOptionError(const std::vector<std::string>& args) {
-    if (args.empty() || FindStatsOption(args)) return {};
-    if (args[0] == "--stats") return "zorkubik: --stats [NAME]";
-    if (args[0] == "--csv") return "zorkubik: --csv FILE";
-    return {};
+std::optional<TStatsRun> RunStatsOptions(const TCommandLine& line, TTextFiles& files,
+                                         const std::vector<std::string>& historyPaths,
+                                         const std::function<std::string(const std::string&)>& fullPath) {
+    const bool stats = line.Has("stats");
+    const bool csv = line.Has("csv");
+    if (!stats && !csv) return std::nullopt;
+    TStatsRun run;
+    if (stats && csv) {
+        run.ExitCode = kExitUsage;
+        run.Err = W("zorkubik: параметры «--stats» и «--csv» не даются вместе") + "\n";
+        return run;
+    }
+    // The commands speak UTF-8; the program's texts are Windows-1251.
+    std::ostringstream out, err;
+    if (stats) {
+        const std::string name = line.Value("stats");
+        run.ExitCode = RunStatsCommand(files, historyPaths,
+                                       name.empty() ? std::nullopt : std::optional(Utf8FromCp1251(name)), out, err);
+    } else {
+        run.ExitCode = RunCsvCommand(files, historyPaths, Utf8FromCp1251(fullPath(line.Value("csv"))), out, err);
+    }
+    run.Out = ToCp1251(out.str()).value_or(out.str());
+    run.Err = ToCp1251(err.str()).value_or(err.str());
+    return run;
 }
 
 } // namespace zk

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -7,6 +8,7 @@
 namespace zk {
 
 class TTextFiles;
+struct TCommandLine;
 
 // The statistics on the command line, without any window. Texts in and out
 // are UTF-8; the histories are read in their order and never written.
@@ -20,14 +22,24 @@ int RunStatsCommand(TTextFiles& files, const std::vector<std::string>& historyPa
 int RunCsvCommand(TTextFiles& files, const std::vector<std::string>& historyPaths, const std::string& file,
                   std::ostream& out, std::ostream& err);
 
-// The two options, when the arguments (UTF-8, the program's name left out)
-// ask for one of them.
-struct TStatsOption {
-    enum { Stats, Csv } Kind = Stats;
-    std::optional<std::string> Argument;
+// The histories the statistics read, in order: a read-only copy's own
+// (`storedHistory`, when it names a file that is there), then the one the
+// program writes.
+std::vector<std::string> HistoriesToRead(TTextFiles& files, const std::string& storedHistory);
+
+// What `--stats` or `--csv` of a command line that starts no game gave:
+// the exit code and the texts for the standard and the error output
+// (Windows-1251, lines ending in LF).
+struct TStatsRun {
+    int ExitCode = 0;
+    std::string Out;
+    std::string Err;
 };
-std::optional<TStatsOption> FindStatsOption(const std::vector<std::string>& args);
-// The usage error of an option given wrongly, or empty.
-std::string StatsOptionError(const std::vector<std::string>& args);
+// Runs the statistics option the command line asks for, if any; nothing
+// when it asks for neither. `fullPath` names a file given on the command
+// line from the folder the command was given in.
+std::optional<TStatsRun> RunStatsOptions(const TCommandLine& line, TTextFiles& files,
+                                         const std::vector<std::string>& historyPaths,
+                                         const std::function<std::string(const std::string&)>& fullPath);
 
 } // namespace zk

@@ -18,13 +18,25 @@ fail() {
 cmake --install "$build" --prefix "$root/usr" >/dev/null
 share="$root/usr/share"
 
-[ -x "$root/usr/bin/zorkubik" ] || fail "no executable in bin/"
+[ -x "$root/usr/games/zorkubik" ] || fail "no executable in games/"
 desktop="$share/applications/$id.desktop"
 desktop-file-validate "$desktop" || fail "the menu entry is not valid"
 grep -qx "Exec=zorkubik" "$desktop" || fail "the menu entry does not start zorkubik"
 grep -qx "Icon=$id" "$desktop" || fail "the menu entry does not name the icon $id"
-appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not valid"
-grep -q "<screenshot type=\"default\">" "$share/metainfo/$id.metainfo.xml" || fail "no screenshot in the metainfo"
+# Valid with nothing to note: no warning, no info (pedantic notes aside).
+metainfo="$share/metainfo/$id.metainfo.xml"
+notes=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "the metainfo is not valid: $notes"
+grep -q '^[EWI]:' <<<"$notes" && fail "the metainfo: $notes"
+for tag in project_license metadata_license developer_name content_rating; do
+    grep -q "<$tag" "$metainfo" || fail "the metainfo has no $tag"
+done
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metainfo's licence"
+# Every release with a date and notes, the newest the build's version.
+releases=$(grep -c '<release ' "$metainfo")
+[ "$(grep -c '<release version="[0-9.]*" date="[0-9-]*">' "$metainfo")" -eq "$releases" ] || fail "a release without a date"
+[ "$(sed -n '/<release /,/<\/release>/p' "$metainfo" | grep -c '<description>')" -eq "$releases" ] || fail "a release without notes"
+grep -m1 '<release ' "$metainfo" | grep -q "version=\"$(sed -n 's/^.*"Zorkubik \([0-9.]*\)".*$/\1/p' <(gzip -dc "$share/man/man6/zorkubik.6.gz"))\"" ||
+    fail "the newest release is not the manual page's version"
 # The metainfo together with the menu entry and the icons it refers to.
 appstreamcli validate-tree --no-net "$root" || fail "the installed tree is not valid"
 
@@ -36,6 +48,11 @@ for size in 16 22 24 32 48 64 128 256; do
     [ "$w $h" = "$size $size" ] || fail "the $size-pixel icon is $w x $h"
 done
 grep -q "<svg" "$share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon"
+
+doc="$share/doc/zorkubik"
+head -1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "no machine-readable copyright file"
+gzip -dc "$doc/changelog.Debian.gz" | head -1 | grep -q '^zorkubik (' || fail "no changelog.Debian.gz"
 
 man="$share/man/man6/zorkubik.6.gz"
 [ -f "$man" ] || fail "no manual page in section 6"

@@ -27,13 +27,15 @@ std::set<std::string> Entries(const std::string& dir) {
 }
 
 // Runs the choice as user nobody in a child process when asked (root ignores
-// access rights), and hands back what it chose.
+// access rights), and hands back what it chose: the folder, a line break and
+// the folder of the stored files.
 std::string Choose(bool asNobody, const std::string& programDir, const std::string& installedDir,
                    const std::string& dataDir) {
     const std::vector<std::string> names{W("Программа.ini"), W("История.txt")};
     auto choose = [&] {
         TPosixFolderAccess folders;
-        return ChooseFilesDir(folders, programDir, installedDir, dataDir, names);
+        const TFilesPlace place = ChooseFilesPlace(folders, programDir, installedDir, dataDir, names);
+        return place.Dir + "\n" + place.StoredDir;
     };
     if (!asNobody) return choose();
     int fds[2];
@@ -64,6 +66,7 @@ struct Case {
     bool folderOwned;   // the program's folder is the player's
     int files;          // how many of the two files are there already
     bool filesOwned;    // and they are the player's
+    bool filesReadOnly; // and have no write bit (a copied CD)
     bool homeOwned;     // the player's home folder, where the data folder goes, is the player's
     bool expectData;    // the files go to the data folder, not beside the program
 };
@@ -72,16 +75,17 @@ struct Case {
 
 TEST(FilesPlace, InstalledOrPortableWritableOrNot) {
     const Case cases[] = {
-        {"a portable copy in a folder it may write", false, false, false, true, 0, true, true, false},
-        {"the installed program, even for root", false, true, false, true, 2, true, true, true},
-        {"the installed program named through a link", false, true, true, true, 0, true, true, true},
-        {"a portable copy in the player's own folder", true, false, false, true, 0, true, true, false},
-        {"a read-only folder without the files", true, false, false, false, 0, true, true, true},
-        {"a read-only folder with both files writable", true, false, false, false, 2, true, true, false},
-        {"a read-only folder with one of the files", true, false, false, false, 1, true, true, true},
-        {"a read-only folder whose files the player cannot write", true, false, false, false, 2, false, true, true},
-        {"a read-only folder and no data folder to be had", true, false, false, false, 0, true, false, false},
-        {"the installed program and no data folder to be had", true, true, false, false, 0, true, false, true},
+        {"a portable copy in a folder it may write", false, false, false, true, 0, true, false, true, false},
+        {"the installed program, even for root", false, true, false, true, 2, true, false, true, true},
+        {"the installed program named through a link", false, true, true, true, 0, true, false, true, true},
+        {"a portable copy in the player's own folder", true, false, false, true, 0, true, false, true, false},
+        {"a read-only folder without the files", true, false, false, false, 0, true, false, true, true},
+        {"a read-only folder with both files writable", true, false, false, false, 2, true, false, true, false},
+        {"a read-only folder with one of the files", true, false, false, false, 1, true, false, true, true},
+        {"a read-only folder whose files the player cannot write", true, false, false, false, 2, false, false, true, true},
+        {"a read-only folder and no data folder to be had", true, false, false, false, 0, true, false, false, false},
+        {"the installed program and no data folder to be had", true, true, false, false, 0, true, false, false, true},
+        {"a read-only copy: the folder and both files read-only", true, false, false, false, 2, true, true, true, true},
     };
     const bool root = geteuid() == 0;
     for (const Case& c : cases) {
@@ -100,6 +104,9 @@ TEST(FilesPlace, InstalledOrPortableWritableOrNot) {
             WriteBytes(file, "x\r\n");
             if (c.asNobody && c.filesOwned) {
                 ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+            }
+            if (c.filesReadOnly) {
+                ASSERT_EQ(chmod(file.c_str(), 0444), 0);
             }
         }
         if (c.asNobody && c.folderOwned) {
@@ -120,7 +127,11 @@ TEST(FilesPlace, InstalledOrPortableWritableOrNot) {
             Choose(c.asNobody, PathFromSystem(programPath), PathFromSystem(c.installed ? program : bin),
                    PathFromSystem(data));
 
-        EXPECT_EQ(chosen, PathFromSystem(c.expectData ? data : programPath));
+        // The data folder in place of the program's own for a copy that
+        // cannot write there: the program's folder holds its stored files.
+        const bool carried = c.expectData && !c.installed;
+        EXPECT_EQ(chosen, PathFromSystem(c.expectData ? data : programPath) + "\n" +
+                              (carried ? PathFromSystem(programPath) : std::string()));
         EXPECT_EQ(Entries(program), before) << "the choice wrote into the program's folder";
         struct stat st {};
         const bool made = stat(data.c_str(), &st) == 0;

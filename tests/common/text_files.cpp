@@ -140,8 +140,8 @@ TEST_F(TextFiles, FileExistsExactComparesWholeNamesLetterCaseAside) {
     std::filesystem::create_directory(dir.Sys("sub"));
 #ifndef _WIN32
     mkfifo(dir.Sys("pipe").c_str(), 0666);
-    symlink("Memo.txt", dir.Sys("link.txt").c_str());
-    symlink("nowhere", dir.Sys("dangling.txt").c_str());
+    ASSERT_EQ(symlink("Memo.txt", dir.Sys("link.txt").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", dir.Sys("dangling.txt").c_str()), 0);
 #endif
     struct Row {
         const char* name;
@@ -292,7 +292,7 @@ TEST_F(TextFiles, DirectoriesAndFifosNamedLikeTheFileAreLeftAloneWithoutBlocking
 #ifndef _WIN32
 TEST_F(TextFiles, ALinkStandsForItsTargetAndStays) {
     WriteBytes(dir.Sys("real.txt"), "a\r\n");
-    symlink("real.txt", dir.Sys("h.txt").c_str());
+    ASSERT_EQ(symlink("real.txt", dir.Sys("h.txt").c_str()), 0);
     chmod(dir.Sys("real.txt").c_str(), 0640);
     files.AppendLine(File("h.txt"), "b");
     EXPECT_TRUE(files.SaveLines(Of({"c"}), File("h.txt"))) ;
@@ -302,7 +302,7 @@ TEST_F(TextFiles, ALinkStandsForItsTargetAndStays) {
     EXPECT_EQ(std::filesystem::status(dir.Sys("real.txt")).permissions(),
               std::filesystem::perms(0640));
     // A link that leads nowhere is not followed into creating its target.
-    symlink("gone.txt", dir.Sys("dangling.txt").c_str());
+    ASSERT_EQ(symlink("gone.txt", dir.Sys("dangling.txt").c_str()), 0);
     EXPECT_FALSE(files.SaveLines(Of({"x"}), File("dangling.txt")));
     files.AppendLine(File("dangling.txt"), "x");
     EXPECT_FALSE(std::filesystem::exists(dir.Sys("gone.txt")));

@@ -3,8 +3,27 @@
 # with Wine as the launcher, in a prefix of its own). Registered when the
 # tools are there; the sanitizer build leaves it out.
 if((ZK_BUILD_UI OR WIN32) AND TARGET zorkubik AND NOT ZK_SANITIZE)
+  # The command line, without a display; under Wine in a prefix of its own,
+  # so that it runs beside the tests that take a display.
+  set(ZK_COMMAND_LINE_LAUNCHER "")
+  if(WIN32)
+    set(ZK_COMMAND_LINE_LAUNCHER ${CMAKE_SOURCE_DIR}/tests/e2e/wine.sh ${CMAKE_BINARY_DIR}/wineprefix-command-line)
+  endif()
+  add_test(NAME command_line
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/command_line.sh $<TARGET_FILE:zorkubik> ${ZK_COMMAND_LINE_LAUNCHER})
+  set_tests_properties(command_line PROPERTIES TIMEOUT 300 ENVIRONMENT ZK_EXPECTED_VERSION=${PROJECT_VERSION})
   find_program(ZK_XVFB Xvfb)
   find_program(ZK_XDOTOOL xdotool)
+  find_program(ZK_ICONV iconv)
+  # The Windows installer: installed, played from its Start menu entry and
+  # uninstalled under Wine, in a prefix of its own made anew each run.
+  if(WIN32 AND ZK_SETUP AND ZK_XVFB AND ZK_XDOTOOL AND ZK_ICONV)
+    add_test(NAME installer
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/installer.sh ${ZK_SETUP} ${CMAKE_BINARY_DIR}/wineprefix-installer)
+    set_tests_properties(installer PROPERTIES TIMEOUT 300 ENVIRONMENT ZK_EXPECTED_VERSION=${PROJECT_VERSION})
+  elseif(WIN32)
+    message(STATUS "makensis, Xvfb, xdotool or iconv missing: the installer's test is left out")
+  endif()
   find_program(ZK_XWININFO xwininfo)
   find_program(ZK_XDPYINFO xdpyinfo)
   find_program(ZK_IMPORT import)

@@ -154,11 +154,10 @@ long_value=99999999999999999999
 
 # --- start: the splash alone, then the game window with the name prompt ----
 start_s=$(date +%s)
-# The program takes no command line: arguments that Qt would obey (another
-# platform, a mirrored layout) change nothing.
-args=()
-[ "$mode" = bad-settings ] && args=(-platform offscreen -reverse)
-(cd / && exec "${launcher[@]}" "$run" "${args[@]}") >"$log" 2>&1 &
+# Started as a menu starts it, with no argument (the command line has a test
+# of its own), and in a session that gives no XDG_RUNTIME_DIR (a start through
+# su or from a plain X server), which the program must not complain of.
+(cd / && exec env -u XDG_RUNTIME_DIR "${launcher[@]}" "$run") >"$log" 2>&1 &
 prog_pid=$!
 
 if [ "$mode" = bad-settings ]; then
@@ -475,4 +474,6 @@ expected_csv=$({ printf '\xEF\xBB\xBF'; printf '%s\r\n' "Игрок;Дата;В�
 # Reading never changes the history.
 [ "$(lines)" -eq 5 ] || fail "История.txt changed: $(lines) lines"
 check_files_left
+# A normal start and game print nothing (Wine's own messages aside).
+[ ${#launcher[@]} -gt 0 ] || [ ! -s "$log" ] || fail "the program printed: $(cat "$log")"
 echo "whole program: passed (fade $fade_ms ms: $fade_steps)"

@@ -71,6 +71,7 @@ public:
         }
         calls.push_back("Statistics " + Utf8(stats.PlayerItems().at(0)));
     }
+    void ShowAbout() override { calls.push_back("About"); }
     void CloseWindow() override {
         shown = false;
         calls.push_back("Close");
@@ -250,6 +251,7 @@ TEST_F(GameWindowModel, EachCommandInEachPhase) {
          {"ShowField", "Parameters", "Boxes 500x450 lines 504 client 800x450"}, StateIdle()},
         {TGameCommand::Help, {"ShowField", "Help"}, StateIdle()},
         {TGameCommand::Statistics, {"ShowField", "Statistics Вася"}, StateIdle()},
+        {TGameCommand::About, {"ShowField", "About"}, StateIdle()},
         {TGameCommand::Exit, {"Close"}, StateIdle()},
     };
     for (const auto& phase : phases) {

@@ -60,10 +60,10 @@ TEST(PosixFiles, AttributeWords) {
     mkdir(dir.Sys("d").c_str(), 0755);
     mkdir(dir.Sys(".d").c_str(), 0755);
     mkfifo(dir.Sys("p").c_str(), 0666);
-    symlink("f", dir.Sys("lf").c_str());
-    symlink("d", dir.Sys("ld").c_str());
-    symlink("nothing", dir.Sys("ln").c_str());
-    symlink("/dev/null", dir.Sys("null").c_str());
+    ASSERT_EQ(symlink("f", dir.Sys("lf").c_str()), 0);
+    ASSERT_EQ(symlink("d", dir.Sys("ld").c_str()), 0);
+    ASSERT_EQ(symlink("nothing", dir.Sys("ln").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/null", dir.Sys("null").c_str()), 0);
     struct Row {
         const char* name;
         uint32_t attr;
@@ -188,7 +188,7 @@ TEST(PosixFiles, ALinkOfAnotherUserIsAFileThatCannotBeOpened) {
     });
     ASSERT_EQ(planted, 0);
     // The player's own link to another user's link leads nowhere either.
-    symlink("theirs", dir.Sys("shared/mine").c_str());
+    ASSERT_EQ(symlink("theirs", dir.Sys("shared/mine").c_str()), 0);
     TPosixFileSystem fs;
     for (const char* name : {"Программа.ini", "mine"}) {
         const std::string path = dir.Path(std::string("shared/") + name);
@@ -212,7 +212,7 @@ TEST(PosixFiles, ALinkOfAnotherUserIsAFileThatCannotBeOpened) {
     EXPECT_EQ(ReadBytes(dir.Sys("victim")), "the player's own\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Sys("shared/Программа.ini")));
     // The player's own link is followed.
-    symlink("../victim", dir.Sys("shared/own").c_str());
+    ASSERT_EQ(symlink("../victim", dir.Sys("shared/own").c_str()), 0);
     EXPECT_TRUE(Replace(fs, dir.Path("shared/own"), "new\r\n"));
     EXPECT_EQ(ReadBytes(dir.Sys("victim")), "new\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Sys("shared/own")));
@@ -304,7 +304,7 @@ TEST(PosixFiles, OnlyThePlayersOwnStaleTemporaryFilesAreRemoved) {
     const bool others = chown(dir.Sys(".h.Zz99Zz.tmp").c_str(), kNobody, kNobody) == 0;
     std::filesystem::create_directory(dir.Sys(".h.Qq00Qq.tmp"));
     std::filesystem::create_directory(dir.Sys(".h.txt.tmp"));
-    symlink("h", dir.Sys(".h.Ll11Ll.tmp").c_str());
+    ASSERT_EQ(symlink("h", dir.Sys(".h.Ll11Ll.tmp").c_str()), 0);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Replace(fs, dir.Path("h"), "new " + std::to_string(i)));
     EXPECT_EQ(ReadBytes(dir.Sys("h")), "new 2");
     EXPECT_FALSE(std::filesystem::exists(dir.Sys(".h.Ab12Cd.tmp")));

@@ -320,3 +320,58 @@ TEST_F(SettingsFileTest, AFileNamedInAnotherLetterCaseIsTheOneReadAndWritten) {
     std::ifstream in(lower, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Layout("77", "45", "10", "1", "2"));
 }
+
+// A read-only copy keeps its files in the data folder: while that has no
+// settings file, the rewrite starts from the settings stored beside the copy,
+// which are read and never written.
+TEST_F(SettingsFileTest, AReadOnlyCopyBringsItsStoredSettingsAlong) {
+    const std::string stored = W("; на диске\r\ndlinax=33\r\ncount=6\r\n");
+    const std::string own = Layout("70", "45", "10", "1", "4");
+    struct Row {
+        const char* what;
+        bool storedThere; // the copy's folder holds the settings
+        bool held;        // another program holds them through every retry
+        std::optional<std::string> own;
+        std::vector<int32_t> values;
+        std::optional<std::string> made; // the data folder's file afterwards
+    } rows[] = {
+        {"the stored settings come along", true, false, std::nullopt, {33, 45, 10, 1, 6},
+         Layout("33", "45", "10", "1", "6")},
+        {"the data folder's own settings win", true, false, own, {70, 45, 10, 1, 4}, own},
+        {"nothing stored: the defaults", false, false, std::nullopt, {50, 45, 10, 1, 4},
+         Layout("50", "45", "10", "1", "4")},
+        {"stored but held: the defaults, no file made", true, true, std::nullopt, {50, 45, 10, 1, 4},
+         std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TTempDir copy{"/tmp", "Диск"};
+        if (row.storedThere) {
+            std::ofstream(copy.Sys("Программа.ini"), std::ios::binary) << stored;
+            MakeReadOnly(copy.Sys("Программа.ini"));
+        }
+        fs::remove(file);
+        if (row.own) WriteRaw(*row.own);
+        std::optional<TFileHolder> holder;
+        if (row.held) holder.emplace(copy.Sys("Программа.ini"));
+
+        settingsFile.reset();
+        settingsFile.emplace(*files, settings, copy.Path("Программа.ini"));
+        ReadSettings();
+        holder.reset();
+        EXPECT_EQ(Values(), row.values);
+        EXPECT_EQ(ReadRaw(), row.made);
+        const auto beside = std::distance(fs::directory_iterator(copy.Sys()), fs::directory_iterator());
+        EXPECT_EQ(beside, row.storedThere ? 1 : 0) << "a file was written beside the copy";
+        if (row.storedThere) {
+            std::ifstream in(copy.Sys("Программа.ini"), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+        }
+        if (!row.made) {
+            // Saving from the dialog makes it, with the player's values.
+            settings.count = 8;
+            SaveSettings();
+            EXPECT_EQ(ReadRaw(), Layout("50", "45", "10", "1", "8"));
+        }
+    }
+}

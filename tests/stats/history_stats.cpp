@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "common/CommandLine.h"
 #include "common/Cp1251.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
@@ -298,16 +299,38 @@ TEST_F(HistoryFiles, AHistoryThatCannotBeReadIsAnErrorOnTheCommandLine) {
     EXPECT_EQ(fs.dirs[dir].count("?.csv"), 0u);
 }
 
-TEST(HistoryStats, OptionsOnTheCommandLine) {
-    using V = std::vector<std::string>;
-    EXPECT_FALSE(FindStatsOption(V{}));
-    EXPECT_FALSE(FindStatsOption(V{"--other"}));
-    EXPECT_FALSE(FindStatsOption(V{"--stats"})->Argument);
-    EXPECT_EQ(*FindStatsOption(V{"--stats", "Маша"})->Argument, "Маша");
-    EXPECT_EQ(FindStatsOption(V{"--csv", "a.csv"})->Kind, TStatsOption::Csv);
-    EXPECT_FALSE(FindStatsOption(V{"--csv"}));
-    EXPECT_EQ(StatsOptionError(V{"--csv"}), "zorkubik: --csv FILE");
-    EXPECT_EQ(StatsOptionError(V{"--stats", "a", "b"}), "zorkubik: --stats [NAME]");
+TEST_F(HistoryFiles, StatisticsOptionsOfTheCommandLine) {
+    Put("История.txt", Join({Arrive("Маша", "01.03.2024 10:00:00"), kWon}));
+    const auto run = [&](std::vector<std::string> args) {
+        for (std::string& a : args) a = W(a);
+        const TStartCommand command = StartCommand(args, "zorkubik");
+        EXPECT_TRUE(command.play);
+        return RunStatsOptions(command.line, files, HistoriesToRead(files, ""),
+                               [](const std::string& name) { return W("/Игры/Зоркубик/") + name; });
+    };
+    EXPECT_FALSE(run({}));
+    const std::optional<TStatsRun> one = run({"--stats", "Маша"});
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->ExitCode, 0);
+    EXPECT_EQ(one->Out.rfind(W("Игрок: Маша\nПартий: 1, побед: 1 (100%)\n"), 0), 0u) << Utf8FromCp1251(one->Out);
+    EXPECT_EQ(run({"--stats"})->Out.rfind(W("Игрок: Все игроки\n"), 0), 0u);
+    EXPECT_EQ(run({"--stats", "Оля"})->ExitCode, 1);
+    const std::optional<TStatsRun> csv = run({"--csv=итог.csv"});
+    EXPECT_EQ(csv->ExitCode, 0);
+    EXPECT_EQ(csv->Out, W("Записан файл /Игры/Зоркубик/итог.csv\n"));
+    EXPECT_EQ(fs.Bytes(Path("итог.csv")).substr(0, 3), "\xEF\xBB\xBF");
+    const std::optional<TStatsRun> both = run({"--stats", "--csv", "итог.csv"});
+    EXPECT_EQ(both->ExitCode, 2);
+    EXPECT_EQ(both->Err, W("zorkubik: параметры «--stats» и «--csv» не даются вместе\n"));
+}
+
+TEST_F(HistoryFiles, AReadOnlyCopysHistoryIsReadBeforeTheOneWritten) {
+    Put("История.txt", Join({kWon}));
+    EXPECT_EQ(HistoriesToRead(files, ""), std::vector<std::string>{Path("История.txt")});
+    EXPECT_EQ(HistoriesToRead(files, Path("нет.txt")), std::vector<std::string>{Path("История.txt")});
+    Put("Старая.txt", Join({kWon}));
+    EXPECT_EQ(HistoriesToRead(files, Path("Старая.txt")),
+              (std::vector<std::string>{Path("Старая.txt"), Path("История.txt")}));
 }
 
 } // namespace

@@ -176,6 +176,7 @@ TEST_F(GameWindowTest, MenuItemsAndShortcuts) {
         {form.Item("N7"), "Статистика...", QKeySequence(Qt::Key_F4)},
         {form.Item("N14"), "Выход", QKeySequence(Qt::ALT | Qt::Key_F4)},
         {form.Item("N16"), "Вызов справки...", QKeySequence(Qt::Key_F1)},
+        {form.Item("N17"), "О программе...", QKeySequence()},
     };
     for (const Item& item : items) {
         EXPECT_EQ(FromQ(item.action->text()), W(item.text));
@@ -191,7 +192,7 @@ TEST_F(GameWindowTest, MenuItemsAndShortcuts) {
     ASSERT_EQ(bar.size(), 2);
     EXPECT_EQ(FromQ(bar[0]->text()), W("Игра"));
     EXPECT_EQ(FromQ(bar[1]->text()), W("Справка"));
-    EXPECT_EQ(form.Menu("N15")->actions(), QList<QAction*>{form.Item("N16")});
+    EXPECT_EQ(form.Menu("N15")->actions(), (QList<QAction*>{form.Item("N16"), form.Item("N17")}));
 }
 
 TEST_F(GameWindowTest, LayoutFollowsTheSettingsWithinBounds) {

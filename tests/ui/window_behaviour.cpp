@@ -313,10 +313,13 @@ TEST_F(MenuCommands, EachCommandInEachPhase) {
         const char* item;
         int key;
         bool alt;
-    } commands[] = {{"N2", 2, false}, {"N5", 5, false}, {"N7", 4, false}, {"N16", 1, false}, {"N14", 4, true}};
+        // 0: an item with no shortcut, picked from the menu only.
+    } commands[] = {{"N2", 2, false}, {"N5", 5, false}, {"N7", 4, false}, {"N16", 1, false},
+                    {"N17", 0, false}, {"N14", 4, true}};
     for (const auto& phase : phases) {
         for (const auto& command : commands) {
             for (const bool byKey : {false, true}) {
+                if (byKey && command.key == 0) continue;
                 SCOPED_TRACE(std::string(command.item) + (byKey ? " by key" : " from the menu") + " in phase " +
                              std::to_string(static_cast<int>(phase.phase)));
                 d = MakeDriver();
@@ -343,12 +346,15 @@ TEST_F(MenuCommands, EachCommandInEachPhase) {
                     EXPECT_EQ(Session().Counter, 1);
                     d->Tick();
                     EXPECT_EQ(Utf8FromCp1251(d->Status()), "Анна!\nЗапомни положение кубика!");
-                } else if (item == "N5" || item == "N7" || item == "N16") {
+                } else if (item == "N5" || item == "N7" || item == "N16" || item == "N17") {
                     // The welcome screen behind the window, and the ticks
                     // going on meanwhile.
                     std::string stateInside, statusInside;
                     const bool opened = WhileOpen(pick, [&] {
-                        EXPECT_TRUE(item == "N5" ? d->DialogOpen() : item == "N7" ? d->StatsOpen() : d->HelpOpen());
+                        EXPECT_TRUE(item == "N5"    ? d->DialogOpen()
+                                    : item == "N7"  ? d->StatsOpen()
+                                    : item == "N16" ? d->HelpOpen()
+                                                    : d->AboutOpen());
                         d->Tick();
                         stateInside = Session().State;
                         statusInside = d->Status();
@@ -356,13 +362,16 @@ TEST_F(MenuCommands, EachCommandInEachPhase) {
                             d->PressDialog("Button2");
                         else if (item == "N7")
                             d->CloseStats();
-                        else
+                        else if (item == "N16")
                             d->CloseHelp();
+                        else
+                            d->CloseAbout();
                     });
                     ASSERT_TRUE(opened);
                     EXPECT_FALSE(d->DialogOpen());
                     EXPECT_FALSE(d->HelpOpen());
                     EXPECT_FALSE(d->StatsOpen());
+                    EXPECT_FALSE(d->AboutOpen());
                     EXPECT_EQ(stateInside, StateIdle());
                     EXPECT_EQ(Utf8FromCp1251(statusInside), "Анна!\nВыберите действие!");
                     EXPECT_EQ(Session().State, StateIdle());
@@ -435,6 +444,27 @@ TEST_F(Behaviour, TheStatisticsWindowShowsThePlayerTheChartAndSaves) {
     EXPECT_NE(saved.find("Маша;04.03.2024;10:00:00;50;45;10;1;4;Победа\r\n"), std::string::npos);
     EXPECT_EQ(History(), history) << "reading never writes the history";
     EXPECT_TRUE(d->Boxes().empty());
+}
+
+// The about window names the folder of the two files and hands that folder,
+// and nothing else, to the file manager; it stays open until closed.
+TEST_F(Behaviour, TheAboutWindowOpensTheFilesFolder) {
+    Start();
+    Arrive("Анна");
+    std::string folder;
+    bool openAfterOpening = false;
+    const bool opened = WhileOpen([&] { d->Menu("N17"); }, [&] {
+        folder = d->AboutFolder();
+        d->OpenAboutFolder();
+        openAfterOpening = d->AboutOpen();
+        d->CloseAbout();
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(folder, d->Folder());
+    EXPECT_TRUE(openAfterOpening);
+    EXPECT_FALSE(d->AboutOpen());
+    EXPECT_EQ(d->FoldersOpened(), std::vector<std::string>{d->Folder()});
+    for (const std::string& box : d->Boxes()) ADD_FAILURE() << "a box: " << Utf8FromCp1251(box);
 }
 
 TEST_F(MenuCommands, TheDialogLaysTheWindowOutAgainFromItsCorner) {

@@ -22,6 +22,17 @@ int& HintPause() {
 int HintHidePause() { return HintPause(); }
 void SetHintHidePause(int ms) { HintPause() = ms; }
 
+namespace {
+QtMessageHandler previousHandler = nullptr;
+
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+} // namespace
+
+void IgnoreMissingRuntimeDirWarning() { previousHandler = qInstallMessageHandler(FilterMessages); }
+
 QString DesktopFileName() { return QStringLiteral(ZK_APP_ID); }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {

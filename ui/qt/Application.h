@@ -20,6 +20,12 @@ private:
     QTranslator qtTexts_;
 };
 
+// Qt's warning that XDG_RUNTIME_DIR is not set (a session without a login
+// manager, a start through su or cron), printed on every start though Qt
+// makes its own folder then and the program needs none, is left out; every
+// other message goes where it went. Called before the application object.
+void IgnoreMissingRuntimeDirWarning();
+
 // The name of the program's desktop entry, without ".desktop".
 QString DesktopFileName();
 

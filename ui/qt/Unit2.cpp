@@ -212,6 +212,10 @@ void TForm2::ShowHelp() {
 void TForm2::ShowStatistics(TStatsWindowModel& stats) {
     if (statsWindow_ != nullptr) statsWindow_->Open(stats);
 }
+
+void TForm2::ShowAbout() {
+    if (aboutWindow_ != nullptr) aboutWindow_->exec();
+}
 void TForm2::CloseWindow() { close(); }
 void TForm2::InputFields(const TInputRequest& request, TLineList& result) {
     zk::InputFields(request.Caption, request.Prompts, request.Defaults, request.Masks, request.PasswordChars,

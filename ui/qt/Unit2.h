@@ -40,6 +40,7 @@ public:
     void SetParametersDialog(QDialog* dialog) { parametersDialog_ = dialog; }
     void SetHelpWindow(QDialog* window) { helpWindow_ = window; }
     void SetStatsWindow(TStatsForm* window) { statsWindow_ = window; }
+    void SetAboutWindow(QDialog* window) { aboutWindow_ = window; }
 
     // Shows the window modally and returns when it has been closed.
     void ShowModal();
@@ -67,6 +68,7 @@ public:
     void ShowParameters() override;
     void ShowHelp() override;
     void ShowStatistics(TStatsWindowModel& stats) override;
+    void ShowAbout() override;
     void CloseWindow() override;
     void InputFields(const TInputRequest& request, TLineList& result) override;
 
@@ -91,6 +93,7 @@ private:
     QDialog* parametersDialog_ = nullptr;
     QDialog* helpWindow_ = nullptr;
     TStatsForm* statsWindow_ = nullptr;
+    QDialog* aboutWindow_ = nullptr;
     bool centred_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };

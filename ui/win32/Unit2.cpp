@@ -195,6 +195,9 @@ void TForm2::ShowHelp() {
 void TForm2::ShowStatistics(TStatsWindowModel& stats) {
     if (statsWindow_ != nullptr) statsWindow_->Open(stats);
 }
+void TForm2::ShowAbout() {
+    if (aboutWindow_ != nullptr) aboutWindow_->ShowModal();
+}
 
 void TForm2::CloseWindow() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
 

@@ -35,6 +35,7 @@ public:
     void SetParametersDialog(TDialogWindow* dialog) { parametersDialog_ = dialog; }
     void SetHelpWindow(TDialogWindow* window) { helpWindow_ = window; }
     void SetStatsWindow(TStatsForm* window) { statsWindow_ = window; }
+    void SetAboutWindow(TDialogWindow* window) { aboutWindow_ = window; }
 
     // Shows the window modally and returns when it has been closed.
     void ShowModal();
@@ -61,6 +62,7 @@ public:
     void ShowParameters() override;
     void ShowHelp() override;
     void ShowStatistics(TStatsWindowModel& stats) override;
+    void ShowAbout() override;
     void CloseWindow() override;
     void InputFields(const TInputRequest& request, TLineList& result) override;
 
@@ -83,6 +85,7 @@ private:
     TDialogWindow* parametersDialog_ = nullptr;
     TDialogWindow* helpWindow_ = nullptr;
     TStatsForm* statsWindow_ = nullptr;
+    TDialogWindow* aboutWindow_ = nullptr;
     bool centred_ = false;
     bool inModal_ = false;
     bool closed_ = false;

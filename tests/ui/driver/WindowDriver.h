@@ -102,6 +102,14 @@ public:
     virtual std::vector<uint32_t> StatsPicture(TSize& size) = 0;
     virtual void SaveStats(const std::string& utf8Path) = 0;
     virtual void CloseStats() = 0;
+    // The about window: the folder it names (as Folder() spells it), its
+    // button that opens that folder, and its closing button. The folders
+    // handed to the file manager are recorded, none opened.
+    virtual bool AboutOpen() = 0;
+    virtual std::string AboutFolder() = 0;
+    virtual void OpenAboutFolder() = 0;
+    virtual std::vector<std::string> FoldersOpened() = 0;
+    virtual void CloseAbout() = 0;
 
     // Every error or message box shown since the driver was made, in order:
     // its text. Each was closed with its "OK" as soon as it showed.

@@ -24,6 +24,7 @@
 #include "tests/ui/driver/GameParts.h"
 #include "tests/ui/driver/WindowDriver.h"
 #include "tests/ui/platform_test_app.h"
+#include "ui/qt/AboutWindow.h"
 #include "ui/qt/AuthorWindow.h"
 #include "ui/qt/FieldWidget.h"
 #include "ui/qt/Handlers.h"
@@ -64,6 +65,11 @@ public:
         form4_ = parts_.Help();
         stats_ = std::make_unique<TStatsForm>([this](QWidget*, const QString&, const QString&) { return chosen_; });
         game_->SetStatsWindow(stats_.get());
+        about_ = std::make_unique<TAboutWindow>(TAboutModel(parts_.Files().ProgramDir()), [this](const QUrl& url) {
+            opened_.push_back(url.toLocalFile().toStdString());
+            return true;
+        });
+        game_->SetAboutWindow(about_.get());
     }
     TGameWindowModel& Model() override { return parts_.Model(); }
     void ShowGame() override {
@@ -174,6 +180,15 @@ public:
     bool HelpOpen() override { return form4_->isVisible(); }
     void CloseHelp() override { QTest::mouseClick(form4_->Button1, Qt::LeftButton); }
 
+    bool AboutOpen() override { return about_->isVisible(); }
+    std::string AboutFolder() override {
+        auto* folder = qobject_cast<QLineEdit*>(AboutControl(TAboutKind::Folder, TAboutAction::None));
+        return folder != nullptr ? folder->text().toStdString() : std::string();
+    }
+    void OpenAboutFolder() override { ClickAbout(TAboutAction::OpenFolder); }
+    std::vector<std::string> FoldersOpened() override { return opened_; }
+    void CloseAbout() override { ClickAbout(TAboutAction::Close); }
+
     std::vector<std::string> Boxes() override {
         std::vector<std::string> texts;
         for (const TBoxContent& box : boxes_->boxes) texts.push_back(box.text);
@@ -242,6 +257,17 @@ public:
     void AuthorCloseBox() override { author_->AuthorForm->close(); }
 
 private:
+    QWidget* AboutControl(TAboutKind kind, TAboutAction action) {
+        const auto& items = about_->Model().Items();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].Kind == kind && items[i].Action == action) return about_->Controls()[i];
+        return nullptr;
+    }
+    void ClickAbout(TAboutAction action) {
+        auto* button = qobject_cast<QPushButton*>(AboutControl(TAboutKind::Button, action));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
     void Flush() {
         for (auto& step : pending_) test::Soon(std::move(step));
         pending_.clear();
@@ -257,6 +283,8 @@ private:
     TForm4* form4_ = nullptr;
     std::unique_ptr<TStatsForm> stats_;
     std::optional<QString> chosen_;
+    std::unique_ptr<TAboutWindow> about_;
+    std::vector<std::string> opened_;
     std::optional<TBoxRecorder> boxes_;
     std::unique_ptr<TForm1> splash_;
     int gamesShown_ = 0;

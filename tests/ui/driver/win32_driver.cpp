@@ -24,6 +24,7 @@
 #include "settings/SettingsFile.h"
 #include "tests/ui/driver/GameParts.h"
 #include "tests/ui/driver/WindowDriver.h"
+#include "ui/win32/AboutWindow.h"
 #include "ui/win32/AuthorWindow.h"
 #include "ui/win32/InputDialog.h"
 #include "ui/win32/MaskEdit.h"
@@ -199,6 +200,12 @@ public:
         stats_ = std::make_unique<TStatsForm>(
             [this](HWND, const std::wstring&, const std::wstring&) { return chosen_; });
         game_->SetStatsWindow(stats_.get());
+        about_ = std::make_unique<TAboutWindow>(TAboutModel(parts_.Files().ProgramDir()),
+                                                [this](const std::wstring& folder) {
+                                                    opened_.push_back(Utf8(folder));
+                                                    return true;
+                                                });
+        game_->SetAboutWindow(about_.get());
     }
     TGameWindowModel& Model() override { return parts_.Model(); }
     void ShowGame() override {
@@ -316,6 +323,15 @@ public:
     bool HelpOpen() override { return form4_->InModal() && IsWindowVisible(form4_->Handle()); }
     void CloseHelp() override { Click(form4_->Button1); }
 
+    bool AboutOpen() override { return about_->InModal() && IsWindowVisible(about_->Handle()); }
+    std::string AboutFolder() override {
+        HWND folder = AboutControl(TAboutKind::Folder, TAboutAction::None);
+        return folder != nullptr ? Utf8(WindowText(folder)) : std::string();
+    }
+    void OpenAboutFolder() override { Click(AboutControl(TAboutKind::Button, TAboutAction::OpenFolder)); }
+    std::vector<std::string> FoldersOpened() override { return opened_; }
+    void CloseAbout() override { Click(AboutControl(TAboutKind::Button, TAboutAction::Close)); }
+
     std::vector<std::string> Boxes() override { return boxes_; }
 
     bool RunUntil(const std::function<bool()>& done, int limitMs) override {
@@ -390,6 +406,13 @@ public:
     void AuthorCloseBox() override { PostMessageW(author_, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 private:
+    HWND AboutControl(TAboutKind kind, TAboutAction action) {
+        const auto& items = about_->Model().Items();
+        for (size_t k = 0; k < items.size(); ++k)
+            if (items[k].Kind == kind && items[k].Action == action) return about_->Controls()[k];
+        return nullptr;
+    }
+
     // A window's box in its parent's client pixels.
     static TRect ClientRect(HWND window) {
         RECT r{};
@@ -417,7 +440,8 @@ private:
     void AnswerBoxes() {
         HWND known[] = {form3_ ? form3_->Handle() : nullptr, form4_ ? form4_->Handle() : nullptr,
                         stats_ ? stats_->Handle() : nullptr,
-                        InputForm != nullptr ? InputForm->Handle() : nullptr, author_};
+                        InputForm != nullptr ? InputForm->Handle() : nullptr, author_,
+                        about_ ? about_->Handle() : nullptr};
         struct TFind {
             HWND* known;
             size_t count;
@@ -452,6 +476,8 @@ private:
     TForm4* form4_ = nullptr;
     std::unique_ptr<TStatsForm> stats_;
     std::optional<std::wstring> chosen_;
+    std::unique_ptr<TAboutWindow> about_;
+    std::vector<std::string> opened_;
     std::vector<std::string> boxes_;
     UINT_PTR boxTimer_ = 0;
     std::unique_ptr<TForm1> splash_;

@@ -4,6 +4,10 @@ add_executable(test_win32_windows ${CMAKE_SOURCE_DIR}/tests/ui/win32/win32_windo
   ${ZK_WIN32_RESOURCES})
 target_link_libraries(test_win32_windows PRIVATE zk_win32ui GTest::gtest GTest::gtest_main)
 target_include_directories(test_win32_windows PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(test_win32_windows PRIVATE ${ZK_RESOURCE_DEFINITIONS} ZK_VERSION="${PROJECT_VERSION}")
+target_link_libraries(test_win32_windows PRIVATE version)
+# It reads the version resource of zorkubik.exe beside it.
+add_dependencies(test_win32_windows zorkubik)
 find_program(ZK_XVFB Xvfb)
 if(ZK_XVFB)
   add_test(NAME win32_windows

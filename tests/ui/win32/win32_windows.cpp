@@ -1,6 +1,7 @@
 // What is Windows' own in the front-end, on real windows under an X server:
 // the splash's layered window and its fade on the fast timer, the masked
-// edit's keys through the system's edit control, and the dialog keys.
+// edit's keys through the system's edit control, the dialog keys, and the
+// about window drawn from its model.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -12,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "common/AboutModel.h"
 #include "common/App.h"
 #include "common/Cp1251.h"
+#include "platform/win32/PathCodec.h"
+#include "ui/win32/AboutWindow.h"
 #include "ui/win32/MaskEdit.h"
 #include "ui/win32/Unit1.h"
 #include "ui/win32/Unit4.h"
@@ -312,6 +316,119 @@ TEST_F(DialogKeys, EscAndEnterOnTheMemoDoNothingEnterOnTheFocusedButtonCloses) {
     EXPECT_TRUE(steps.openAfterEscAndEnter);
     EXPECT_LE(steps.step, 4) << "the button's Enter did not close the window";
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
+}
+
+// --- About window -----------------------------------------------------------------
+
+std::wstring WindowText(HWND hwnd) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+struct TAboutSteps {
+    TAboutWindow* about = nullptr;
+    int step = 0;
+    bool closeFocused = false;
+    bool openAfterOpening = false;
+};
+TAboutSteps* aboutSteps = nullptr;
+
+void CALLBACK AboutStep(HWND, UINT, UINT_PTR, DWORD) {
+    TAboutSteps& s = *aboutSteps;
+    HWND open = s.about->Controls()[5];
+    switch (s.step++) {
+    case 0:
+        s.closeFocused = GetFocus() == s.about->Controls()[6];
+        SendMessageW(open, BM_CLICK, 0, 0);
+        s.openAfterOpening = s.about->InModal();
+        // Enter on the default button closes.
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+        break;
+    default:
+        if (s.step > 40) SendMessageW(s.about->Handle(), WM_CLOSE, 0, 0); // give up
+        break;
+    }
+}
+
+using AboutWindow = Win32Windows;
+
+TEST_F(AboutWindow, DrawsTheModelAndOpensThePlayersFolder) {
+    // A folder with a space, Russian letters and characters Windows-1251 lacks.
+    const std::wstring systemDir = L"C:\\Users\\\u0438\u0433\u0440\u043e\u043a\\\u043c\u043e\u0438 \u0438\u0433\u0440\u044b\\\u65e5\u672c";
+    std::vector<std::wstring> opened;
+    TAboutWindow about{TAboutModel(PathFromSystem(systemDir)), [&](const std::wstring& folder) {
+                           opened.push_back(folder);
+                           return true;
+                       }};
+    EXPECT_EQ(WindowText(about.Handle()), ToWide(W("О программе \"Зоркубик\"")));
+    RECT client{};
+    GetClientRect(about.Handle(), &client);
+    EXPECT_EQ(client.right, about.Model().Client().Width);
+    EXPECT_EQ(client.bottom, about.Model().Client().Height);
+    const auto& items = about.Model().Items();
+    ASSERT_EQ(about.Controls().size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        HWND control = about.Controls()[i];
+        RECT r{};
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, about.Handle(), reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, items[i].Place.Left);
+        EXPECT_EQ(r.top, items[i].Place.Top);
+        EXPECT_EQ(r.right - r.left, items[i].Place.Width);
+        EXPECT_EQ(r.bottom - r.top, items[i].Place.Height);
+        const std::wstring expected = items[i].Kind == TAboutKind::Folder ? systemDir : ToWide(items[i].Text);
+        EXPECT_EQ(WindowText(control), expected);
+    }
+    EXPECT_EQ(about.FolderPath(), systemDir);
+
+    TAboutSteps steps;
+    steps.about = &about;
+    aboutSteps = &steps;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, AboutStep);
+    about.ShowModal();
+    KillTimer(nullptr, timer);
+    aboutSteps = nullptr;
+    EXPECT_TRUE(steps.closeFocused) << "the default button has the focus on opening";
+    EXPECT_TRUE(steps.openAfterOpening);
+    EXPECT_LE(steps.step, 3) << "Enter did not close the window";
+    EXPECT_EQ(opened, std::vector<std::wstring>{systemDir});
+    EXPECT_FALSE(IsWindowVisible(about.Handle()));
+}
+
+// --- Version resource ---------------------------------------------------------------
+
+// The version Windows shows in zorkubik.exe's properties is the build's.
+TEST(VersionResource, TheProgramCarriesTheBuildsVersion) {
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
+    path = path.substr(0, path.find_last_of(L'\\') + 1) + L"zorkubik.exe";
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version resource";
+    std::vector<char> block(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, block.data()));
+    const auto text = [&](const wchar_t* name) {
+        void* value = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\041904B0\\") + name;
+        if (!VerQueryValueW(block.data(), key.c_str(), &value, &length) || length == 0) return std::wstring();
+        return std::wstring(static_cast<const wchar_t*>(value));
+    };
+    const std::wstring version = ToWide(ZK_VERSION);
+    EXPECT_EQ(text(L"ProductVersion"), version);
+    EXPECT_EQ(text(L"FileVersion"), version);
+    EXPECT_EQ(text(L"ProductName"), ToWide(W("Зоркубик")));
+    EXPECT_NE(text(L"LegalCopyright").find(L"GPL-3.0-or-later"), std::wstring::npos);
+    void* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", &fixed, &length));
+    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+    const auto& info = *static_cast<const VS_FIXEDFILEINFO*>(fixed);
+    EXPECT_EQ(info.dwFileVersionMS, MAKELONG(ZK_VERSION_MINOR, ZK_VERSION_MAJOR));
+    EXPECT_EQ(info.dwFileVersionLS, MAKELONG(0, ZK_VERSION_PATCH));
+    EXPECT_EQ(info.dwProductVersionMS, info.dwFileVersionMS);
 }
 
 } // namespace

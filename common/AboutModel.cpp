@@ -1,0 +1,34 @@
+#include "common/AboutModel.h"
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/TextHelpers.h"
+#include "common/Version.h"
+
+namespace zk {
+
+TAboutModel::TAboutModel(std::string filesDir) : filesDir_(std::move(filesDir)) {
+    const std::string title = ApplicationTitle();
+    items_ = {
+        {TAboutKind::Heading, Fill(W("%s, версия %s"), {title, ProgramVersion()}), {16, 14, 408, 18}},
+        {TAboutKind::Text, CopyrightLine(), {16, 38, 408, 16}},
+        {TAboutKind::Text, LicenceLine() + " " + WarrantyLine(), {16, 58, 408, 42}},
+        {TAboutKind::Text, W("Настройки «Программа.ini» и история «История.txt» хранятся в папке:"),
+         {16, 108, 408, 16}},
+        {TAboutKind::Folder, filesDir_, {16, 128, 408, 21}},
+        {TAboutKind::Button, W("Открыть папку"), {16, 161, 121, 25}, TAboutAction::OpenFolder},
+        {TAboutKind::Button, W("Закрыть"), {343, 161, 81, 25}, TAboutAction::Close, true},
+    };
+}
+
+std::string TAboutModel::Caption() const { return Fill(W("О программе \"%s\""), {ApplicationTitle()}); }
+
+TAboutAction TAboutModel::Press(size_t item) const {
+    if (item >= items_.size() || items_[item].Kind != TAboutKind::Button) return TAboutAction::None;
+    // A folder that was never chosen (no data folder to be had) has nothing
+    // to open.
+    if (items_[item].Action == TAboutAction::OpenFolder && filesDir_.empty()) return TAboutAction::None;
+    return items_[item].Action;
+}
+
+} // namespace zk

@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "common/Rect.h"
+
+namespace zk {
+
+// The about window, «О программе...», without its window: what it says (the
+// version, the copyright and licence, and the folder that holds the
+// program's two files), where each control goes, and what its two buttons
+// do. A front-end builds the controls from the items in their order (which
+// is the tab order), draws them, and hands each press to Press.
+enum class TAboutKind {
+    Heading, // the program's name and version, bold
+    Text,    // a line of text, wrapped to its width
+    Folder,  // the folder's path: read-only, selectable, scrolled when long
+    Button,
+};
+
+enum class TAboutAction {
+    None,
+    OpenFolder, // show FilesDir in the system's file manager
+    Close,
+};
+
+struct TAboutItem {
+    TAboutKind Kind;
+    std::string Text; // Windows-1251; for Folder the core's path
+    TRect Place;
+    TAboutAction Action = TAboutAction::None; // for a Button
+    bool Default = false;                     // the button Enter presses
+};
+
+class TAboutModel {
+public:
+    // filesDir: the folder of «Программа.ini» and «История.txt», as the
+    // program chose it at start (the core's Windows-1251 form).
+    explicit TAboutModel(std::string filesDir);
+
+    std::string Caption() const;
+    const std::vector<TAboutItem>& Items() const { return items_; }
+    TSize Client() const { return {440, 196}; }
+    const std::string& FilesDir() const { return filesDir_; }
+
+    // What a press of the item's button (an index into Items) asks for.
+    // The close box closes the window too; Esc does nothing, as in the
+    // program's other windows.
+    TAboutAction Press(size_t item) const;
+
+private:
+    std::string filesDir_;
+    std::vector<TAboutItem> items_;
+};
+
+} // namespace zk

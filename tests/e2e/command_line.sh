@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The program's command line as a player types it, with no display at all:
+# help and the version print and end with 0, a faulty line says so on the
+# error output and ends with 2, and none of them starts the game or writes a
+# file, beside the program or in the player's data folder. The Windows
+# program runs the same way under Wine (launcher and its prefix after the
+# program).
+#
+#   command_line.sh PROGRAM [LAUNCHER PREFIX]
+set -euo pipefail
+
+program=$(realpath "$1")
+shift
+launcher=("$@")
+work=$(mktemp -d "${TMPDIR:-/tmp}/zk-cmdline.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+mkdir "$work/game" "$work/home"
+cp "$program" "$work/game/"
+exe="$work/game/$(basename "$program")"
+# Where the program's files would go: beside it, and the player's data
+# folder (under Wine the prefix's; Wine itself writes its own files into HOME).
+watched=("$work/game")
+if [ ${#launcher[@]} -gt 0 ]; then
+    prefix=${launcher[1]}
+    # Wine makes the prefix on first use; the data folder is looked for in it.
+    "${launcher[@]}" "$exe" --version >/dev/null 2>&1 || true
+    for roaming in "$prefix"/drive_c/users/*/AppData/Roaming; do
+        rm -rf "$roaming/Зоркубик"
+        watched+=("$roaming")
+    done
+else
+    watched+=("$work/home")
+fi
+touch "$work/start"
+
+run() { # expected-exit stdout-file stderr-file ARG...
+    local expected=$1 out=$2 err=$3 rc=0
+    shift 3
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
+        timeout 60 "${launcher[@]}" "$exe" "$@" >"$out" 2>"$err" || rc=$?
+    [ "$rc" -eq "$expected" ] || fail "$* ended with $rc, not $expected: $(cat "$out" "$err")"
+}
+
+for opt in --help -h; do
+    run 0 "$work/out" "$work/err" "$opt"
+    head -1 "$work/out" | grep -qx 'Использование: zorkubik \[ПАРАМЕТР\]\.\.\.' || fail "$opt: $(cat "$work/out")"
+    grep -q -- '-v, --version' "$work/out" || fail "$opt does not name --version"
+    [ ! -s "$work/err" ] || fail "$opt wrote to the error output: $(cat "$work/err")"
+done
+for opt in --version -v; do
+    run 0 "$work/out" "$work/err" "$opt"
+    head -1 "$work/out" | grep -qx "Зоркубик [0-9][0-9.]*" || fail "$opt: $(cat "$work/out")"
+    grep -q 'GPL-3.0-or-later' "$work/out" || fail "$opt does not name the licence"
+done
+version=$(head -1 "$work/out" | cut -d' ' -f2)
+[ -z "${ZK_EXPECTED_VERSION:-}" ] || [ "$version" = "$ZK_EXPECTED_VERSION" ] ||
+    fail "the program says version $version, the build $ZK_EXPECTED_VERSION"
+for line in "--fullscreen" "-x" "--help=1" "История.txt"; do
+    run 2 "$work/out" "$work/err" $line
+    [ ! -s "$work/out" ] || fail "$line wrote to the standard output"
+    grep -q "^zorkubik: .*«${line%%=*}»" "$work/err" || fail "$line: $(cat "$work/err")"
+    grep -qx 'Список параметров: zorkubik --help' "$work/err" || fail "$line does not name --help"
+done
+
+written=$(find "${watched[@]}" -newer "$work/start" 2>/dev/null | grep -v -x -F -e "$work/game" -e "$work/home" || true)
+[ -z "$written" ] || fail "the command line wrote files: $written"
+echo "command line: help, version and faults without a display, nothing written"
