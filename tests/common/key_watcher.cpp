@@ -8,32 +8,83 @@ using namespace zk;
 
 namespace {
 
-// A keyboard and a clock that the test moves by hand.
+// A keyboard and a clock that the test moves by hand, and the watcher in one
+// of its two forms: polled, the rules looked at on every Poll as a timer
+// every 10 ms would; or woken, as the front-ends drive it, at every change of
+// the keys and when the timer set for its deadline fires, and never else.
+// Every rule of the sequence must come out the same in both.
 struct Bench {
+    explicit Bench(bool isWoken = false) : woken(isWoken) {
+        if (woken)
+            watcher.Start(Now(), Down());
+        else
+            StartWatch(watch, Now());
+    }
+    bool woken;
     std::set<int> down;
     double seconds = 0;
     TKeyWatch watch;
+    TKeyWatcher watcher;
+    double lastWake = 0; // in seconds
+    int wakes = 0;
+    int opened = 0;
 
-    Bench() { StartWatch(watch, Now()); }
     TDateTime Now() const { return seconds * OneSecond; }
-    bool Tick() {
-        return WatchTimerTick(
-            watch, [this](int key) { return down.count(key) > 0; }, [this] { return Now(); });
+    TKeyDown Down() const {
+        return [this](int key) { return down.count(key) > 0; };
     }
-    // Presses a key for one poll, then lets it go and polls again 10 ms later.
-    bool Type(int key, bool shift = false) {
-        if (shift) down.insert(vk::Shift);
-        down.insert(key);
-        bool opened = Tick();
-        down.erase(key);
-        down.erase(vk::Shift);
-        seconds += 0.01;
-        opened = Tick() || opened;
-        return opened;
+    const TKeyWatch& Watch() const { return woken ? watcher.Watch() : watch; }
+
+    void Wake() {
+        ++wakes;
+        lastWake = seconds;
+        // The author window opened by the last completion has closed since.
+        if (watcher.Paused() ? watcher.Resume(Now(), Down()) : watcher.Wake(Now(), Down())) ++opened;
+    }
+    // Time goes on to `s`; the woken watcher's timer fires on its way.
+    void Until(double s) {
+        while (woken) {
+            const auto deadline = watcher.NextDeadline();
+            if (!deadline) break;
+            const double fires = lastWake + MillisecondsUntil(*deadline, lastWake * OneSecond) / 1000.0;
+            if (fires > s) break;
+            seconds = fires;
+            Wake();
+        }
+        seconds = s;
+    }
+    void Keys(std::set<int> keys) {
+        down = std::move(keys);
+        if (woken) Wake();
+    }
+    void Press(int key) {
+        auto keys = down;
+        keys.insert(key);
+        Keys(keys);
+    }
+    void Release(int key) {
+        auto keys = down;
+        keys.erase(key);
+        Keys(keys);
+    }
+    // The polled watcher's timer fires.
+    void Poll() {
+        if (!woken && WatchTimerTick(watch, Down(), [this] { return Now(); })) ++opened;
+    }
+    // Presses a key (with Shift) for one poll, lets it go, and polls again
+    // 10 ms later.
+    void Type(int key, bool shift = false) {
+        if (shift) Press(vk::Shift);
+        Press(key);
+        Poll();
+        Release(key);
+        if (shift) Release(vk::Shift);
+        Until(seconds + 0.01);
+        Poll();
     }
     int Accepted() const {
         int n = 0;
-        while (n < KeyStepCount && watch.KeyFlags[static_cast<size_t>(n)]) ++n;
+        while (n < KeyStepCount && Watch().KeyFlags[static_cast<size_t>(n)]) ++n;
         return n;
     }
 };
@@ -46,18 +97,23 @@ int StepKey(int step, bool keypad = false) {
     return (keypad ? vk::Numpad0 : vk::Digit0) + (c - '0');
 }
 
-// Types steps from..to-1; gives whether the window opened on the last one.
+// Types steps from..to-1, a second apart; gives whether the window opened on
+// the last one, and on no earlier one.
 bool TypeSteps(Bench& b, int from, int to, bool keypad = false) {
-    bool opened = false;
+    const int before = b.opened;
     for (int k = from; k < to; ++k) {
-        opened = b.Type(StepKey(k, keypad), k == 0);
+        b.Type(StepKey(k, keypad), k == 0);
         if (k + 1 < to) {
-            EXPECT_FALSE(opened) << "opened early at step " << k;
+            EXPECT_EQ(b.opened, before) << "opened early at step " << k;
         }
-        b.seconds += 1;
+        b.Until(b.seconds + 1);
     }
-    return opened;
+    return b.opened == before + 1;
 }
+
+class KeySequenceRules : public ::testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(Watcher, KeySequenceRules, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Woken" : "Polled"; });
 
 } // namespace
 
@@ -86,9 +142,9 @@ TEST(KeyWatcher, TheKeysHaveTheRequiredForm) {
     }
 }
 
-TEST(KeyWatcher, TheWholeSequenceOpensWithDigitsFromEitherRow) {
+TEST_P(KeySequenceRules, TheWholeSequenceOpensWithDigitsFromEitherRow) {
     for (bool keypad : {false, true}) {
-        Bench b;
+        Bench b(GetParam());
         EXPECT_TRUE(TypeSteps(b, 0, KeyStepCount, keypad)) << "keypad " << keypad;
         EXPECT_EQ(b.Accepted(), 0) << "the flags are cleared on completion";
         // Opening again needs the whole sequence again.
@@ -97,60 +153,59 @@ TEST(KeyWatcher, TheWholeSequenceOpensWithDigitsFromEitherRow) {
     }
 }
 
-TEST(KeyWatcher, ShiftIsNeededAtTheStartOnly) {
-    Bench b;
+TEST_P(KeySequenceRules, ShiftIsNeededAtTheStartOnly) {
+    Bench b(GetParam());
     b.Type(StepKey(0));
     EXPECT_EQ(b.Accepted(), 0);
     b.Type(vk::Shift);
     EXPECT_EQ(b.Accepted(), 0);
     // Shift held through the whole sequence is no obstacle.
-    b.down.insert(vk::Shift);
-    bool opened = false;
+    b.Press(vk::Shift);
     for (int k = 0; k < KeyStepCount; ++k) {
-        b.down.insert(StepKey(k, k % 2 == 0));
-        opened = b.Tick();
-        b.down.erase(StepKey(k, k % 2 == 0));
-        b.seconds += 0.5;
-        b.Tick();
+        b.Press(StepKey(k, k % 2 == 0));
+        b.Poll();
+        b.Release(StepKey(k, k % 2 == 0));
+        b.Until(b.seconds + 0.5);
+        b.Poll();
     }
-    EXPECT_TRUE(opened);
+    EXPECT_EQ(b.opened, 1);
 }
 
-TEST(KeyWatcher, APauseOfFiveSecondsClearsTheProgress) {
+TEST_P(KeySequenceRules, APauseOfFiveSecondsClearsTheProgress) {
     {
-        Bench b; // step 0 accepted at exactly 0 s, then a pause of exactly 5 s
-        b.down = {vk::Shift, StepKey(0)};
-        b.Tick();
-        b.down.clear();
+        Bench b(GetParam()); // step 0 accepted at exactly 0 s, then a pause of exactly 5 s
+        b.Keys({vk::Shift, StepKey(0)});
+        b.Poll();
+        b.Keys({});
         EXPECT_EQ(b.Accepted(), 1);
-        b.seconds = 5;
-        b.down = {StepKey(1)}; // the time-out ends the tick before step 1
-        b.Tick();
+        b.Until(5);
+        b.Keys({StepKey(1)}); // the time-out ends the tick before step 1
+        b.Poll();
         EXPECT_EQ(b.Accepted(), 0);
-        b.Tick();
+        b.Poll();
         EXPECT_EQ(b.Accepted(), 0);
     }
     {
-        Bench b; // just under five seconds keeps it
+        Bench b(GetParam()); // just under five seconds keeps it
         TypeSteps(b, 0, 4);
-        b.seconds += 3.98;
-        b.Tick();
+        b.Until(b.seconds + 3.98);
+        b.Poll();
         EXPECT_EQ(b.Accepted(), 4);
         EXPECT_TRUE(TypeSteps(b, 4, KeyStepCount));
     }
     {
-        Bench b; // after a time-out the sequence starts again with step 0
+        Bench b(GetParam()); // after a time-out the sequence starts again with step 0
         TypeSteps(b, 0, 9);
-        b.seconds += 6;
-        b.Tick();
+        b.Until(b.seconds + 6);
+        b.Poll();
         EXPECT_EQ(b.Accepted(), 0);
         EXPECT_FALSE(TypeSteps(b, 9, KeyStepCount));
         EXPECT_TRUE(TypeSteps(b, 0, KeyStepCount));
     }
 }
 
-TEST(KeyWatcher, KeysOutOfOrderNeitherAdvanceNorReset) {
-    Bench b;
+TEST_P(KeySequenceRules, KeysOutOfOrderNeitherAdvanceNorReset) {
+    Bench b(GetParam());
     TypeSteps(b, 0, 3);
     for (int key : {StepKey(5), StepKey(10, true), int{'Q'}, int{'9'}, vk::Escape, vk::Numpad0 + 8}) {
         b.Type(key);
@@ -162,24 +217,100 @@ TEST(KeyWatcher, KeysOutOfOrderNeitherAdvanceNorReset) {
     EXPECT_TRUE(TypeSteps(b, 3, KeyStepCount));
 }
 
-TEST(KeyWatcher, AHeldKeyKeepsTheTimeOutAway) {
-    Bench b;
+// The time-out counts from the moment the held key is let go, not from its
+// press.
+TEST_P(KeySequenceRules, AHeldKeyKeepsTheTimeOutAway) {
+    Bench b(GetParam());
     TypeSteps(b, 0, 3);
-    b.down = {StepKey(2)};
+    b.Keys({StepKey(2)});
     for (int i = 0; i < 1200; ++i) { // 12 s of polls every 10 ms
-        b.seconds += 0.01;
-        b.Tick();
+        b.Until(b.seconds + 0.01);
+        b.Poll();
     }
-    b.down.clear();
+    b.Keys({});
     EXPECT_EQ(b.Accepted(), 3);
-    b.seconds += 4.5;
+    b.Until(b.seconds + 4.5);
+    b.Poll();
+    EXPECT_EQ(b.Accepted(), 3);
     EXPECT_TRUE(TypeSteps(b, 3, KeyStepCount));
 }
 
-TEST(KeyWatcher, FlagsSetInATickCountForTheLaterStepsOfThatTick) {
-    Bench b;
-    b.down.insert(vk::Shift);
-    for (int k = 0; k < KeyStepCount; ++k) b.down.insert(StepKey(k));
-    EXPECT_TRUE(b.Tick());
+TEST_P(KeySequenceRules, FlagsSetInATickCountForTheLaterStepsOfThatTick) {
+    Bench b(GetParam());
+    std::set<int> all{vk::Shift};
+    for (int k = 0; k < KeyStepCount; ++k) all.insert(StepKey(k));
+    b.Keys(all);
+    b.Poll();
+    EXPECT_GE(b.opened, 1);
     EXPECT_EQ(b.Accepted(), 0);
+}
+
+// Woken only when a key changes or the deadline comes: nothing at rest, one
+// wake for the time-out after typing, one every five seconds while the key of
+// an accepted step is held.
+TEST(KeyWatcher, TheWokenWatcherSleepsWhileNothingHappens) {
+    Bench b(true);
+    EXPECT_FALSE(b.watcher.NextDeadline());
+    b.Until(3600);
+    EXPECT_EQ(b.wakes, 0);
+
+    b.Type(StepKey(0), true);
+    b.Type(StepKey(1));
+    const int typed = b.wakes;
+    ASSERT_TRUE(b.watcher.NextDeadline());
+    EXPECT_NEAR(*b.watcher.NextDeadline() / OneSecond, b.seconds - 0.01 + 5, 1e-6)
+        << "five seconds after the last accepted key";
+    b.Until(b.seconds + 60);
+    EXPECT_EQ(b.wakes, typed + 1) << "one wake for the time-out";
+    EXPECT_EQ(b.Accepted(), 0);
+    EXPECT_FALSE(b.watcher.NextDeadline());
+
+    b.Type(StepKey(0), true);
+    b.Press(StepKey(1));
+    const int held = b.wakes;
+    b.Until(b.seconds + 60);
+    EXPECT_EQ(b.wakes, held + 12);
+    EXPECT_EQ(b.Accepted(), 2);
+    // Keys that belong to no step wake it, and change nothing.
+    b.Type('Q');
+    b.Type(vk::Escape);
+    EXPECT_EQ(b.Accepted(), 2);
+}
+
+// Between the completion and the window's closing the keys are not watched;
+// afterwards only the keys as they are then count.
+TEST(KeyWatcher, TheWokenWatcherPausesWhileTheWindowIsOpen) {
+    TKeyWatcher w;
+    std::set<int> down;
+    const TKeyDown keys = [&](int key) { return down.count(key) > 0; };
+    w.Start(0, keys);
+    bool opened = false;
+    for (int k = 0; k < KeyStepCount; ++k) {
+        down = {StepKey(k)};
+        if (k == 0) down.insert(vk::Shift);
+        opened = w.Wake(k * OneSecond, keys);
+        if (k + 1 < KeyStepCount) {
+            ASSERT_FALSE(opened) << k;
+        }
+    }
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(w.Paused());
+    EXPECT_FALSE(w.NextDeadline());
+    down = {vk::Shift, StepKey(0)};
+    EXPECT_FALSE(w.Wake(20 * OneSecond, keys));
+    EXPECT_FALSE(w.Watch().KeyFlags[0]) << "a key typed while the window is open does not count";
+    down.clear();
+    EXPECT_FALSE(w.Resume(30 * OneSecond, keys));
+    EXPECT_FALSE(w.Paused());
+    EXPECT_FALSE(w.NextDeadline());
+}
+
+TEST(KeyWatcher, MillisecondsUntilADeadlineRoundUp) {
+    const struct {
+        double deadline, now; // seconds
+        int ms;
+    } cases[] = {{5, 0, 5000}, {5, 4.9995, 1}, {5, 5, 1}, {5, 9, 1}, {1e9, 0, 2147483647}, {5.0004, 0, 5001}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(MillisecondsUntil(c.deadline * OneSecond, c.now * OneSecond), c.ms, c.ms == 5000 ? 1 : 0)
+            << c.deadline << " " << c.now;
 }

@@ -68,8 +68,7 @@ TEST(AuthorWindow, LayoutWithTheTwoHundredFiveByTwoFiftySixPictures) {
     EXPECT_EQ(w->CloseButton->geometry(), QRect(178, 265, 100, 25));
     EXPECT_FALSE(w->CloseButton->isDefault());
     EXPECT_FALSE(w->CloseButton->autoDefault());
-    EXPECT_TRUE(w->CloseKeyTimer->isActive());
-    EXPECT_EQ(w->CloseKeyTimer->interval(), 10);
+    EXPECT_TRUE(w->CloseKeyWatch) << "the close keys are looked at on every key change";
 }
 
 TEST(AuthorWindow, ClicksCycleThePhotosSevenOneSix) {
@@ -131,8 +130,7 @@ TEST(AuthorWindow, EscAloneDoesNothingShiftEscClosesAndTheHolderGoes) {
         QTest::keyClick(w->BioMemo, Qt::Key_Tab);
         tabToButton = w->AuthorForm->focusWidget() == w->CloseButton;
         Key(w->BioMemo, Qt::Key_Shift, true, Qt::ShiftModifier);
-        Key(w->BioMemo, Qt::Key_Escape, true, Qt::ShiftModifier);
-        // CloseKeyTimer closes it on its next tick.
+        Key(w->BioMemo, Qt::Key_Escape, true, Qt::ShiftModifier); // closes it at once
     });
     Key(w->AuthorForm, Qt::Key_Escape, false);
     Key(w->AuthorForm, Qt::Key_Shift, false);
@@ -143,49 +141,87 @@ TEST(AuthorWindow, EscAloneDoesNothingShiftEscClosesAndTheHolderGoes) {
     EXPECT_EQ(w->NewForm, nullptr);
 }
 
+// The key events themselves wake the watcher: no timer runs at rest, and the
+// one timer is set for the time-out while a step is accepted.
 TEST(AuthorWindow, TheTypedSequenceOpensTheWindowOnceAndTheWatcherPausesMeanwhile) {
     auto& app = App();
     TKeyState::Instance();
     QWidget target;
     target.show();
     tFotoAutor* watcher = tFotoAutor::CreateWatcher();
-    watcher->WatchTimer->stop(); // the test drives the ticks
-    EXPECT_EQ(watcher->WatchTimer->interval(), 10);
+    EXPECT_FALSE(watcher->WatchTimer->isActive()) << "nothing runs at rest";
     EXPECT_EQ(watcher->WatchTimer->timerType(), Qt::PreciseTimer);
 
     int opened = 0;
-    bool watcherPaused = false;
+    bool watcherPaused = false, timerStopped = false, keyIgnored = false;
     QSize size;
     auto closeWhenOpen = [&] {
         QTimer::singleShot(0, [&] {
             auto* form = qobject_cast<TAuthorForm*>(QApplication::activeModalWidget());
             if (!form) return;
             ++opened;
-            watcherPaused = !watcher->WatchTimer->isActive();
+            watcherPaused = watcher->Watcher.Paused();
+            timerStopped = !watcher->WatchTimer->isActive();
+            Key(form, Qt::Key_Shift, true, Qt::ShiftModifier);
+            Key(form, static_cast<Qt::Key>(KeySequence()[0]), true, Qt::ShiftModifier);
+            keyIgnored = !watcher->Watcher.Watch().KeyFlags[0];
+            Key(form, static_cast<Qt::Key>(KeySequence()[0]), false, Qt::ShiftModifier);
+            Key(form, Qt::Key_Shift, false);
             size = form->size();
             form->close();
         });
     };
     // Qt key of each step's key: letters, then digits alternately from the
-    // keypad and the row.
+    // keypad and the row; each key pressed and let go before the event loop
+    // runs again.
     for (int k = 0; k < KeyStepCount; ++k) {
         const char c = KeySequence()[static_cast<size_t>(k)];
         const Qt::Key key = static_cast<Qt::Key>(c);
         const Qt::KeyboardModifiers mods = k >= FirstDigitStep && k % 2 ? Qt::KeypadModifier : Qt::NoModifier;
         if (k == 0) Key(&target, Qt::Key_Shift, true, Qt::ShiftModifier);
         Key(&target, key, true, mods | (k == 0 ? Qt::ShiftModifier : Qt::NoModifier));
-        if (k == KeyStepCount - 1) closeWhenOpen();
-        watcher->WatchTimerTick();
         Key(&target, key, false, mods);
         if (k == 0) Key(&target, Qt::Key_Shift, false);
-        watcher->WatchTimerTick();
+        if (k == 2) {
+            EXPECT_TRUE(watcher->WatchTimer->isActive());
+            EXPECT_GT(watcher->WatchTimer->remainingTime(), 4000);
+            EXPECT_LE(watcher->WatchTimer->remainingTime(), 5000);
+        }
     }
+    EXPECT_EQ(opened, 0) << "the window opens from the event loop, not inside the key event";
+    closeWhenOpen();
+    app.processEvents();
     app.processEvents();
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(watcherPaused);
+    EXPECT_TRUE(timerStopped);
+    EXPECT_TRUE(keyIgnored) << "a key typed while the window is open does not count";
     EXPECT_EQ(size, QSize(457, 300));
-    EXPECT_TRUE(watcher->WatchTimer->isActive());
-    EXPECT_TRUE(std::none_of(watcher->Watch.KeyFlags.begin(), watcher->Watch.KeyFlags.end(), [](bool f) { return f; }));
+    EXPECT_FALSE(watcher->Watcher.Paused());
+    EXPECT_FALSE(watcher->WatchTimer->isActive());
+    const auto& flags = watcher->Watcher.Watch().KeyFlags;
+    EXPECT_TRUE(std::none_of(flags.begin(), flags.end(), [](bool f) { return f; }));
+    delete watcher;
+}
+
+// The time-out clears the progress when the one timer fires: the sequence
+// then starts again with step 0.
+TEST(AuthorWindow, TheWatchersTimerClearsTheProgressAtTheTimeOut) {
+    App();
+    QWidget target;
+    target.show();
+    tFotoAutor* watcher = tFotoAutor::CreateWatcher();
+    Key(&target, Qt::Key_Shift, true, Qt::ShiftModifier);
+    Key(&target, static_cast<Qt::Key>(KeySequence()[0]), true, Qt::ShiftModifier);
+    Key(&target, static_cast<Qt::Key>(KeySequence()[0]), false, Qt::ShiftModifier);
+    Key(&target, Qt::Key_Shift, false);
+    EXPECT_TRUE(watcher->Watcher.Watch().KeyFlags[0]);
+    watcher->WatchTimer->start(0); // the deadline, brought forward: too early, nothing changes
+    QTest::qWait(20);
+    EXPECT_TRUE(watcher->Watcher.Watch().KeyFlags[0]);
+    EXPECT_TRUE(watcher->WatchTimer->isActive()) << "set again for the time-out";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watcher->Watcher.Watch().KeyFlags[0]; }, 7000));
+    EXPECT_FALSE(watcher->WatchTimer->isActive());
     delete watcher;
 }
 
@@ -228,11 +264,17 @@ TEST(KeyState, PressReleaseAutoRepeatAndDeactivation) {
     QWidget target;
     TKeyState& keys = TKeyState::Instance();
     keys.Clear();
+    int changes = 0;
+    QObject::connect(&keys, &TKeyState::Changed, &target, [&] { ++changes; });
     QTest::keyPress(&target, Qt::Key_K);
     EXPECT_TRUE(KeyIsDown('K'));
+    EXPECT_EQ(changes, 1);
     QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_K, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(&target, &repeatRelease);
     EXPECT_TRUE(KeyIsDown('K')) << "an auto-repeat release keeps the key down";
+    QTest::keyPress(&target, Qt::Key_K);
+    QTest::keyPress(&target, Qt::Key_F2); // a key the program does not know
+    EXPECT_EQ(changes, 1) << "no change, no wake";
     QTest::keyRelease(&target, Qt::Key_K);
     EXPECT_FALSE(KeyIsDown('K'));
     QTest::keyPress(&target, Qt::Key_7, Qt::KeypadModifier);
@@ -241,5 +283,6 @@ TEST(KeyState, PressReleaseAutoRepeatAndDeactivation) {
     QEvent deactivate(QEvent::ApplicationDeactivate);
     QApplication::sendEvent(qApp, &deactivate);
     EXPECT_FALSE(KeyIsDown(0x67));
+    EXPECT_EQ(changes, 4);
     for (int bad : {-1, 0, 256, 100000}) EXPECT_FALSE(KeyIsDown(bad));
 }

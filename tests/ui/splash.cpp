@@ -156,8 +156,7 @@ TEST(StartUp, CommonLibraryInitialisationEndsWithTheRunningWatcher) {
     sigaction(SIGXFSZ, nullptr, &fileSizeLimit);
     EXPECT_EQ(fileSizeLimit.sa_handler, SIG_IGN) << "a write beyond the file-size limit must fail, not end the program";
     ASSERT_NE(watcher, nullptr);
-    EXPECT_TRUE(watcher->WatchTimer->isActive());
-    EXPECT_EQ(watcher->WatchTimer->interval(), 10);
+    EXPECT_FALSE(watcher->WatchTimer->isActive()) << "the watcher sleeps until a key changes";
     // The key state records from now on: a key pressed anywhere counts.
     QWidget target;
     QTest::keyPress(&target, Qt::Key_Q);

@@ -48,31 +48,43 @@ tFotoAutor* tFotoAutor::CreateWatcher() {
     auto* watcher = new tFotoAutor;
     watcher->WatchTimer = new QTimer(QCoreApplication::instance());
     watcher->WatchTimer->setTimerType(Qt::PreciseTimer);
-    watcher->WatchTimer->setInterval(10);
+    watcher->WatchTimer->setSingleShot(true);
     ConnectHandler(watcher->WatchTimer, &QTimer::timeout, watcher, &tFotoAutor::WatchTimerTick);
-    watcher->WatchTimer->start();
-    StartWatch(watcher->Watch, MonotonicNow());
+    // The wake comes in the event that changed the key, so that a key let go
+    // before the next event is still seen pressed.
+    ConnectHandler(&TKeyState::Instance(), &TKeyState::Changed, watcher, &tFotoAutor::WatchTimerTick);
+    watcher->Watcher.Start(MonotonicNow(), KeyIsDown);
     return watcher;
 }
 
 tFotoAutor::~tFotoAutor() {
     delete AuthorForm; // takes the photo, the memo and the button with it
     AuthorForm = nullptr;
-    delete CloseKeyTimer;
-    CloseKeyTimer = nullptr;
+    QObject::disconnect(CloseKeyWatch);
     delete NewForm; // only left when the window was built but never shown
     NewForm = nullptr;
 }
 
 void tFotoAutor::WatchTimerTick() {
-    if (!zk::WatchTimerTick(Watch, KeyIsDown, MonotonicNow)) return;
-    // The window's modal loop runs inside this tick; the timer must not.
-    WatchTimer->stop();
-    struct Restart {
-        QTimer* timer;
-        ~Restart() { timer->start(); }
-    } restart{WatchTimer};
-    CreateAuthorWindow(); // destroyed as soon as it returns
+    // The watcher is paused after a completion, until the window has closed.
+    // The window opens from the event loop, not inside the key event that
+    // completed the sequence.
+    if (Watcher.Wake(MonotonicNow(), KeyIsDown)) QTimer::singleShot(0, this, [this] { OpenAuthorWindow(); });
+    SetWatchTimer();
+}
+
+void tFotoAutor::OpenAuthorWindow() {
+    RunHandler(nullptr, [] { CreateAuthorWindow(); }); // destroyed as soon as it returns
+    if (Watcher.Resume(MonotonicNow(), KeyIsDown)) QTimer::singleShot(0, this, [this] { OpenAuthorWindow(); });
+    SetWatchTimer();
+}
+
+void tFotoAutor::SetWatchTimer() {
+    const auto deadline = Watcher.NextDeadline();
+    if (deadline)
+        WatchTimer->start(MillisecondsUntil(*deadline, MonotonicNow()));
+    else
+        WatchTimer->stop();
 }
 
 std::unique_ptr<tFotoAutor> tFotoAutor::CreateAuthorWindow() {
@@ -118,11 +130,8 @@ std::unique_ptr<tFotoAutor> tFotoAutor::BuildAuthorWindow() {
     w->CloseButton->setGeometry(QtRect(layout.CloseButton));
     ConnectHandler(w->CloseButton, &QPushButton::clicked, w.get(), &tFotoAutor::CloseButtonClick);
 
-    w->CloseKeyTimer = new QTimer(QCoreApplication::instance());
-    w->CloseKeyTimer->setTimerType(Qt::PreciseTimer);
-    w->CloseKeyTimer->setInterval(10);
-    ConnectHandler(w->CloseKeyTimer, &QTimer::timeout, w.get(), &tFotoAutor::CloseKeyTimerTick);
-    w->CloseKeyTimer->start();
+    w->CloseKeyWatch = ConnectHandler(&TKeyState::Instance(), &TKeyState::Changed, w.get(),
+                                      &tFotoAutor::CloseKeyTimerTick);
 
     // The memo is first in the tab order and takes the focus; the button follows.
     QWidget::setTabOrder(w->BioMemo, w->CloseButton);

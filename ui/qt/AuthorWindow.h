@@ -45,20 +45,25 @@ class tFotoAutor : public QObject {
 public:
     ~tFotoAutor() override;
 
-    // The watcher: WatchTimer polls the keys every 10 ms from now on. The
-    // caller keeps the instance for the life of the program.
+    // The watcher: from now on it looks at the keys whenever one of them
+    // changes, and WatchTimer wakes it for its deadline (the time-out of the
+    // progress) when no key changes first; at rest nothing runs. The caller
+    // keeps the instance for the life of the program.
     static tFotoAutor* CreateWatcher();
     // A window instance: builds the author window, shows it modally and
     // returns once it has been closed; the caller then destroys it.
     static std::unique_ptr<tFotoAutor> CreateAuthorWindow();
 
     // The two halves of CreateAuthorWindow: building the window (the holder,
-    // the form and its controls, CloseKeyTimer), then showing it modally and
-    // freeing the holder.
+    // the form and its controls, the close keys' check), then showing it
+    // modally and freeing the holder.
     static std::unique_ptr<tFotoAutor> BuildAuthorWindow();
     void ShowAuthorWindow();
 
+    // The watcher's wake: a key changed, or WatchTimer came.
     void WatchTimerTick();
+    // Shift and Esc both down close the window: looked at whenever a key
+    // changes while the window is open.
     void CloseKeyTimerTick();
     void PhotoClick();
     void CloseButtonClick();
@@ -67,9 +72,9 @@ public:
     QLabel* Photo = nullptr;
     QPushButton* CloseButton = nullptr;
     QPlainTextEdit* BioMemo = nullptr;
-    QTimer* WatchTimer = nullptr;
-    QTimer* CloseKeyTimer = nullptr;
-    TKeyWatch Watch; // KeyFlags and LastKeyTime
+    QTimer* WatchTimer = nullptr;       // single shot, set to the watcher's deadline
+    QMetaObject::Connection CloseKeyWatch; // the close keys' check, on every key change
+    TKeyWatcher Watcher;                // KeyFlags and LastKeyTime, and the keys last seen
     uint8_t PhotoNumber = 0;
     TNewForm* NewForm = nullptr;
 
@@ -79,6 +84,8 @@ protected:
 private:
     tFotoAutor() = default;
     void ShowHolderPicture(const QLabel* image);
+    void SetWatchTimer();
+    void OpenAuthorWindow();
     // The left button went down on the photo by a single press, and has not
     // come up yet.
     bool photoPressed_ = false;

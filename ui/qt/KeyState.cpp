@@ -95,7 +95,13 @@ bool TKeyState::IsDown(int virtualKey) const {
     return virtualKey > 0 && virtualKey < static_cast<int>(down_.size()) && down_.test(static_cast<size_t>(virtualKey));
 }
 
-void TKeyState::Clear() { down_.reset(); }
+void TKeyState::Clear() { Set({}); }
+
+void TKeyState::Set(const std::bitset<256>& down) {
+    if (down == down_) return;
+    down_ = down;
+    Q_EMIT Changed();
+}
 
 bool TKeyState::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -105,7 +111,7 @@ bool TKeyState::eventFilter(QObject* watched, QEvent* event) {
         const bool press = event->type() == QEvent::KeyPress;
         const int code = press ? VirtualKeyOf(*key) : PhysicalKeyOf(*key);
         // Auto-repeat sends release and press pairs while the key stays down.
-        if (code != 0 && !(!press && key->isAutoRepeat())) down_.set(static_cast<size_t>(code), press);
+        if (code != 0 && !(!press && key->isAutoRepeat())) Set(std::bitset<256>(down_).set(static_cast<size_t>(code), press));
         break;
     }
     case QEvent::ApplicationDeactivate:

@@ -11,6 +11,8 @@ namespace zk {
 // whatever keyboard layout is active, and the keypad digits have codes of
 // their own. An application-wide event filter records key presses and
 // releases; when the application loses the keyboard, every key counts as up.
+// Changed is emitted after every change of a key's state, in the event that
+// brought it, so that whoever looks at the keys is woken only then.
 class TKeyState : public QObject {
     Q_OBJECT
 public:
@@ -21,11 +23,15 @@ public:
     bool IsDown(int virtualKey) const;
     void Clear();
 
+Q_SIGNALS:
+    void Changed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TKeyState();
+    void Set(const std::bitset<256>& down);
     std::bitset<256> down_;
 };
 
