@@ -206,7 +206,7 @@ history_has() { [ "$(lines)" -ge "$1" ]; }
 wait_for 20 "the arrival line" history_has 1
 
 # --- the hidden key sequence opens the author window -----------------------
-# The program polls the keys every 10 ms; each key is held for 200 ms.
+# Each key is held for 200 ms and let go 200 ms before the next.
 author_keys() {
     xdotool windowfocus --sync "$1"
     shift

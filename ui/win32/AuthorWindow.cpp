@@ -10,7 +10,6 @@
 namespace zk {
 
 namespace {
-constexpr int kWatchMs = 10;
 constexpr int kFontPixels = 11;
 } // namespace
 
@@ -39,9 +38,9 @@ bool TAuthorForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& r
 
 tFotoAutor* tFotoAutor::CreateWatcher() {
     auto* watcher = new tFotoAutor;
-    watcher->WatchTimer = std::make_unique<TTickWindow>(kWatchMs, [watcher] { watcher->WatchTimerTick(); });
-    watcher->WatchTimer->Timer.Start();
-    StartWatch(watcher->Watch, MonotonicNow());
+    watcher->WatchTimer = std::make_unique<TOneShotTimer>([watcher] { watcher->WatchTimerTick(); });
+    watcher->KeyWatch = TKeyChanges::Instance().Subscribe([watcher] { watcher->WatchTimerTick(); });
+    watcher->Watcher.Start(MonotonicNow(), KeyIsDown);
     return watcher;
 }
 
@@ -51,19 +50,36 @@ tFotoAutor::~tFotoAutor() {
                                      : nullptr;
     AuthorForm.reset(); // takes the photo, the memo and the button with it
     if (shown != nullptr) DeleteObject(shown);
-    CloseKeyTimer.reset();
+    if (CloseKeyWatch != 0) TKeyChanges::Instance().Unsubscribe(CloseKeyWatch);
+    if (KeyWatch != 0) TKeyChanges::Instance().Unsubscribe(KeyWatch);
     NewForm.reset();
 }
 
 void tFotoAutor::WatchTimerTick() {
-    if (!zk::WatchTimerTick(Watch, KeyIsDown, MonotonicNow)) return;
-    // The window's modal loop runs inside this tick; the timer must not.
-    WatchTimer->Timer.Stop();
-    struct TRestart {
-        TPreciseTimer& timer;
-        ~TRestart() { timer.Start(); }
-    } restart{WatchTimer->Timer};
-    CreateAuthorWindow(); // destroyed as soon as it returns
+    // The watcher is paused from the completion until the window has closed,
+    // so that this never runs inside itself; keys typed meanwhile do not
+    // count. The window may be complete again at once from the keys held.
+    bool complete = Watcher.Wake(MonotonicNow(), KeyIsDown);
+    SetWatchTimer();
+    while (complete) {
+        struct TResume {
+            tFotoAutor& watcher;
+            bool& complete;
+            ~TResume() {
+                complete = watcher.Watcher.Resume(MonotonicNow(), KeyIsDown);
+                watcher.SetWatchTimer();
+            }
+        } resume{*this, complete};
+        CreateAuthorWindow(); // destroyed as soon as it returns
+    }
+}
+
+void tFotoAutor::SetWatchTimer() {
+    const auto deadline = Watcher.NextDeadline();
+    if (deadline)
+        WatchTimer->Start(MillisecondsUntil(*deadline, MonotonicNow()));
+    else
+        WatchTimer->Stop();
 }
 
 std::unique_ptr<tFotoAutor> tFotoAutor::CreateAuthorWindow() {
@@ -92,8 +108,7 @@ std::unique_ptr<tFotoAutor> tFotoAutor::CreateAuthorWindow() {
                                      layout.CloseButton.Height, font);
 
     tFotoAutor* self = w.get();
-    w->CloseKeyTimer = std::make_unique<TTickWindow>(kWatchMs, [self] { self->CloseKeyTimerTick(); });
-    w->CloseKeyTimer->Timer.Start();
+    w->CloseKeyWatch = TKeyChanges::Instance().Subscribe([self] { self->CloseKeyTimerTick(); });
 
     form.ShowModal();
     w->NewForm.reset();

@@ -53,14 +53,19 @@ public:
     tFotoAutor(const tFotoAutor&) = delete;
     tFotoAutor& operator=(const tFotoAutor&) = delete;
 
-    // The watcher: WatchTimer polls the keys every 10 ms from now on. The
-    // caller keeps the instance for the life of the program.
+    // The watcher: from now on it looks at the keys whenever one of them
+    // changes, and WatchTimer wakes it for its deadline (the time-out of the
+    // progress) when no key changes first; at rest nothing runs. The caller
+    // keeps the instance for the life of the program.
     static tFotoAutor* CreateWatcher();
     // A window instance: builds the author window, shows it modally and
     // returns once it has been closed; the caller then destroys it.
     static std::unique_ptr<tFotoAutor> CreateAuthorWindow();
 
+    // The watcher's wake: a key changed, or WatchTimer came.
     void WatchTimerTick();
+    // Shift and Esc both down close the window: looked at whenever a key
+    // changes while the window is open.
     void CloseKeyTimerTick();
     void PhotoClick();
     void CloseButtonClick();
@@ -69,15 +74,17 @@ public:
     HWND Photo = nullptr;
     HWND CloseButton = nullptr;
     HWND BioMemo = nullptr;
-    std::unique_ptr<TTickWindow> WatchTimer;
-    std::unique_ptr<TTickWindow> CloseKeyTimer;
-    TKeyWatch Watch; // KeyFlags and LastKeyTime
+    std::unique_ptr<TOneShotTimer> WatchTimer; // set to the watcher's deadline
+    int CloseKeyWatch = 0;                     // the close keys' check, on every key change
+    int KeyWatch = 0;                          // the watcher's, on every key change
+    TKeyWatcher Watcher;                       // KeyFlags and LastKeyTime, and the keys last seen
     uint8_t PhotoNumber = 0;
     std::unique_ptr<TNewForm> NewForm;
 
 private:
     tFotoAutor() = default;
     void ShowHolderPicture(HBITMAP picture);
+    void SetWatchTimer();
 };
 
 } // namespace zk
