@@ -157,9 +157,14 @@ void TPixelField::Resize(int32_t width, int32_t height) {
     std::vector<uint8_t>().swap(grid_);
     std::vector<uint8_t>().swap(rowUsed_);
     std::vector<uint8_t>().swap(shown_);
-    // The new size lives in the field's own buffer until a placer gives it
-    // a place of that size.
-    UseOwnPixels();
+    // A white picture needs no memory yet: it gets its place, or its own
+    // buffer, when it is first painted or read, so that a field that goes
+    // straight to a placer's memory is never held twice.
+    std::vector<uint32_t>().swap(picture_.own);
+    picture_.pixels = nullptr;
+    picture_.stride = static_cast<size_t>(width_);
+    picture_.place = {};
+    unplaced_ = true;
     Whiten();
 }
 
@@ -172,19 +177,25 @@ void TPixelField::UseOwnPixels() {
     picture_.pixels = count == 0 ? nullptr : own.data();
     picture_.stride = static_cast<size_t>(width_);
     picture_.place = {};
+    unplaced_ = false;
 }
 
 void TPixelField::Place() {
-    if (placer_ == nullptr) return;
-    const TPixelPlace place = placer_->Place();
-    if (place == picture_.place) return;
-    const bool wasOwn = picture_.place.Pixels == nullptr;
+    const TPixelPlace place = placer_ != nullptr ? placer_->Place() : TPixelPlace{};
+    if (place == picture_.place && !unplaced_) return;
+    // A picture with no memory yet is white wherever it goes.
+    const bool wasOwn = picture_.place.Pixels == nullptr && !unplaced_;
     if (place.Pixels == nullptr || width_ == 0 || height_ == 0) {
+        const bool keep = wasOwn, unplaced = unplaced_;
+        const TFieldRect dirty = picture_.dirty;
         UseOwnPixels();
-        // Memory that went away took the picture with it.
-        if (!wasOwn) Whiten();
+        // Memory that went away took the picture with it; a picture that had
+        // none was white already, and shows no change.
+        if (!keep) Whiten();
+        if (unplaced) picture_.dirty = dirty;
         return;
     }
+    unplaced_ = false;
     if (wasOwn) {
         for (int32_t y = 0; y < height_; ++y)
             std::memcpy(place.Pixels + static_cast<std::ptrdiff_t>(y) * place.Stride,
@@ -213,6 +224,14 @@ void TPixelField::Whiten() {
     picture_.dirty = {0, 0, width_, height_};
     allWhite_ = true;
     std::fill(shown_.begin(), shown_.end(), WhiteIndex);
+    textsShown_.clear();
+}
+
+void TPixelField::ForgetTexts(const TFieldRect& r) {
+    if (r.Empty()) return;
+    std::erase_if(textsShown_, [&r](const TShownText& t) {
+        return t.Box.Left < r.Right && r.Left < t.Box.Right && t.Box.Top < r.Bottom && r.Top < t.Box.Bottom;
+    });
 }
 
 void TPixelField::ForgetShown(const TFieldRect& r) {
@@ -239,7 +258,9 @@ TColor TPixelField::PixelAt(int32_t x, int32_t y) {
 }
 
 TFieldRect TPixelField::TakeDirty() {
-    TPicture& picture = Picture();
+    // A white picture with no memory yet and nowhere to go stays so.
+    const bool stays = unplaced_ && !anyRecorded_ && (placer_ == nullptr || placer_->Place().Pixels == nullptr);
+    TPicture& picture = stays ? picture_ : Picture();
     const TFieldRect r = picture.dirty;
     picture.dirty = {};
     return r;
@@ -354,6 +375,7 @@ void TPixelField::FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColo
     picture.dirty.Unite({left, top, right, bottom});
     allWhite_ = false;
     ForgetShown({left, top, right, bottom});
+    ForgetTexts({left, top, right, bottom});
 }
 
 void TPixelField::SetCellSize(int32_t delta) {
@@ -515,6 +537,7 @@ void TPixelField::Flush() {
         painted = PaintRecorded<64>();
     picture_.dirty.Unite(painted);
     allWhite_ = allWhite_ && painted.Empty();
+    ForgetTexts(painted);
     DropRecorded();
 }
 
@@ -534,6 +557,9 @@ void TPixelField::WriteText(int32_t x, int32_t y, const std::string& text, TColo
                             TColor backColour, int32_t size) {
     TPicture& picture = Picture();
     if (renderer_ == nullptr || picture.pixels == nullptr) return;
+    // The same text in the same place over nothing new: the same pixels.
+    for (const TShownText& shown : textsShown_)
+        if (shown.Same(x, y, text, fontColour, backColour, size)) return;
     TFieldRect r = renderer_->RenderText(*this, x, y, text, fontColour, backColour, size);
     r.Left = std::max(r.Left, 0);
     r.Top = std::max(r.Top, 0);
@@ -542,6 +568,12 @@ void TPixelField::WriteText(int32_t x, int32_t y, const std::string& text, TColo
     picture.dirty.Unite(r);
     allWhite_ = allWhite_ && r.Empty();
     ForgetShown(r);
+    ForgetTexts(r);
+    // A few are enough: the screens write one or two texts.
+    if (!r.Empty()) {
+        if (textsShown_.size() == 4) textsShown_.erase(textsShown_.begin());
+        textsShown_.push_back({x, y, text, fontColour, backColour, size, r});
+    }
 }
 
 void TPixelField::ClearField() {

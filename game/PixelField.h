@@ -91,6 +91,9 @@ public:
     int32_t Height() const { return height_; }
     // The pixels lie where the placer put them, not in the field's own buffer.
     bool PaintsStraight() const { return picture_.place.Pixels != nullptr; }
+    // The size of the field's own buffer: none while its pixels lie where
+    // the placer put them, or while the picture is a new white one.
+    size_t OwnBytes() const { return picture_.own.capacity() * sizeof(uint32_t); }
     // Bytes from one row of Data() to the next.
     std::ptrdiff_t BytesPerLine();
     // The first row, flushed first; null while the field is empty.
@@ -178,6 +181,24 @@ private:
     // it: the colour's number, 0 when not known.
     std::vector<uint8_t> shown_;
     bool allWhite_ = true; // nothing painted since the field was last white
+    // The picture is white and has no memory yet (no place, no own buffer).
+    bool unplaced_ = false;
+    // Texts the picture shows as they were written, nothing painted over
+    // them since: writing one again would change no pixel. The welcome
+    // screen writes its two texts ten times a second.
+    struct TShownText {
+        int32_t X, Y;
+        std::string Text;
+        TColor FontColour, BackColour;
+        int32_t Size;
+        TFieldRect Box;
+        bool Same(int32_t x, int32_t y, const std::string& text, TColor font, TColor back, int32_t size) const {
+            return X == x && Y == y && FontColour == font && BackColour == back && Size == size && Text == text;
+        }
+    };
+    std::vector<TShownText> textsShown_;
+    // The texts shown that a paint of the rectangle touches are shown no more.
+    void ForgetTexts(const TFieldRect& r);
 };
 
 } // namespace zk

@@ -334,6 +334,84 @@ TEST_F(PixelFieldTest, OnlyWhatChangesIsPainted) {
     EXPECT_EQ(f.PixelAt(55, 35), clBlue);
 }
 
+// A text written again where nothing has been painted over it since changes
+// no pixel, and is not written again; anything painted over any part of it
+// makes the next writing a real one.
+TEST_F(PixelFieldTest, ATextIsWrittenAgainOnlyOverWhatChanged) {
+    TBoxRenderer renderer;
+    TPixelField f(test::Settings(), &renderer);
+    TTestPlacer placer;
+    placer.Move(100, 80, 128);
+    f.SetPlacer(&placer);
+    f.Resize(100, 80);
+    renderer.Wrap(f);
+    f.TakeDirty();
+    const auto text = [&] { f.WriteText(10, 10, "ab", clRed, clLime, 10); };
+    text();
+    const TFieldRect box = f.TakeDirty();
+    ASSERT_FALSE(box.Empty());
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        int writes;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, 0},
+        {"another text elsewhere", [&] { f.WriteText(60, 60, "c", clBlue, clWhite, 10); }, 0},
+        {"a cell elsewhere", [&] { f.DrawCube(8, 7, clBlue, true, 0); }, 0},
+        {"the text in another colour", [&] { f.WriteText(10, 10, "ab", clBlue, clLime, 10); }, 1},
+        {"another text over a part of it", [&] { f.WriteText(box.Right - 1, box.Bottom - 1, "c", clBlue, clWhite, 10); }, 1},
+        {"a cell over it", [&] { f.DrawCube(1, 1, clBlue, true, 0); }, 1},
+        {"a square in pixels inside it", [&] { f.DrawCube(box.Left + 2, box.Top + 2, clGreen, false, 4); }, 1},
+        {"a noise block", [&] {
+             const int32_t picks[4] = {1, 0, 1, 0};
+             const TColor colours[2] = {clWhite, clBlue};
+             f.DrawCubeBlock(0, 0, 2, 2, picks, colours);
+         }, 1},
+        {"cleared", [&] { f.ClearField(); }, 1},
+        {"the window's memory made anew", [&] {
+             placer.Move(100, 80, 100);
+             renderer.Wrap(f);
+         }, 1},
+    };
+    for (const Step& step : steps) {
+        step.before();
+        f.TakeDirty();
+        const int calls = renderer.calls;
+        text();
+        EXPECT_EQ(renderer.calls - calls, step.writes) << step.what;
+        EXPECT_EQ(f.TakeDirty(), step.writes ? box : TFieldRect{}) << step.what;
+        EXPECT_EQ(f.PixelAt(10, 10), clRed) << step.what;
+        EXPECT_EQ(f.PixelAt(box.Right - 1, box.Bottom - 1), clLime) << step.what;
+    }
+}
+
+// A new field whose memory a placer gives holds no buffer of its own on
+// the way: it is made white where it is placed.
+TEST_F(PixelFieldTest, ANewFieldGoesStraightToItsPlace) {
+    TPixelField f{test::Settings()};
+    f.Resize(300, 200);
+    EXPECT_EQ(f.TakeDirty(), (TFieldRect{0, 0, 300, 200}));
+    EXPECT_EQ(f.OwnBytes(), 0u);
+    TTestPlacer placer;
+    placer.Move(300, 200, 320);
+    f.SetPlacer(&placer);
+    EXPECT_EQ(f.TakeDirty(), (TFieldRect{0, 0, 300, 200})) << "the place's memory is painted white";
+    EXPECT_TRUE(PaintedExactly(f, {}, clRed));
+    EXPECT_TRUE(placer.MarginsUntouched());
+    EXPECT_EQ(f.OwnBytes(), 0u);
+
+    TPixelField own{test::Settings()}; // no place: its own buffer once it is painted, and no change shown for it
+    own.Resize(300, 200);
+    own.TakeDirty();
+    EXPECT_EQ(own.OwnBytes(), 0u);
+    EXPECT_TRUE(own.TakeDirty().Empty());
+    own.DrawCube(1, 1, clRed, true, 0);
+    EXPECT_EQ(own.TakeDirty(), (TFieldRect{10, 10, 20, 20}));
+    EXPECT_GE(own.OwnBytes(), 300u * 200u * 4u);
+    EXPECT_TRUE(PaintedExactly(own, {10, 10, 20, 20}, clRed));
+}
+
 // The field moves into outside memory once a placer gives it some: the
 // picture so far goes with it. When that memory becomes other memory, the
 // picture was lost with the old one: the field is white and wholly dirty.
