@@ -15,15 +15,24 @@
 using namespace zk;
 using zk::test::App;
 
+// The icon comes just after the splash's first frame, which does not need
+// it: on the windows made before, and on those made after.
 TEST(Desktop, EveryWindowHasTheIconAtTheThemeSizes) {
     App();
     TForm1 splash;
     TForm4 help;
-    for (QWidget* window : {static_cast<QWidget*>(&splash), static_cast<QWidget*>(&help)}) {
+    EXPECT_TRUE(splash.windowIcon().isNull()) << "not read before the first frame";
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    QTRY_VERIFY(!splash.windowIcon().isNull());
+    TForm1 later;
+    for (QWidget* window : {static_cast<QWidget*>(&splash), static_cast<QWidget*>(&help),
+                            static_cast<QWidget*>(&later)}) {
         const QList<QSize> sizes = window->windowIcon().availableSizes();
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
             EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
     }
+    splash.hide();
     // The smallest size is still a red cube on blue and white cells.
     const QImage small = splash.windowIcon().pixmap(16, 16).toImage();
     ASSERT_EQ(small.size(), QSize(16, 16));

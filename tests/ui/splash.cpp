@@ -69,6 +69,23 @@ TEST(Splash, CreatedOpaqueWithThePictureAndTheHiddenText) {
     EXPECT_DOUBLE_EQ(form.windowOpacity(), 1.0);
 }
 
+// The closing text has the size of its text whenever it is on the screen,
+// and from just after the splash's first frame on.
+TEST(Splash, TheClosingTextIsSizedToItsText) {
+    App();
+    TForm1 shown;
+    shown.Label1->show();
+    EXPECT_EQ(shown.Label1->size(), shown.Label1->sizeHint());
+    EXPECT_GT(shown.Label1->width(), 300);
+
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(form.Label1->size(), form.Label1->sizeHint());
+    EXPECT_TRUE(form.Label1->isHidden());
+    form.hide();
+}
+
 TEST(Splash, GameOnceThenTwoHundredFiftyFiveStepsWithTheTextBlinking) {
     App();
     Splash s;

@@ -40,12 +40,17 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // translation where it is installed; without it they stay English.
     if (qtTexts_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTexts_);
+    setDesktopFileName(DesktopFileName());
+}
+
+void TApplication::SetProgramIcon() {
+    if (iconSet_) return;
+    iconSet_ = true;
     InitPictures();
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/zorkubik-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
-    setDesktopFileName(DesktopFileName());
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

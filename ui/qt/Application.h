@@ -7,17 +7,25 @@ namespace zk {
 // The application object. Its notify() catches any exception that escapes an
 // event handler and shows it in the default error box, so that the program
 // goes on; it also shows every widget's tool tip (hint) for HintHidePause().
-// It gives every window the program's icon, names the program's desktop
-// entry (so that task bars group its windows under it) and puts Qt's own
-// texts into Russian.
+// It names the program's desktop entry (so that task bars group its windows
+// under it), puts Qt's own texts into Russian and, once asked, gives every
+// window the program's icon.
 class TApplication : public QApplication {
     Q_OBJECT
 public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // The icon at every size a desktop asks for, on every window from now on
+    // and on those already made. Reading its eight pictures and handing them
+    // to each window system window takes longer than the first frame of a
+    // bare window, so the program does it once its splash is on the screen.
+    // Only the first call does anything.
+    void SetProgramIcon();
+
 private:
     QTranslator qtTexts_;
+    bool iconSet_ = false;
 };
 
 // Qt's warning that XDG_RUNTIME_DIR is not set (a session without a login

@@ -1,6 +1,7 @@
 #include "ui/qt/Unit1.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 #include "common/App.h"
+#include "ui/qt/Application.h"
 #include "ui/qt/Pictures.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/Fonts.h"
@@ -21,6 +23,29 @@ namespace zk {
 namespace {
 constexpr int kSplashWidth = 400;
 constexpr int kSplashHeight = 300;
+
+// The closing text takes the size of its text when it is first shown, or
+// once the splash's first frame is out if that comes first: laying out a
+// text in a font of its own size costs more than that frame, and the text
+// is hidden until the fade.
+class TClosingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void Size() {
+        if (sized_) return;
+        sized_ = true;
+        adjustSize();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        Size();
+        QLabel::showEvent(event);
+    }
+
+private:
+    bool sized_ = false;
+};
 
 // A running timer keeps its phase; only a change starts it anew.
 void Apply(QTimer* timer, bool enabled, int interval) {
@@ -44,7 +69,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Image1->setPixmap(QPixmap(QStringLiteral(":/splash.bmp")));
 
     // Drawn over the picture, which shows through around the letters.
-    Label1 = new QLabel(ToQ(ClosingText()), this);
+    auto* closing = new TClosingLabel(ToQ(ClosingText()), this);
+    Label1 = closing;
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(SansSerifFont(32));
     QPalette red = Label1->palette();
@@ -52,7 +78,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Label1->setPalette(red);
     Label1->setAutoFillBackground(false);
     Label1->move(8, 160);
-    Label1->adjustSize();
     Label1->hide();
 
     Timer1 = new QTimer(this);
@@ -113,6 +138,17 @@ void TForm1::Timer1Timer() {
     ApplyTimers();
     SetAlphaBlendValue(timeline_.BlendValue());
     if (timeline_.Ended() && Terminate) Terminate();
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (painted_) return;
+    painted_ = true;
+    // Queued: the frame is handed to the window system once this paint is over.
+    QTimer::singleShot(0, this, [this] {
+        static_cast<TClosingLabel*>(Label1)->Size();
+        if (auto* app = qobject_cast<TApplication*>(QCoreApplication::instance())) app->SetProgramIcon();
+    });
 }
 
 void TForm1::Timer2Timer() {

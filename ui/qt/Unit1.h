@@ -49,6 +49,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first paint: the closing text's size and the program's icon follow
+    // from the event loop, once the frame is on its way to the screen, since
+    // the frame needs neither.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Sets both timers as the timeline says.
@@ -56,6 +60,7 @@ private:
 
     TSplashTimeline timeline_;
     int alphaBlendValue_ = 255;
+    bool painted_ = false;
 };
 
 } // namespace zk
