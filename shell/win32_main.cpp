@@ -129,14 +129,30 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     form1.SetGameWindow(&form2);
     form1.StartTimeline();
     TParamsDialog parameters(settingsFile, files, settings);
-    TForm3 form3(parameters);
-    TForm4 form4;
-    form2.SetParametersDialog(&form3);
-    form2.SetHelpWindow(&form4);
     TAboutWindow aboutWindow{TAboutModel(files.ProgramDir())};
     form2.SetAboutWindow(&aboutWindow);
-    TStatsForm statsForm;
-    form2.SetStatsWindow(&statsForm);
+    // The windows of the parameters dialog, the help window and the
+    // statistics window, hidden until the game window opens them, are made
+    // once the splash's first frame is on the screen: they showed nothing
+    // earlier and took longer than that frame. The game window's showing
+    // makes them first if it ever came sooner.
+    std::unique_ptr<TForm3> form3;
+    std::unique_ptr<TForm4> form4;
+    std::unique_ptr<TStatsForm> statsForm;
+    const auto makeDialogs = [&] {
+        if (form3) return;
+        form3 = std::make_unique<TForm3>(parameters);
+        form4 = std::make_unique<TForm4>();
+        form2.SetParametersDialog(form3.get());
+        form2.SetHelpWindow(form4.get());
+        statsForm = std::make_unique<TStatsForm>();
+        form2.SetStatsWindow(statsForm.get());
+    };
+    form1.FirstFrameShown = makeDialogs;
+    form1.ShowGameModal = [&] {
+        makeDialogs();
+        form2.ShowModal();
+    };
     game.SetStoredHistory(place.StoredFile(folders, W("История.txt")));
 
     form1.Show();

@@ -148,6 +148,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
     QTimer::singleShot(0, this, [this] {
         static_cast<TClosingLabel*>(Label1)->Size();
         if (auto* app = qobject_cast<TApplication*>(QCoreApplication::instance())) app->SetProgramIcon();
+        if (FirstFrameShown) RunHandler(this, FirstFrameShown);
     });
 }
 

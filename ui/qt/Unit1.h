@@ -35,6 +35,10 @@ public:
     std::function<bool()> GameVisible;
     std::function<void()> ShowGameModal;
     std::function<void()> Terminate; // by default the application's quit()
+    // Runs once, from the event loop just after the window's first frame has
+    // been painted, after the closing text's size and the icon: start-up
+    // work that the first frame does not need.
+    std::function<void()> FirstFrameShown;
 
     // The window's alpha blend value, 255 (opaque) down to 0.
     int AlphaBlendValue() const { return alphaBlendValue_; }

@@ -6,6 +6,7 @@
 #include "common/Cp1251.h"
 #include "ui/win32/Controls.h"
 #include "ui/win32/Fonts.h"
+#include "ui/win32/MessageBoxes.h"
 #include "ui/win32/Resources.h"
 #include "ui/win32/Unit2.h"
 #include "ui/win32/WinText.h"
@@ -20,6 +21,7 @@ constexpr int kLabelTop = 160;
 constexpr int kLabelPixels = 32;
 constexpr UINT kTimer1Message = WM_APP + 1;
 constexpr UINT kTimer2Message = WM_APP + 2;
+constexpr UINT kFirstFrameMessage = WM_APP + 3;
 
 const std::wstring& ClosingCaption() {
     static const std::wstring text = ToWide(ClosingText());
@@ -163,8 +165,15 @@ LRESULT TForm1::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         HDC dc = BeginPaint(Handle(), &ps);
         Paint(dc);
         EndPaint(Handle(), &ps);
+        if (!painted_) {
+            painted_ = true;
+            PostMessageW(Handle(), kFirstFrameMessage, 0, 0);
+        }
         return 0;
     }
+    case kFirstFrameMessage:
+        if (FirstFrameShown) RunHandler(FirstFrameShown);
+        return 0;
     case WM_ERASEBKGND:
         return 1;
     case kTimer1Message:

@@ -36,6 +36,9 @@ public:
     std::function<bool()> GameVisible;
     std::function<void()> ShowGameModal;
     std::function<void()> Terminate; // by default the end of the message loop
+    // Runs once, from the message loop just after the window's first frame
+    // has been painted: start-up work that the first frame does not need.
+    std::function<void()> FirstFrameShown;
 
     const TSplashTimeline& Timeline() const { return timeline_; }
     // The blend value the window has now.
@@ -56,6 +59,7 @@ private:
     TSplashTimeline timeline_;
     HBITMAP image1_ = nullptr;
     bool label1Shown_ = false;
+    bool painted_ = false;
 };
 
 } // namespace zk
