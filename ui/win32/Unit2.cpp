@@ -125,6 +125,18 @@ LRESULT TForm2::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_TIMER:
         if (wParam == kTimer1) {
+            // A tick while the ticks are stopped: the system's timer goes
+            // now, and comes back with StartTicks.
+            if (ticksStopped_) {
+                KillTimer(Handle(), kTimer1);
+                timerRunning_ = false;
+                return 0;
+            }
+            struct TInTick {
+                bool& flag;
+                ~TInTick() { flag = false; }
+            } inTick{inTick_};
+            inTick_ = true;
             Forward([this] { model_->Tick(); });
             return 0;
         }
@@ -168,8 +180,26 @@ void TForm2::PlaceBoxes(const TLayoutBoxes<int32_t>& box) {
 
 TFieldView& TForm2::Field() { return Label1->View(); }
 bool TForm2::IsShown() { return IsWindowVisible(Handle()) != FALSE; }
-void TForm2::StopTicks() { KillTimer(Handle(), kTimer1); }
-void TForm2::StartTicks() { SetTimer(Handle(), kTimer1, TDesign::TickMs, nullptr); }
+// Every idle tick stops and starts the ticks around the name prompt. Within
+// a tick the system's timer is only killed when a tick comes while they are
+// stopped (the prompt is open), so that an idle tick costs no call to the
+// window system for its timer; no tick reaches the model between the two
+// calls. Stopped outside a tick, the timer goes at once.
+void TForm2::StopTicks() {
+    if (inTick_) {
+        ticksStopped_ = true;
+        return;
+    }
+    KillTimer(Handle(), kTimer1);
+    timerRunning_ = false;
+}
+void TForm2::StartTicks() {
+    ticksStopped_ = false;
+    if (!timerRunning_) {
+        SetTimer(Handle(), kTimer1, TDesign::TickMs, nullptr);
+        timerRunning_ = true;
+    }
+}
 void TForm2::ShowCaption(const std::string& text) { SetWindowTextW(Handle(), ToWide(text).c_str()); }
 void TForm2::ShowStatus(const std::string& text) { SetCaption(*Label2, text); }
 void TForm2::ShowKeys(const std::string& text) { SetCaption(*Label3, text); }

@@ -89,6 +89,9 @@ private:
     bool centred_ = false;
     bool inModal_ = false;
     bool closed_ = false;
+    bool ticksStopped_ = false; // between StopTicks and StartTicks
+    bool timerRunning_ = false; // the system's timer is set
+    bool inTick_ = false;       // a tick is being handled
 };
 
 } // namespace zk
