@@ -123,6 +123,25 @@ void BM_DefaultsTick(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultsTick)->Unit(benchmark::kMicrosecond);
 
+// The welcome screen's tick at the default settings, as the window's timer
+// runs it, once the texts are on the screen: it changes no pixel and no
+// line, so it is to cost about what its floor costs.
+void BM_WelcomeTick(benchmark::State& state) {
+    TNoiseWindow w(zk::TGameSettings{50, 45, 10, 1, 4});
+    w.Session().State = zk::StateIdle();
+    zk::RunHandler(w.form, [&w] { w.model->Tick(); });
+    for (auto _ : state) zk::RunHandler(w.form, [&w] { w.model->Tick(); });
+}
+BENCHMARK(BM_WelcomeTick)->Unit(benchmark::kMicrosecond);
+
+// Its floor: the window's handler with nothing to do.
+void BM_EmptyHandlerFloor(benchmark::State& state) {
+    TNoiseWindow w(zk::TGameSettings{50, 45, 10, 1, 4});
+    int calls = 0;
+    for (auto _ : state) zk::RunHandler(w.form, [&calls] { benchmark::DoNotOptimize(++calls); });
+}
+BENCHMARK(BM_EmptyHandlerFloor)->Unit(benchmark::kMicrosecond);
+
 // Creating the game window with the default settings, its files included.
 void BM_WindowCreation(benchmark::State& state) {
     TServices services;
