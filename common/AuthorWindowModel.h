@@ -14,7 +14,8 @@ namespace zk {
 constexpr uint8_t FirstPhotoNumber = 7;
 uint8_t NextPhotoNumber(uint8_t photoNumber);
 
-// CloseKeyTimer's test, every 10 ms: Shift and Esc both down close the window.
+// The close keys' test, looked at whenever a key changes while the window is
+// open: Shift and Esc both down close the window.
 // Esc alone does nothing.
 bool CloseKeysDown(const TKeyDown& down);
 
