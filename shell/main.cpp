@@ -117,9 +117,7 @@ int main(int argc, char** argv) {
     form1->SetGameWindow(form2.get());
     form1->EnableTimer1();
     TParamsDialog parameters(settingsFile, files, settings);
-    TAboutWindow aboutWindow{TAboutModel(files.ProgramDir())};
-    form2->SetAboutWindow(&aboutWindow);
-    // The parameters dialog, the help window and the statistics window,
+    // The parameters dialog, the help, statistics and about windows,
     // hidden until the game window opens them, are made once the splash's
     // first frame is on the screen: they showed nothing earlier and held that
     // frame up. The game window's showing makes them first if it ever came
@@ -127,6 +125,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TForm3> form3;
     std::unique_ptr<TForm4> form4;
     std::unique_ptr<TStatsForm> statsForm;
+    std::unique_ptr<TAboutWindow> aboutWindow;
     const auto makeDialogs = [&] {
         if (form3) return;
         form3 = std::make_unique<TForm3>(parameters);
@@ -135,6 +134,8 @@ int main(int argc, char** argv) {
         form2->SetHelpWindow(form4.get());
         statsForm = std::make_unique<TStatsForm>();
         form2->SetStatsWindow(statsForm.get());
+        aboutWindow = std::make_unique<TAboutWindow>(TAboutModel(files.ProgramDir()));
+        form2->SetAboutWindow(aboutWindow.get());
     };
     form1->FirstFrameShown = makeDialogs;
     form1->ShowGameModal = [&] {

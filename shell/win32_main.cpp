@@ -129,16 +129,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     form1.SetGameWindow(&form2);
     form1.StartTimeline();
     TParamsDialog parameters(settingsFile, files, settings);
-    TAboutWindow aboutWindow{TAboutModel(files.ProgramDir())};
-    form2.SetAboutWindow(&aboutWindow);
-    // The windows of the parameters dialog, the help window and the
-    // statistics window, hidden until the game window opens them, are made
+    // The windows of the parameters dialog and of the help, statistics
+    // and about windows, hidden until the game window opens them, are made
     // once the splash's first frame is on the screen: they showed nothing
     // earlier and took longer than that frame. The game window's showing
     // makes them first if it ever came sooner.
     std::unique_ptr<TForm3> form3;
     std::unique_ptr<TForm4> form4;
     std::unique_ptr<TStatsForm> statsForm;
+    std::unique_ptr<TAboutWindow> aboutWindow;
     const auto makeDialogs = [&] {
         if (form3) return;
         form3 = std::make_unique<TForm3>(parameters);
@@ -147,6 +146,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         form2.SetHelpWindow(form4.get());
         statsForm = std::make_unique<TStatsForm>();
         form2.SetStatsWindow(statsForm.get());
+        aboutWindow = std::make_unique<TAboutWindow>(TAboutModel(files.ProgramDir()));
+        form2.SetAboutWindow(aboutWindow.get());
     };
     form1.FirstFrameShown = makeDialogs;
     form1.ShowGameModal = [&] {
