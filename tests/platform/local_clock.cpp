@@ -27,7 +27,11 @@ TEST(PosixLocalClock, StampsTheSystemsLocalTime) {
         const std::time_t before = std::time(nullptr);
         const std::string stamp = NowStamp(clock);
         const std::time_t after = std::time(nullptr);
-        EXPECT_TRUE(stamp == SystemStamp(before) || stamp == SystemStamp(after)) << zone << ": " << stamp;
+        // The coarse second of time() may lag the clock's own reading by a
+        // tick, so a second either side is allowed.
+        bool found = false;
+        for (std::time_t t = before - 1; t <= after + 1; ++t) found = found || stamp == SystemStamp(t);
+        EXPECT_TRUE(found) << zone << ": " << stamp;
     }
     unsetenv("TZ");
     tzset();
