@@ -16,7 +16,7 @@
 #include "common/FilesPlace.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
-#include "game/GameWindow.h"
+#include "game/GameParts.h"
 #include "platform/posix/ClockSeed.h"
 #include "platform/posix/Console.h"
 #include "platform/posix/ErrorMode.h"
@@ -106,43 +106,25 @@ int main(int argc, char** argv) {
     // Each form's creation handler shows its own errors in the error box and
     // start-up goes on. The game window's creation begins with the settings
     // file's rewrite.
-    TGameSettings settings;
     auto form1 = std::make_unique<TForm1>();
     // A read-only copy's stored settings come along while the data folder
     // has none of its own.
-    TSettingsFile settingsFile(files, settings, place.StoredFile(folders, W("Программа.ini")));
-    auto form2 = std::make_unique<TForm2>(settings);
-    TGameWindowModel game(*form2, files, settingsFile, settings, clock, localClock, random);
-    form2->Attach(game);
-    form1->SetGameWindow(form2.get());
+    TGameParts<TForm2> parts(files, place.StoredFile(folders, W("Программа.ini")), clock, localClock, random);
+    form1->SetGameWindow(&parts.Game());
     form1->EnableTimer1();
-    TParamsDialog parameters(settingsFile, files, settings);
     // The parameters dialog, the help, statistics and about windows,
     // hidden until the game window opens them, are made once the splash's
     // first frame is on the screen: they showed nothing earlier and held that
     // frame up. The game window's showing makes them first if it ever came
     // sooner.
-    std::unique_ptr<TForm3> form3;
-    std::unique_ptr<TForm4> form4;
-    std::unique_ptr<TStatsForm> statsForm;
-    std::unique_ptr<TAboutWindow> aboutWindow;
-    const auto makeDialogs = [&] {
-        if (form3) return;
-        form3 = std::make_unique<TForm3>(parameters);
-        form4 = std::make_unique<TForm4>();
-        form2->SetParametersDialog(form3.get());
-        form2->SetHelpWindow(form4.get());
-        statsForm = std::make_unique<TStatsForm>();
-        form2->SetStatsWindow(statsForm.get());
-        aboutWindow = std::make_unique<TAboutWindow>(TAboutModel(files.ProgramDir()));
-        form2->SetAboutWindow(aboutWindow.get());
-    };
+    TGameDialogs<TForm3, TForm4, TStatsForm, TAboutWindow> dialogs;
+    const auto makeDialogs = [&] { dialogs.Make(parts, files.ProgramDir()); };
     form1->FirstFrameShown = makeDialogs;
     form1->ShowGameModal = [&] {
         makeDialogs();
-        form2->ShowModal();
+        parts.Game().ShowModal();
     };
-    game.SetStoredHistory(place.StoredFile(folders, W("История.txt")));
+    parts.Model().SetStoredHistory(place.StoredFile(folders, W("История.txt")));
 
     form1->show();
     // The history is looked through in steps while the splash stands still,

@@ -21,7 +21,7 @@
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "tests/ui/driver/GameParts.h"
+#include "game/GameParts.h"
 #include "tests/ui/driver/WindowDriver.h"
 #include "tests/ui/platform_test_app.h"
 #include "ui/qt/AboutWindow.h"
@@ -59,19 +59,25 @@ public:
     std::string Folder() const override { return dir_.path().toStdString(); }
 
     void StartGame(TClock& clock, TLocalClock& localClock, TRandomSource& random) override {
-        parts_.Start(fileSystem_, fileRandom_, W(Folder()), clock, localClock, random);
-        game_ = &parts_.Game();
-        form3_ = parts_.Dialog();
-        form4_ = parts_.Help();
+        parts_.reset(); // before the files it writes
+        files_.emplace(fileSystem_, fileRandom_, W(Folder()));
+        parts_.emplace(*files_, "", clock, localClock, random);
+        game_ = &parts_->Game();
+        dialog_ = std::make_unique<TForm3>(parts_->Parameters());
+        help_ = std::make_unique<TForm4>();
+        form3_ = dialog_.get();
+        form4_ = help_.get();
+        game_->SetParametersDialog(form3_);
+        game_->SetHelpWindow(form4_);
         stats_ = std::make_unique<TStatsForm>([this](QWidget*, const QString&, const QString&) { return chosen_; });
         game_->SetStatsWindow(stats_.get());
-        about_ = std::make_unique<TAboutWindow>(TAboutModel(parts_.Files().ProgramDir()), [this](const QUrl& url) {
+        about_ = std::make_unique<TAboutWindow>(TAboutModel(files_->ProgramDir()), [this](const QUrl& url) {
             opened_.push_back(url.toLocalFile().toStdString());
             return true;
         });
         game_->SetAboutWindow(about_.get());
     }
-    TGameWindowModel& Model() override { return parts_.Model(); }
+    TGameWindowModel& Model() override { return parts_->Model(); }
     void ShowGame() override {
         // The test ticks by hand until the round's first tick starts the timer.
         game_->StopTicks();
@@ -81,7 +87,7 @@ public:
     bool GameShown() override { return game_->IsShown(); }
     void Tick() override {
         Flush();
-        RunHandler(game_, [this] { parts_.Model().Tick(); });
+        RunHandler(game_, [this] { parts_->Model().Tick(); });
     }
     void Menu(const std::string& itemName) override {
         Flush();
@@ -113,7 +119,7 @@ public:
     }
     TCorner Corner() override { return {game_->pos().x(), game_->pos().y()}; }
     void MoveGame(int x, int y) override { game_->move(x, y); }
-    void ExitStep() override { parts_.Files().WritePending(); }
+    void ExitStep() override { files_->WritePending(); }
 
     // With no modal window up, a step waits for the next action, so that
     // making the window active first (which runs the event loop) does not
@@ -277,8 +283,11 @@ private:
     QTemporaryDir dir_;
     TPosixFileSystem fileSystem_;
     TRandom fileRandom_;
-    TGameParts<TForm2, TForm3, TForm4> parts_;
+    std::optional<TTextFiles> files_;
+    std::optional<TGameParts<TForm2>> parts_;
     TForm2* game_ = nullptr;
+    std::unique_ptr<TForm3> dialog_;
+    std::unique_ptr<TForm4> help_;
     TForm3* form3_ = nullptr;
     TForm4* form4_ = nullptr;
     std::unique_ptr<TStatsForm> stats_;

@@ -22,7 +22,7 @@
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "tests/ui/driver/GameParts.h"
+#include "game/GameParts.h"
 #include "tests/ui/driver/WindowDriver.h"
 #include "ui/win32/AboutWindow.h"
 #include "ui/win32/AuthorWindow.h"
@@ -193,21 +193,27 @@ public:
     std::string Folder() const override { return Utf8(dir_.wstring()); }
 
     void StartGame(TClock& clock, TLocalClock& localClock, TRandomSource& random) override {
-        parts_.Start(fileSystem_, fileRandom_, FromWide(dir_.wstring()), clock, localClock, random);
-        game_ = &parts_.Game();
-        form3_ = parts_.Dialog();
-        form4_ = parts_.Help();
+        parts_.reset(); // before the files it writes
+        files_.emplace(fileSystem_, fileRandom_, FromWide(dir_.wstring()));
+        parts_.emplace(*files_, "", clock, localClock, random);
+        game_ = &parts_->Game();
+        dialog_ = std::make_unique<TForm3>(parts_->Parameters());
+        help_ = std::make_unique<TForm4>();
+        form3_ = dialog_.get();
+        form4_ = help_.get();
+        game_->SetParametersDialog(form3_);
+        game_->SetHelpWindow(form4_);
         stats_ = std::make_unique<TStatsForm>(
             [this](HWND, const std::wstring&, const std::wstring&) { return chosen_; });
         game_->SetStatsWindow(stats_.get());
-        about_ = std::make_unique<TAboutWindow>(TAboutModel(parts_.Files().ProgramDir()),
+        about_ = std::make_unique<TAboutWindow>(TAboutModel(files_->ProgramDir()),
                                                 [this](const std::wstring& folder) {
                                                     opened_.push_back(Utf8(folder));
                                                     return true;
                                                 });
         game_->SetAboutWindow(about_.get());
     }
-    TGameWindowModel& Model() override { return parts_.Model(); }
+    TGameWindowModel& Model() override { return parts_->Model(); }
     void ShowGame() override {
         // The test ticks by hand until the round's first tick starts the timer.
         game_->StopTicks();
@@ -262,7 +268,7 @@ public:
     void MoveGame(int x, int y) override {
         SetWindowPos(game_->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    void ExitStep() override { parts_.Files().WritePending(); }
+    void ExitStep() override { files_->WritePending(); }
 
     void Soon(std::function<void()> step) override { Later(1, std::move(step)); }
 
@@ -470,8 +476,11 @@ private:
     fs::path dir_;
     TWin32FileSystem fileSystem_;
     TRandom fileRandom_;
-    TGameParts<TForm2, TForm3, TForm4> parts_;
+    std::optional<TTextFiles> files_;
+    std::optional<TGameParts<TForm2>> parts_;
     TForm2* game_ = nullptr;
+    std::unique_ptr<TForm3> dialog_;
+    std::unique_ptr<TForm4> help_;
     TForm3* form3_ = nullptr;
     TForm4* form4_ = nullptr;
     std::unique_ptr<TStatsForm> stats_;
