@@ -139,6 +139,24 @@ void Statistics(benchmark::State& state) {
 }
 BENCHMARK(Statistics)->Unit(benchmark::kMillisecond);
 
+// The same history's statistics from memory, in pieces of the pass's size:
+// the work of the pass without the reading.
+void StatisticsFromMemory(benchmark::State& state) {
+    const std::string path = History(HistoryBytes());
+    std::string text(std::filesystem::file_size(path), '\0');
+    std::ifstream(path, std::ios::binary).read(text.data(), static_cast<std::streamsize>(text.size()));
+    for (auto _ : state) {
+        TStatsBuilder stats;
+        THistoryScanner scanner(stats);
+        for (size_t at = 0; at < text.size(); at += THistoryPass::kPiece)
+            scanner.Feed(text.data() + at, std::min(THistoryPass::kPiece, text.size() - at));
+        scanner.FinishFile();
+        benchmark::DoNotOptimize(stats.All().Total.Rounds);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(StatisticsFromMemory)->Unit(benchmark::kMillisecond);
+
 // A hand-made history where every round comes after parameters of its own:
 // each run's settings are found by their hash, not by a search through the
 // rows met (which took 23 s for 200 000).

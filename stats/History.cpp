@@ -13,19 +13,13 @@ namespace zk {
 
 namespace {
 
-struct TLineTexts {
-    std::string won = W("   Победа!");
-    std::string lost = W("   Поражение!");
-    std::string parameters = W("   Параметры: dlinax = ");
-    std::string unknown = W("Неизвестный игрок");
-};
-
-const TLineTexts& Texts() {
-    static const TLineTexts texts;
-    return texts;
-}
 
 constexpr std::string_view kArrival = " :> ";
+// "   Победа!", "   Поражение!" and the start of a parameters line
+// "   Параметры: dlinax = " in Windows-1251.
+constexpr std::string_view kWonText = "   \xcf\xee\xe1\xe5\xe4\xe0!";
+constexpr std::string_view kLostText = "   \xcf\xee\xf0\xe0\xe6\xe5\xed\xe8\xe5!";
+constexpr std::string_view kParametersText = "   \xcf\xe0\xf0\xe0\xec\xe5\xf2\xf0\xfb: dlinax = ";
 // "   Победа!" and "   Поражение!" with their CR LF, as the history holds them.
 constexpr char kWonCrLf[] = "   \xcf\xee\xe1\xe5\xe4\xe0!\r\n";
 constexpr char kLostCrLf[] = "   \xcf\xee\xf0\xe0\xe6\xe5\xed\xe8\xe5!\r\n";
@@ -159,7 +153,7 @@ bool TakeText(std::string_view& s, std::string_view text) {
 }
 
 bool ParseParameters(std::string_view s, TRoundSettings& out) {
-    if (!TakeText(s, Texts().parameters)) return false;
+    if (!TakeText(s, kParametersText)) return false;
     return TakeInt(s, out.dlinax) && TakeText(s, "; dlinay = ") && TakeInt(s, out.dlinay) &&
            TakeText(s, "; delta = ") && TakeInt(s, out.delta) && TakeText(s, "; zazor = ") &&
            TakeInt(s, out.zazor) && TakeText(s, "; count = ") && TakeInt(s, out.count) && s.empty();
@@ -196,22 +190,26 @@ std::string FormatTimeOfDay(int32_t seconds) {
     return text;
 }
 
-const std::string& UnknownPlayerName() { return Texts().unknown; }
+const std::string& UnknownPlayerName() {
+    static const std::string name = W("Неизвестный игрок");
+    return name;
+}
 
 TParsedLine ParseHistoryLine(std::string_view line) {
     TParsedLine parsed;
-    const TLineTexts& t = Texts();
-    if (line == t.won) {
+    // The kinds exclude each other: only an arrival ends in a stamp, so it is
+    // looked for first, as the most common line after the results.
+    if (line.size() > kArrival.size() + kStampSize &&
+        line.substr(line.size() - kStampSize - kArrival.size(), kArrival.size()) == kArrival &&
+        ParseStamp(line.substr(line.size() - kStampSize), parsed.Day, parsed.Time)) {
+        parsed.Kind = THistoryLine::Arrival;
+        parsed.Player = line.substr(0, line.size() - kStampSize - kArrival.size());
+    } else if (line == kWonText) {
         parsed.Kind = THistoryLine::Won;
-    } else if (line == t.lost) {
+    } else if (line == kLostText) {
         parsed.Kind = THistoryLine::Lost;
     } else if (ParseParameters(line, parsed.Settings)) {
         parsed.Kind = THistoryLine::Parameters;
-    } else if (line.size() > kArrival.size() + kStampSize &&
-               line.substr(line.size() - kStampSize - kArrival.size(), kArrival.size()) == kArrival &&
-               ParseStamp(line.substr(line.size() - kStampSize), parsed.Day, parsed.Time)) {
-        parsed.Kind = THistoryLine::Arrival;
-        parsed.Player = line.substr(0, line.size() - kStampSize - kArrival.size());
     }
     return parsed;
 }
@@ -269,56 +267,69 @@ void THistoryScanner::Feed(const char* data, size_t size) {
     }
 }
 
-// Takes the run of result lines with CR LF that starts a line at `at`, four
-// lines at a time as long as the bytes reach, and returns where it stopped:
-// before a group of four that holds another line, or near the end of the
-// bytes. Four result lines fit in 64 bytes; their line feeds are found at
-// once, and each line is told by its length and two loads, so that nothing
-// in the loop waits on a branch that depends on the results.
+// Adds `n` results to a run at once: the low `n` bits of `wins`, in order, are
+// the results, a set bit a win.
+// `won` of them wins.
+void AddResults(TRoundRun& run, uint64_t wins, int n, int64_t won) {
+    if (n == 0) return;
+    const uint64_t all = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    wins &= all;
+    const uint64_t losses = ~wins & all;
+    // The wins before the first loss and after the last one.
+    const int64_t leading = losses != 0 ? __builtin_ctzll(losses) : n;
+    const int64_t trailing = losses != 0 ? __builtin_clzll(losses) - (64 - n) : n;
+    // The longest run of wins inside: each step shortens every run by one.
+    int64_t longest = 0;
+    for (uint64_t x = wins; x != 0; x &= x >> 1) ++longest;
+    run.Longest = std::max({run.Longest, run.Trailing + leading, longest});
+    if (run.Wins == run.Rounds) run.Leading += leading;
+    run.Trailing = losses != 0 ? trailing : run.Trailing + n;
+    run.Rounds += n;
+    run.Wins += won;
+}
+
+// Takes the run of result lines with CR LF that starts a line at `at`, and
+// returns where it stopped: at the first other line, or near the end of the
+// bytes. The line feeds of 64 bytes are found at once and each line between
+// two of them is told by its length and two loads, so that no step waits on
+// the one before it; the results are kept as bits and added 64 at a time.
 size_t THistoryScanner::TakeResults(const char* data, size_t at, size_t size) {
     if (!runs_) return TakeEachResult(data, at, size);
     const uint64_t won8 = Load8(kWonCrLf), wonTail = Load8(kWonCrLf + kWonSize - 8);
     const uint64_t lost8 = Load8(kLostCrLf), lostTail = Load8(kLostCrLf + kLostSize - 8);
-    // The run is summed in locals, kept in registers, and stored once.
-    int64_t rounds = run_.Rounds, wins = run_.Wins, leading = run_.Leading, trailing = run_.Trailing,
-            longest = run_.Longest;
-    bool lastWon = lastWon_;
-    while (at + kBlockReach <= size) {
-        uint64_t feeds = LineFeeds(data + at);
-        size_t next[5];
-        next[0] = 0;
-        for (int k = 1; k <= 4; ++k) {
-            // One past each of the first four line feeds; past the block when
-            // there are fewer.
-            next[k] = feeds != 0 ? static_cast<size_t>(__builtin_ctzll(feeds)) + 1 : kBlock + 1;
-            feeds &= feeds - 1;
+    uint64_t wins = 0, last = lastWon_;
+    int n = 0;
+    int64_t won = 0;
+    size_t start = at; // the line in the making
+    // Stays 1 while every line so far was a result; the lines after the
+    // first other one count for nothing, so that no branch depends on them.
+    uint64_t alive = 1;
+    for (size_t base = at; alive != 0 && base + kBlockReach <= size; base += kBlock) {
+        if (n > 64 - 6) {
+            AddResults(run_, wins, n, won);
+            wins = 0;
+            n = 0;
+            won = 0;
         }
-        int64_t won[4];
-        bool all = true;
-        for (int k = 0; k < 4; ++k) {
-            const char* p = data + at + next[k];
-            const size_t length = next[k + 1] - next[k];
+        for (uint64_t feeds = LineFeeds(data + base); feeds != 0; feeds &= feeds - 1) {
+            const size_t end = base + static_cast<size_t>(__builtin_ctzll(feeds)) + 1;
+            const char* p = data + start;
             const uint64_t head = Load8(p);
-            const bool w = (length == kWonSize) & (head == won8) & (Load8(p + kWonSize - 8) == wonTail);
-            const bool l = (length == kLostSize) & (head == lost8) & (Load8(p + kLostSize - 8) == lostTail);
-            all &= w | l;
-            won[k] = w;
+            const uint64_t w = (end - start == kWonSize) & (head == won8) & (Load8(p + kWonSize - 8) == wonTail);
+            const uint64_t l = (end - start == kLostSize) & (head == lost8) & (Load8(p + kLostSize - 8) == lostTail);
+            alive &= w | l;
+            wins |= (w & alive) << n;
+            won += static_cast<int64_t>(w & alive);
+            n += static_cast<int>(alive);
+            last = alive != 0 ? w : last;
+            start = alive != 0 ? end : start;
         }
-        if (!all) break;
-        for (int k = 0; k < 4; ++k) {
-            const int64_t w = won[k];
-            leading += (wins == rounds) & w;
-            ++rounds;
-            wins += w;
-            trailing = (trailing + 1) & -w;
-            longest = longest > trailing ? longest : trailing;
-        }
-        lastWon = won[3] != 0;
-        at += next[4];
+        // A line already longer than a result is some other line.
+        alive &= static_cast<uint64_t>(base + kBlock - start <= kLostSize);
     }
-    run_ = {rounds, wins, leading, trailing, longest};
-    lastWon_ = lastWon;
-    return at;
+    AddResults(run_, wins, n, won);
+    lastWon_ = last != 0;
+    return start;
 }
 
 // The same, result by result, for a sink that takes single rounds.

@@ -114,7 +114,7 @@ TPlayerStats& TStatsBuilder::PlayerOf(std::string_view name, bool known) {
         }
         last_ = *unknown_;
     } else {
-        auto it = index_.find(std::string(name));
+        auto it = index_.find(name);
         if (it == index_.end()) {
             it = index_.emplace(std::string(name), players_.size()).first;
             players_.push_back({});
@@ -126,7 +126,7 @@ TPlayerStats& TStatsBuilder::PlayerOf(std::string_view name, bool known) {
 }
 
 const TPlayerStats* TStatsBuilder::Find(std::string_view name) const {
-    const auto it = index_.find(std::string(name));
+    const auto it = index_.find(name);
     return it == index_.end() ? nullptr : &players_[it->second];
 }
 

@@ -86,7 +86,12 @@ private:
 
     TPlayerStats all_;
     std::vector<TPlayerStats> players_;
-    std::unordered_map<std::string, size_t> index_;
+    // Names are looked up as they stand in the line, with no string made.
+    struct TNameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_map<std::string, size_t, TNameHash, std::equal_to<>> index_;
     std::optional<size_t> unknown_;
     // Every combination of settings met, numbered, and the one of the last
     // run; unrecorded settings are number 0.

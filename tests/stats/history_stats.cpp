@@ -166,6 +166,26 @@ TEST(HistoryStats, LongRunsReadWholeAgreeWithLineByLine) {
     std::string text = Arrive("Маша", "01.03.2024 10:00:00") + "\r\n";
     for (int i = 0; i < 40; ++i) text += ((i * 7) % 3 == 0 ? kLost : kWon) + "\r\n";
     EXPECT_EQ(Scan({text}).players, (std::vector<std::string>{"Маша 40/26 0/2 01.03.2024..01.03.2024"}));
+    // Runs of hundreds of results are added in groups of bits: streaks that
+    // start, end or lie whole inside a group or span several, in sittings
+    // of every length (each its own player, so that each longest streak
+    // shows), against the results taken one at a time.
+    text.clear();
+    uint32_t draw = 7;
+    for (int sitting = 0; sitting < 24; ++sitting) {
+        text += Arrive("Игрок " + std::to_string(sitting), "01.03.2024 10:00:00") + "\r\n";
+        for (int i = 0; i < sitting * 19 + 1; ++i) {
+            draw = draw * 1103515245u + 12345u;
+            // Long streaks of wins, now and then a loss or two.
+            text += ((draw >> 16) % (sitting % 4 == 1 ? 3 : 90) == 0 ? kLost : kWon) + "\r\n";
+        }
+    }
+    std::vector<std::string> bytes;
+    for (const char ch : text) bytes.emplace_back(1, ch);
+    const TRead whole = Scan({text}), alone = Scan(bytes);
+    EXPECT_EQ(whole.players, alone.players);
+    EXPECT_EQ(whole.all, alone.all);
+
 }
 
 TEST(HistoryStats, SettingsHoldAcrossSittingsUntilTheNextParametersLine) {
