@@ -17,13 +17,22 @@ auto Hardness(const TRoundSettings& s) {
 }
 
 // The counts of a day, added in its place when new. Days come mostly in
-// order, so the last one is looked at first.
-TCounts& DayOf(std::vector<TDayCounts>& days, int32_t day) {
-    if (days.empty() || days.back().Day < day) return days.emplace_back(TDayCounts{day, {}}).Counts;
-    if (days.back().Day == day) return days.back().Counts;
+// order, or the day after the one before: the last day and the one after the
+// day last found are looked at first.
+TCounts& DayOf(std::vector<TDayCounts>& days, int32_t day, size_t& hint) {
+    if (days.empty() || days.back().Day < day) {
+        hint = days.size();
+        return days.emplace_back(TDayCounts{day, {}}).Counts;
+    }
+    for (size_t at = hint; at < days.size() && at <= hint + 1; ++at)
+        if (days[at].Day == day) {
+            hint = at;
+            return days[at].Counts;
+        }
     auto at = std::lower_bound(days.begin(), days.end(), day,
                                [](const TDayCounts& d, int32_t value) { return d.Day < value; });
     if (at == days.end() || at->Day != day) at = days.insert(at, TDayCounts{day, {}});
+    hint = static_cast<size_t>(at - days.begin());
     return at->Counts;
 }
 
@@ -57,7 +66,7 @@ void TPlayerStats::Add(const TRound& sitting, const TRoundRun& run, size_t combo
     Longest = std::max({Longest, Streak + run.Leading, run.Longest});
     Streak = run.Wins == run.Rounds ? Streak + run.Wins : run.Trailing;
     if (sitting.Day != kNoDay) {
-        TCounts& day = DayOf(Days, sitting.Day);
+        TCounts& day = DayOf(Days, sitting.Day, dayHint_);
         day.Rounds += run.Rounds;
         day.Wins += run.Wins;
     }

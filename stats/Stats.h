@@ -60,6 +60,8 @@ private:
     // The settings row of each combo met, and of the last one.
     std::unordered_map<size_t, size_t> rowOf_;
     size_t lastCombo_ = SIZE_MAX, lastRow_ = 0;
+    // Where the day of the last run is in Days.
+    size_t dayHint_ = 0;
 };
 
 // The statistics of a history, gathered in one pass: memory grows with the
