@@ -5,8 +5,11 @@
 // line, and a few dozen results. The memory a pass holds at its peak is
 // counted by the program's own allocation functions; ZK_BENCH_HISTORY_MB
 // makes the history another size (1024 for the gigabyte), made once in the
-// temporary folder.
+// temporary folder. Beside them: the read with each line's end visited once
+// (what a pass that looks at the lines one by one cannot do without), and
+// the pass from memory (its work without the read).
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -114,6 +117,33 @@ void ReadPlain(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(ReadPlain)->Unit(benchmark::kMillisecond);
+
+// The read, and each line's end visited once after it: the least that any
+// pass which takes the lines one at a time adds to the read.
+void ReadAndVisitLines(benchmark::State& state) {
+    const std::string path = History(HistoryBytes());
+    TPosixFileSystem fs;
+    std::vector<char> buffer(THistoryPass::kPiece);
+    for (auto _ : state) {
+        const TFileSystem::THandle h = fs.OpenRead(Cp1251FromUtf8(path));
+        uint64_t sum = 0;
+        for (int64_t n; (n = fs.Read(h, buffer.data(), buffer.size())) > 0;) {
+            const size_t size = static_cast<size_t>(n);
+            size_t base = 0;
+            for (; base + 16 <= size; base += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer.data() + base));
+                for (unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+                     feeds != 0; feeds &= feeds - 1)
+                    sum += base + static_cast<unsigned>(__builtin_ctz(feeds));
+            }
+            for (; base < size; ++base) sum += buffer[base] == '\n' ? base : 0;
+        }
+        fs.Close(h);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(ReadAndVisitLines)->Unit(benchmark::kMillisecond);
 
 void Statistics(benchmark::State& state) {
     const std::string path = History(HistoryBytes());
