@@ -268,8 +268,7 @@ void THistoryScanner::Feed(const char* data, size_t size) {
 }
 
 // Adds `n` results to a run at once: the low `n` bits of `wins`, in order, are
-// the results, a set bit a win.
-// `won` of them wins.
+// the results, a set bit a win, `won` of them set.
 void AddResults(TRoundRun& run, uint64_t wins, int n, int64_t won) {
     if (n == 0) return;
     const uint64_t all = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
@@ -292,7 +291,8 @@ void AddResults(TRoundRun& run, uint64_t wins, int n, int64_t won) {
 // returns where it stopped: at the first other line, or near the end of the
 // bytes. The line feeds of 64 bytes are found at once and each line between
 // two of them is told by its length and two loads, so that no step waits on
-// the one before it; the results are kept as bits and added 64 at a time.
+// the one before it; the results are kept as bits and added to the run some
+// sixty at a time (a block ends at most six).
 size_t THistoryScanner::TakeResults(const char* data, size_t at, size_t size) {
     if (!runs_) return TakeEachResult(data, at, size);
     const uint64_t won8 = Load8(kWonCrLf), wonTail = Load8(kWonCrLf + kWonSize - 8);
