@@ -1,6 +1,8 @@
 #include "stats/History.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -37,26 +39,114 @@ bool Starts(const char* p, const char* line, size_t size) {
 }
 constexpr size_t kStampSize = 19; // dd.mm.yyyy hh:nn:ss
 
-// The fast path looks at 64 bytes for their line feeds and may read up to 16
-// bytes past them while it checks the last line.
+// The fast paths look at 64 bytes for their line feeds and may read up to 16
+// bytes past them while they check the last line.
 constexpr size_t kBlock = 64;
 constexpr size_t kBlockReach = kBlock + 16;
+
+#if defined(__SSE2__)
+// A bit for each of 64 bytes, a0 to a3, that equals its peer in b0 to b3;
+// written out in four, so that the four masks are made side by side.
+uint64_t Equal64(__m128i a0, __m128i a1, __m128i a2, __m128i a3, __m128i b0, __m128i b1, __m128i b2, __m128i b3) {
+    const auto mask = [](__m128i a, __m128i b) {
+        return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))));
+    };
+    return (mask(a0, b0) | (mask(a1, b1) << 16)) | ((mask(a2, b2) << 32) | (mask(a3, b3) << 48));
+}
+
+__m128i Load16(const void* p, int k) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const char*>(p) + 16 * k));
+}
+#endif
 
 // A bit for each line feed among the 64 bytes at p.
 uint64_t LineFeeds(const char* p) {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
-    uint64_t mask = 0;
-    for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        mask |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
-    }
-    return mask;
+    return Equal64(Load16(p, 0), Load16(p, 1), Load16(p, 2), Load16(p, 3), lf, lf, lf, lf);
 #else
     uint64_t mask = 0;
     for (size_t k = 0; k < kBlock; ++k) mask |= static_cast<uint64_t>(p[k] == '\n') << k;
     return mask;
 #endif
+}
+
+// A bit for each byte of the 64 at p that equals the byte at q in its place.
+uint64_t EqualBytes(const char* p, const unsigned char* q) {
+#if defined(__SSE2__)
+    return Equal64(Load16(p, 0), Load16(p, 1), Load16(p, 2), Load16(p, 3), Load16(q, 0), Load16(q, 1), Load16(q, 2),
+                   Load16(q, 3));
+#else
+    uint64_t mask = 0;
+    for (size_t k = 0; k < kBlock; ++k) mask |= static_cast<uint64_t>(static_cast<unsigned char>(p[k]) == q[k]) << k;
+    return mask;
+#endif
+}
+
+// One way that result lines of 12 and 15 bytes can end in the 64 bytes from
+// the start of a line, with the bytes they hold there.
+struct TBlockPattern {
+    alignas(16) unsigned char Bytes[kBlock] = {};
+    uint64_t Feeds = 0; // a bit at each line feed
+    uint64_t Need = 0;  // a bit for each byte of the lines
+    uint64_t Wins = 0;  // a bit for each line, in order, set for a win
+    int Lines = 0;      // none in a slot that holds no pattern
+    int Won = 0;
+    size_t Size = 0; // the bytes of the lines
+};
+
+// Every such way, found by its line feeds alone: a slot for each, picked by
+// a multiplier that gives each of the few dozen its own.
+class TBlockPatterns {
+public:
+    TBlockPatterns() {
+        std::vector<TBlockPattern> all;
+        TBlockPattern pattern;
+        Extend(pattern, all);
+        for (uint64_t m = 0x9E3779B97F4A7C15ull;; m += 2) {
+            multiplier_ = m;
+            slots_.fill(TBlockPattern());
+            bool apart = true;
+            for (const TBlockPattern& p : all) {
+                TBlockPattern& slot = slots_[SlotOf(p.Feeds)];
+                apart &= slot.Lines == 0;
+                slot = p;
+            }
+            if (apart) break;
+        }
+    }
+    // The pattern that the line feeds `feeds` can be; it is theirs only when
+    // its own feeds are these.
+    const TBlockPattern& Of(uint64_t feeds) const { return slots_[SlotOf(feeds)]; }
+
+private:
+    size_t SlotOf(uint64_t feeds) const { return static_cast<size_t>((feeds * multiplier_) >> 57); }
+
+    static void Extend(const TBlockPattern& before, std::vector<TBlockPattern>& all) {
+        for (const bool won : {true, false}) {
+            const char* line = won ? kWonCrLf : kLostCrLf;
+            const size_t size = won ? kWonSize : kLostSize;
+            if (before.Size + size > kBlock) continue;
+            TBlockPattern p = before;
+            std::memcpy(p.Bytes + p.Size, line, size);
+            p.Feeds |= uint64_t{1} << (p.Size + size - 1);
+            p.Need |= ((uint64_t{1} << size) - 1) << p.Size;
+            p.Wins |= static_cast<uint64_t>(won) << p.Lines;
+            ++p.Lines;
+            p.Won += won;
+            p.Size += size;
+            all.push_back(p);
+            Extend(p, all);
+        }
+    }
+
+    std::array<TBlockPattern, 128> slots_{};
+    uint64_t multiplier_ = 0;
+};
+
+const TBlockPatterns& BlockPatterns() {
+    static const TBlockPatterns patterns;
+    return patterns;
 }
 
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -303,8 +393,32 @@ size_t THistoryScanner::TakeResults(const char* data, size_t at, size_t size) {
     size_t start = at; // the line in the making
     // Stays 1 while every line so far was a result; the lines after the
     // first other one count for nothing, so that no branch depends on them.
+    // Most blocks of 64 bytes from a line's start hold nothing but results:
+    // they are told at once by their line feeds and one comparison.
+    const TBlockPatterns& patterns = BlockPatterns();
+    while (start + kBlockReach <= size) {
+        if (n > 64 - 6) {
+            AddResults(run_, wins, n, won);
+            wins = 0;
+            n = 0;
+            won = 0;
+        }
+        const uint64_t feeds = LineFeeds(data + start);
+        const TBlockPattern& block = patterns.Of(feeds);
+        const bool results = block.Feeds == feeds && block.Lines != 0 &&
+                             (EqualBytes(data + start, block.Bytes) & block.Need) == block.Need;
+        if (!results) break;
+        wins |= block.Wins << n;
+        n += block.Lines;
+        won += block.Won;
+        last = (block.Wins >> (block.Lines - 1)) & 1;
+        // Just past the last line feed, found from the feeds themselves so
+        // that the next block need not wait for the pattern's load.
+        start += kBlock - static_cast<size_t>(__builtin_clzll(feeds));
+    }
+    // The rest line by line, up to the first other line.
     uint64_t alive = 1;
-    for (size_t base = at; alive != 0 && base + kBlockReach <= size; base += kBlock) {
+    for (size_t base = start; alive != 0 && base + kBlockReach <= size; base += kBlock) {
         if (n > 64 - 6) {
             AddResults(run_, wins, n, won);
             wins = 0;
