@@ -454,35 +454,51 @@ void BM_ReadFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }
 
+// The text the default error box was last handed.
+std::string boxText;
+
+void ShowBoxText(const std::string& message) { boxText = ErrorBoxText(message); }
+
+// The high-water marks of the heap in one way to the error box: the whole
+// way, and the way after the file was read.
+struct THeapPeaks {
+    size_t whole = 0;
+    size_t afterRead = 0;
+};
+
 // The way to the error box for a settings file whose "dlinax=" value is a
 // long run of digits: start-up's rewrite of the file (read, written to a
-// new file, flushed and renamed), then the conversion and the box's text.
-// The seconds of the conversion part are added to its counter, and the
-// heap's high-water mark of the whole way kept.
-std::string SettingsErrorBox(TTextFiles& files, double& conversion, size_t& heap) {
+// new file, flushed and renamed), then, with the file read, the conversion
+// and the box's text as an event handler's error reaches them. The seconds
+// of the way after the read are added to its counter.
+std::string SettingsErrorBox(TTextFiles& files, double& afterRead, THeapPeaks& heap) {
     TGameSettings settings;
     const size_t before = liveBytes;
     peakBytes = before;
-    std::string text;
+    boxText.clear();
     {
         TSettingsFile start(files, settings);
-        const auto read = std::chrono::steady_clock::now();
-        try {
-            start.ReadSettings();
-        } catch (const EConvertError& e) {
-            text = ErrorBoxText(e.what());
-        }
-        conversion += std::chrono::duration<double>(std::chrono::steady_clock::now() - read).count();
+        const size_t wholePeak = peakBytes;
+        const size_t read = liveBytes;
+        peakBytes = read;
+        const auto from = std::chrono::steady_clock::now();
+        RunShowingErrors([&] { start.ReadSettings(); }, ShowBoxText);
+        afterRead += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        heap.afterRead = std::max(heap.afterRead, peakBytes - read);
+        peakBytes = std::max<size_t>(peakBytes, wholePeak);
     }
-    heap = std::max(heap, peakBytes - before);
-    return text;
+    heap.whole = std::max(heap.whole, peakBytes - before);
+    return boxText;
 }
 
 // A settings value of a megabyte of digits (range(0) of them) on its way to
-// the error box, in floors of reading the file and in the program's own
-// loads of it (the goal for the way after the file was read is at most 2),
-// beside the same way with a value of 20 digits, with the heap's
-// high-water mark.
+// the error box. The goal's ratio, box_after_read_per_read, is the way from
+// the file read to the box's text against a plain read of the file, in the
+// same run (at most 2); beside it the same way in the program's own loads
+// of the file as a line list, the whole way (the rewrite included) in reads
+// and in loads, the whole way against the same with a value of 20 digits,
+// and the heap's high-water marks of the whole way and of the way after the
+// read.
 void BM_SettingsDigits(benchmark::State& state) {
     const std::string dir = Files().Scratch() + ".digits";
     std::filesystem::create_directory(dir);
@@ -492,11 +508,11 @@ void BM_SettingsDigits(benchmark::State& state) {
     TPosixFileSystem fs;
     TRandom random;
     TTextFiles files(fs, random, PathFromSystem(dir));
-    double conversion = 0;
-    size_t heap = 0;
+    double afterRead = 0;
+    THeapPeaks heap;
     const double shortWay = MedianSeconds("settings of 20 digits", [&] {
         THistoryFiles::Write(ini, valueText(20), false);
-        SettingsErrorBox(files, conversion, heap);
+        SettingsErrorBox(files, afterRead, heap);
     });
     THistoryFiles::Write(ini, text, false);
     const double floor = FloorSeconds(ini);
@@ -506,26 +522,27 @@ void BM_SettingsDigits(benchmark::State& state) {
         files.LoadLines(list, PathFromSystem(ini));
         benchmark::DoNotOptimize(list.Count());
     });
-    conversion = 0;
-    heap = 0;
+    afterRead = 0;
+    heap = {};
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         THistoryFiles::Write(ini, text, false);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(SettingsErrorBox(files, conversion, heap).size());
+        benchmark::DoNotOptimize(SettingsErrorBox(files, afterRead, heap).size());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     std::filesystem::remove_all(dir);
     const double rounds = static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.counters["box_after_read_per_read"] = afterRead / rounds / floor;
+    state.counters["box_after_read_per_load"] = afterRead / rounds / load;
     state.counters["reads"] = seconds / rounds / floor;
-    state.counters["conversion_reads"] = conversion / rounds / floor;
     state.counters["loads"] = seconds / rounds / load;
-    state.counters["conversion_loads"] = conversion / rounds / load;
     state.counters["short_values"] = seconds / rounds / shortWay;
-    state.counters["heap_peak_MB"] = static_cast<double>(heap) / (1 << 20);
+    state.counters["heap_peak_MB"] = static_cast<double>(heap.whole) / (1 << 20);
+    state.counters["heap_after_read_MB"] = static_cast<double>(heap.afterRead) / (1 << 20);
 }
 
 } // namespace

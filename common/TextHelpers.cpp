@@ -1,10 +1,16 @@
 #include "common/TextHelpers.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#endif
 
 namespace zk {
 
@@ -141,30 +147,159 @@ std::string FilterChars(std::string_view text, std::string_view allowed) {
     return s;
 }
 
-int64_t StrToIntFiltered(std::string_view text) {
-    const std::string s = FilterChars(text, "0123456789-");
-    // s is "0" or an optional leading minus followed by digits. Accumulate
-    // towards the sign so that both ends of the 64-bit range are reachable.
-    const bool negative = s[0] == '-';
-    int64_t value = 0;
-    for (size_t i = negative ? 1 : 0; i < s.size(); ++i) {
-        const int64_t digit = s[i] - '0';
-        constexpr int64_t lo = std::numeric_limits<int64_t>::min();
-        constexpr int64_t hi = std::numeric_limits<int64_t>::max();
-        // Division truncates towards zero: a ceiling below zero, a floor above.
-        const bool fits = negative ? value >= (lo + digit) / 10 : value <= (hi - digit) / 10;
-        if (!fits) {
-            // The message made in one piece: the filtered text may be long.
-            constexpr std::string_view kTail = "' is not a valid integer value";
-            std::string message;
-            message.reserve(s.size() + kTail.size() + 1);
-            message += '\'';
-            message += s;
-            message += kTail;
-            throw EConvertError(message);
-        }
-        value = negative ? value * 10 - digit : value * 10 + digit;
+namespace {
+// A shortened message's bytes from its start and from its end.
+constexpr size_t kShortHead = (kMessageMost - 3) / 2;
+constexpr size_t kShortTail = kMessageMost - 3 - kShortHead;
+} // namespace
+
+std::string ShortMessage(std::string_view message) {
+    if (message.size() <= kMessageMost) return std::string(message);
+    std::string text;
+    text.reserve(kMessageMost);
+    text.append(message.substr(0, kShortHead));
+    text += "...";
+    text.append(message.substr(message.size() - kShortTail));
+    return text;
+}
+
+namespace {
+
+constexpr std::string_view kNotInteger = "' is not a valid integer value";
+// The most bytes of a filtered text whose message is kept whole.
+constexpr size_t kKeptWhole = kMessageMost - 1 - kNotInteger.size();
+// Of a longer one, the message keeps this many bytes from its start and
+// this many digits from its end.
+constexpr size_t kKeptHead = kShortHead - 1;
+constexpr size_t kKeptTail = kShortTail - kNotInteger.size();
+static_assert(kKeptTail > 0 && kKeptHead + kKeptTail < kKeptWhole);
+
+// Blocks of 64 bytes, one bit a byte: which are digits, and which are the
+// byte c.
+constexpr size_t kBlock = 64;
+
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+// The bytes of a 16-byte block that are digits, as bytes of all ones:
+// moved so that "0" becomes the smallest signed byte, a digit is one of the
+// ten smallest.
+__m128i DigitLanes(const char* p) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i moved = _mm_add_epi8(block, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 10)));
+}
+
+uint64_t DigitBits(const char* p) {
+    uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k)
+        bits |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(DigitLanes(p + 16 * k)))} << (16 * k);
+    return bits;
+}
+
+uint64_t ByteBits(const char* p, char c) {
+    uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        bits |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))))}
+                << (16 * k);
     }
+    return bits;
+}
+
+#else
+uint64_t DigitBits(const char* p) {
+    uint64_t bits = 0;
+    for (size_t k = 0; k < kBlock; ++k) bits |= uint64_t{p[k] >= '0' && p[k] <= '9'} << k;
+    return bits;
+}
+
+uint64_t ByteBits(const char* p, char c) {
+    uint64_t bits = 0;
+    for (size_t k = 0; k < kBlock; ++k) bits |= uint64_t{p[k] == c} << k;
+    return bits;
+}
+
+#endif
+
+// The conversion error of a filtered text whose first bytes are `head`:
+// all of it, or, when `longer`, the first kKeptWhole of more; the last
+// digits of a longer one are looked up at the end of the text.
+[[noreturn]] void ThrowNotInteger(std::string_view text, std::string_view head, bool longer) {
+    std::string message;
+    message.reserve(kMessageMost);
+    message += '\'';
+    if (!longer) {
+        message += head;
+    } else {
+        // The message as ShortMessage would leave it: its start, "...", the
+        // last digits and the words. Every digit of the text is kept, and
+        // the last ones lie well past a sign in front.
+        message += head.substr(0, kKeptHead);
+        message += "...";
+        char tail[kKeptTail];
+        size_t n = 0;
+        for (size_t i = text.size(); n < kKeptTail && i-- > 0;)
+            if (text[i] >= '0' && text[i] <= '9') tail[kKeptTail - ++n] = text[i];
+        message.append(tail, kKeptTail);
+    }
+    message += kNotInteger;
+    throw EConvertError(message);
+}
+
+} // namespace
+
+// The filter and the conversion in one pass. Byte by byte, a digit is kept
+// and added to the value, and a minus is kept only as the first byte kept;
+// blocks of 64 bytes that cannot change the value (no digit, or only zeros
+// while the value is zero) are passed over at once. A value out of range
+// stays so whatever digits follow, so the pass ends as soon as the value is
+// out of range and the filtered text is known to be longer than its
+// message keeps: the bytes after that are never looked at.
+int64_t StrToIntFiltered(std::string_view text) {
+    constexpr int64_t lo = std::numeric_limits<int64_t>::min();
+    constexpr int64_t hi = std::numeric_limits<int64_t>::max();
+    const char* const p = text.data();
+    const size_t size = text.size();
+    char head[kKeptWhole];
+    size_t kept = 0; // bytes of the filtered text so far, the first kKeptWhole in head
+    bool negative = false;
+    bool outOfRange = false;
+    int64_t value = 0;
+    for (size_t i = 0; i < size && !(outOfRange && kept > kKeptWhole);) {
+        size_t end = size;
+        if (size - i >= kBlock) {
+            const uint64_t digits = DigitBits(p + i);
+            if (digits == 0 && (kept != 0 || ByteBits(p + i, '-') == 0)) {
+                i += kBlock;
+                continue;
+            }
+            if (kept >= kKeptWhole && value == 0 && digits == ByteBits(p + i, '0')) {
+                kept += static_cast<size_t>(std::popcount(digits));
+                i += kBlock;
+                continue;
+            }
+            end = i + kBlock;
+        }
+        for (; i < end && !(outOfRange && kept > kKeptWhole); ++i) {
+            const char c = p[i];
+            if (c >= '0' && c <= '9') {
+                if (kept < kKeptWhole) head[kept] = c;
+                ++kept;
+                if (outOfRange) continue;
+                const int64_t digit = c - '0';
+                // Accumulated towards the sign, so that both ends of the
+                // range are reached; division truncates towards zero.
+                if (negative ? value < (lo + digit) / 10 : value > (hi - digit) / 10)
+                    outOfRange = true;
+                else
+                    value = negative ? value * 10 - digit : value * 10 + digit;
+            } else if (c == '-' && kept == 0) {
+                head[kept++] = c;
+                negative = true;
+            }
+        }
+    }
+    if (outOfRange)
+        ThrowNotInteger(text, std::string_view(head, std::min(kept, kKeptWhole)), kept > kKeptWhole);
     return value;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/App.h"
 #include "common/Cp1251.h"
+#include "common/TextHelpers.h"
 
 namespace zk {
 
@@ -39,17 +40,7 @@ std::string HelpTextFormat() {
 // and draw all of it, seconds of work for far more than any screen shows,
 // and a box wider than the screen hides its button.
 std::string ErrorBoxText(const std::string& message) {
-    std::string text;
-    if (message.size() <= kErrorBoxMost) {
-        text = message;
-    } else {
-        constexpr size_t kHead = (kErrorBoxMost - 3) / 2;
-        constexpr size_t kTail = kErrorBoxMost - 3 - kHead;
-        text.reserve(kErrorBoxMost + 1);
-        text.append(message, 0, kHead);
-        text += "...";
-        text.append(message, message.size() - kTail, kTail);
-    }
+    std::string text = ShortMessage(message);
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
     return text;
 }

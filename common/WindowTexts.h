@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "common/TextHelpers.h"
+
 namespace zk {
 
 // Texts of the program's windows that every front-end shows the same way
@@ -14,7 +16,7 @@ std::string HelpTextFormat();
 // The most bytes of a message that the default error box shows: a line
 // that fits on any screen, since a run of digits is never broken and the
 // box grows as wide as its longest line.
-constexpr size_t kErrorBoxMost = 120;
+constexpr size_t kErrorBoxMost = kMessageMost;
 
 // The message as the default error box shows it: with a full stop added,
 // unless it ends in a full stop or in a character sorting before it (a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -99,8 +100,54 @@ TEST(TextHelpers, StrToIntFilteredOutOfRangeRaisesWithFilteredText) {
             EXPECT_STREQ(e.what(), r.message);
         }
     }
-    // A very long digit run fails without trouble too.
-    EXPECT_THROW(StrToIntFiltered(std::string(100000, '9')), EConvertError);
+    // A very long filtered text is carried as the error box shows it: the
+    // message's first and last bytes around "...", kMessageMost in all.
+    try {
+        StrToIntFiltered("-" + std::string(100000, '9') + "1");
+        ADD_FAILURE() << "no error for a long run";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.what(), "'-" + std::string(56, '9') + "..." + std::string(28, '9') +
+                                "1' is not a valid integer value");
+    }
+}
+
+// Long texts around the places where whole blocks of bytes are passed over
+// (no digit, only zeros, the value already out of range) convert as the
+// filter followed by a plain conversion says: the value, or the error with
+// the filtered text's message, shortened when long.
+TEST(TextHelpers, StrToIntFilteredOfLongTextsIsFilterThenConvert) {
+    const auto expected = [](const std::string& text) -> std::string {
+        const std::string kept = FilterChars(text, "0123456789-");
+        int64_t value = 0;
+        const auto [end, error] = std::from_chars(kept.data(), kept.data() + kept.size(), value);
+        if (error == std::errc()) return std::to_string(value);
+        return ShortMessage("'" + kept + "' is not a valid integer value");
+    };
+    const auto converted = [](const std::string& text) -> std::string {
+        try {
+            return std::to_string(StrToIntFiltered(text));
+        } catch (const EConvertError& e) {
+            return e.what();
+        }
+    };
+    const char* const numbers[] = {"", "-", "5", "-5", "9223372036854775807", "-9223372036854775808",
+                                   "9223372036854775808", "-9223372036854775809"};
+    const size_t lengths[] = {0, 1, 63, 64, 65, 88, 89, 90, 91, 127, 128, 129, 200};
+    for (const char fill : {'0', '9', 'x', '-', '\x80'}) {
+        for (const size_t before : lengths) {
+            for (const char* number : numbers) {
+                for (const size_t after : {size_t{0}, size_t{1}, size_t{40}, size_t{130}}) {
+                    for (const char end : {'7', 'y'}) {
+                        const std::string text =
+                            std::string(before, fill) + number + "a" + std::string(after, fill) + end;
+                        ASSERT_EQ(converted(text), expected(text))
+                            << "fill " << int{fill} << ", " << before << " before " << number << ", " << after
+                            << " after, then " << end;
+                    }
+                }
+            }
+        }
+    }
 }
 
 namespace {
