@@ -236,6 +236,9 @@ void TLineList::SetText(TTextBuffer text) {
         Spans_.push_back({start, size - start});
         Live_ += size - start;
     }
+    // The room of lines that did not come (a text of a few long lines, such
+    // as a settings value of a megabyte) is given back.
+    if (Spans_.capacity() / 2 > Spans_.size() + 64) Spans_.shrink_to_fit();
 }
 
 void TTextShape::Feed(std::string_view piece) {
@@ -284,7 +287,7 @@ void TKeyLines::Part(std::string_view part) {
     for (TKey& k : keys_) {
         if (k.key.empty()) continue;
         if (k.inLine) {
-            k.lineValue.append(part);
+            k.lineValue.Append(part.data(), part.size());
             continue;
         }
         // The key may begin in the bytes kept from the parts before.
@@ -294,13 +297,17 @@ void TKeyLines::Part(std::string_view part) {
         size_t at = joint.find(k.key);
         if (at != std::string::npos) {
             k.inLine = true;
-            k.lineValue.assign(part.substr(at + k.key.size() - k.carry.size()));
+            const std::string_view after = part.substr(at + k.key.size() - k.carry.size());
+            k.lineValue.Clear();
+            k.lineValue.Append(after.data(), after.size());
             continue;
         }
         at = part.find(k.key);
         if (at != std::string_view::npos) {
             k.inLine = true;
-            k.lineValue.assign(part.substr(at + k.key.size()));
+            const std::string_view after = part.substr(at + k.key.size());
+            k.lineValue.Clear();
+            k.lineValue.Append(after.data(), after.size());
             continue;
         }
         if (part.size() >= keep) {
@@ -318,19 +325,23 @@ void TKeyLines::EndLine() {
     for (TKey& k : keys_) {
         if (k.inLine) {
             k.found = true;
-            k.value.swap(k.lineValue);
+            std::swap(k.value, k.lineValue);
         }
         k.inLine = false;
-        k.lineValue.clear();
+        k.lineValue.Clear();
         k.carry.clear();
     }
 }
 
 std::string TKeyLines::KeyLine(size_t index, std::string_view def) const {
-    const TKey& k = keys_.at(index);
-    std::string line(k.key);
-    line += k.found ? std::string_view(k.value) : def;
+    std::string line(keys_.at(index).key);
+    line += Value(index, def);
     return line;
+}
+
+std::string_view TKeyLines::Value(size_t index, std::string_view def) const {
+    const TKey& k = keys_.at(index);
+    return k.found ? std::string_view(k.value.data(), k.value.size()) : def;
 }
 
 std::string GetLine(const TLineList& list, int32_t index) { return std::string(list.Line(index)); }
@@ -356,22 +367,24 @@ int32_t FindKeyLine(const TLineList& list, std::string_view key) {
 }
 
 // A line that does not hold the key has no value: the empty text.
-std::string ValueAfterKey(const TLineList& list, int32_t index, std::string_view key) {
-    if (index < 0 || index >= list.Count() || key.empty()) return std::string();
+std::string_view ValueAfterKey(const TLineList& list, int32_t index, std::string_view key) {
+    if (index < 0 || index >= list.Count() || key.empty()) return {};
     const std::string_view line = list.Line(index);
     const size_t p = line.find(key);
-    if (p == std::string_view::npos) return std::string();
-    return std::string(line.substr(p + key.size()));
+    if (p == std::string_view::npos) return {};
+    return line.substr(p + key.size());
 }
 
-std::string ReadKey(const TLineList& list, std::string_view key, std::string_view def) {
+std::string_view ReadKey(const TLineList& list, std::string_view key, std::string_view def) {
     const int32_t i = FindKeyLine(list, key);
-    if (i == -1) return std::string(def);
+    if (i == -1) return def;
     return ValueAfterKey(list, i, key);
 }
 
 std::string KeyLine(const TLineList& list, std::string_view key, std::string_view def) {
-    return std::string(key) + ReadKey(list, key, def);
+    std::string line(key);
+    line += ReadKey(list, key, def);
+    return line;
 }
 
 void WriteKey(TLineList& list, std::string_view key, std::string_view value) {

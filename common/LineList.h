@@ -128,15 +128,21 @@ public:
     void EndLine();
     // KeyLine of the lines ended so far for the key at that index.
     std::string KeyLine(size_t index, std::string_view def) const;
+    // The text after the key in that line, or def when no line held the
+    // key; valid until the next part or line.
+    std::string_view Value(size_t index, std::string_view def) const;
 
 private:
     struct TKey {
         std::string_view key;
         std::string carry; // the line's last bytes, too few to hold the key
         bool inLine = false;
-        std::string lineValue; // after the key's first place on this line
+        // After the key's first place on this line, in a buffer that grows
+        // by half its size, not twice, so that a value of a megabyte costs
+        // little more than a megabyte.
+        TTextBuffer lineValue;
         bool found = false;
-        std::string value; // of the last line that held the key
+        TTextBuffer value; // of the last line that held the key
     };
     std::vector<TKey> keys_;
     bool lineStarted_ = false;
@@ -145,8 +151,10 @@ private:
 std::string GetLine(const TLineList& list, int32_t index);
 void SetLine(TLineList& list, int32_t index, std::string_view text);
 int32_t FindKeyLine(const TLineList& list, std::string_view key);
-std::string ValueAfterKey(const TLineList& list, int32_t index, std::string_view key);
-std::string ReadKey(const TLineList& list, std::string_view key, std::string_view def);
+// The value texts are views into the list (or the default given), valid
+// until the list next changes.
+std::string_view ValueAfterKey(const TLineList& list, int32_t index, std::string_view key);
+std::string_view ReadKey(const TLineList& list, std::string_view key, std::string_view def);
 std::string KeyLine(const TLineList& list, std::string_view key, std::string_view def);
 void WriteKey(TLineList& list, std::string_view key, std::string_view value);
 

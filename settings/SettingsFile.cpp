@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "common/App.h"
@@ -27,6 +28,33 @@ constexpr TSettingKey kKeys[] = {
 };
 
 std::string Header() { return Fill(W("[Программа: %s]"), {ApplicationTitle()}); }
+
+// The layout's text, made once in a buffer of its size that a list can
+// take as it is: the lines of a loaded text, with no copy of a long value
+// on the way.
+TTextBuffer LayoutText(const TKeyLines& found) {
+    const std::string header = Header();
+    const std::string section = W("[Настройки пользователя программы]");
+    struct TLine {
+        std::string_view first, second;
+    } lines[3 + std::size(kKeys)] = {{header, {}}, {}, {section, {}}};
+    for (size_t i = 0; i < std::size(kKeys); ++i) lines[3 + i] = {kKeys[i].key, found.Value(i, kKeys[i].def)};
+    size_t size = 0;
+    for (const TLine& line : lines) size += line.first.size() + line.second.size() + 2;
+    TTextBuffer text;
+    char* out = text.Room(size);
+    for (const TLine& line : lines) {
+        for (const std::string_view piece : {line.first, line.second}) {
+            if (piece.empty()) continue;
+            std::memcpy(out, piece.data(), piece.size());
+            out += piece.size();
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    text.Commit(size);
+    return text;
+}
 
 } // namespace
 
@@ -63,20 +91,18 @@ void TSettingsFile::RewriteSettingsFile() {
 }
 
 bool TSettingsFile::LoadLayout(const std::string& path) {
-    std::vector<std::string_view> keys;
-    for (const auto& k : kKeys) keys.push_back(k.key);
-    TKeyLines found(keys);
-    const bool loaded = files_.ReadLines(
-        path, [&](std::string_view part) { found.Part(part); }, [&] { found.EndLine(); });
-    if (!loaded) found = TKeyLines(keys); // nothing half-read counts
-
-    TLineList layout;
-    layout.Add(Header());
-    layout.Add("");
-    layout.Add(W("[Настройки пользователя программы]"));
-    for (size_t i = 0; i < std::size(kKeys); ++i) layout.Add(found.KeyLine(i, kKeys[i].def));
-    // Joined and split again, as the lines of a loaded text.
-    list_.SetText(layout.Text());
+    TTextBuffer text;
+    bool loaded = false;
+    {
+        std::vector<std::string_view> keys;
+        for (const auto& k : kKeys) keys.push_back(k.key);
+        TKeyLines found(keys);
+        loaded = files_.ReadLines(
+            path, [&](std::string_view part) { found.Part(part); }, [&] { found.EndLine(); });
+        if (!loaded) found = TKeyLines(keys); // nothing half-read counts
+        text = LayoutText(found);
+    } // the values found are let go before the list takes the text
+    list_.SetText(std::move(text));
     return loaded;
 }
 

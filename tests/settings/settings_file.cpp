@@ -177,6 +177,21 @@ TEST_F(SettingsFileTest, ValueBeyond64BitsStopsReadingAfterTheFileIsRewritten) {
     RewriteSettingsFile();
     EXPECT_EQ(ReadRaw(), rewritten);
     EXPECT_THROW(ReadSettings(), EConvertError);
+
+    // A megabyte of digits, read in many pieces, stays in the file byte for
+    // byte; its error carries the start and the end of its message.
+    const std::string digits = "1" + std::string(1 << 20, '0') + "2";
+    WriteRaw("count=" + digits + " px\r\n");
+    RewriteSettingsFile();
+    EXPECT_EQ(ReadRaw(), Layout("50", "45", "10", "1", (digits + " px").c_str()));
+    try {
+        ReadSettings();
+        ADD_FAILURE() << "no conversion error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.what(), "'1" + std::string(56, '0') + "..." + std::string(28, '0') +
+                                "2' is not a valid integer value");
+    }
+    EXPECT_EQ(Values(), (std::vector<int32_t>{50, 45, 10, 1, -7}));
 }
 
 TEST_F(SettingsFileTest, SaveWritesCleanDecimalsAndKeepsTheHeader) {
