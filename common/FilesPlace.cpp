@@ -25,15 +25,23 @@ std::string TFilesPlace::StoredFile(const TFolderAccess& folders, std::string_vi
 }
 
 TFilesPlace ChooseFilesPlace(TFolderAccess& folders, std::string_view programDir, std::string_view installedDir,
-                             std::string_view dataDir, const std::vector<std::string>& names) {
+                             const std::function<std::string()>& dataDirOf, const std::vector<std::string>& names) {
     const bool installed = !installedDir.empty() && folders.SameDir(programDir, installedDir);
     if (installed) {
+        const std::string dataDir = dataDirOf();
         if (!dataDir.empty()) folders.MakeDirs(dataDir);
-        return {std::string(dataDir), ""};
+        return {dataDir, ""};
     }
     if (FilesWritableIn(folders, programDir, names)) return {std::string(programDir), ""};
-    if (folders.MakeDirs(dataDir)) return {std::string(dataDir), std::string(programDir)};
+    const std::string dataDir = dataDirOf();
+    if (folders.MakeDirs(dataDir)) return {dataDir, std::string(programDir)};
     return {std::string(programDir), ""};
+}
+
+TFilesPlace ChooseFilesPlace(TFolderAccess& folders, std::string_view programDir, std::string_view installedDir,
+                             std::string_view dataDir, const std::vector<std::string>& names) {
+    return ChooseFilesPlace(
+        folders, programDir, installedDir, [dataDir] { return std::string(dataDir); }, names);
 }
 
 } // namespace zk

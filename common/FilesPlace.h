@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,5 +54,9 @@ struct TFilesPlace {
 //   made.
 TFilesPlace ChooseFilesPlace(TFolderAccess& folders, std::string_view programDir, std::string_view installedDir,
                              std::string_view dataDir, const std::vector<std::string>& names);
+// The same, with the data folder asked of dataDir only when the choice needs
+// it (where finding it costs a library of its own to load).
+TFilesPlace ChooseFilesPlace(TFolderAccess& folders, std::string_view programDir, std::string_view installedDir,
+                             const std::function<std::string()>& dataDir, const std::vector<std::string>& names);
 
 } // namespace zk

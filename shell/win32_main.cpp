@@ -4,7 +4,6 @@
 // what it needs; then the message loop with the splash on the screen.
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <memory>
 #include <optional>
@@ -76,9 +75,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         // The folder of the two files, chosen once: the executable's own,
         // where a copy carried anywhere keeps its files beside itself; the
         // player's data folder when the player can write neither the folder
-        // nor the files in it (a copy in a shared or protected folder).
-        return ChooseFilesPlace(folders, ExeDir(fileSystem), "", UserDataDir(W("Зоркубик")),
-                                {W("Программа.ini"), W("История.txt")});
+        // nor the files in it (a copy in a shared or protected folder). The
+        // shell, which knows the data folder, is asked only then.
+        return ChooseFilesPlace(
+            folders, ExeDir(fileSystem), "", [] { return UserDataDir(W("Зоркубик")); },
+            {W("Программа.ini"), W("История.txt")});
     };
     // The statistics options read the history of the folder the game would
     // use and end, with no window; they write to the console the program
@@ -103,8 +104,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return run->ExitCode;
     }
 
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
     RegisterWindowClasses();
 
     TPerformanceCounterClock clock;

@@ -3,15 +3,42 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cwchar>
+
 #include "common/App.h"
 #include "platform/win32/PathCodec.h"
 
 namespace zk {
 
+namespace {
+
+// Whether anything follows the program's name on the command line, the name
+// read as the shell reads it: up to its closing quote when it begins with
+// one, else up to the first blank. A name without its closing quote counts
+// as something more, so that the shell decides.
+bool ArgumentsFollow(const wchar_t* line) {
+    const wchar_t* p = line;
+    if (*p == L'"') {
+        p = std::wcschr(p + 1, L'"');
+        if (p == nullptr) return true;
+        ++p;
+    } else {
+        while (*p != L'\0' && *p != L' ' && *p != L'\t') ++p;
+    }
+    while (*p == L' ' || *p == L'\t') ++p;
+    return *p != L'\0';
+}
+
+} // namespace
+
 std::vector<std::string> CommandLineArguments() {
     std::vector<std::string> args;
+    // The shell's library, which splits a command line, is loaded only for
+    // a line that has arguments to split.
+    const wchar_t* line = GetCommandLineW();
+    if (!ArgumentsFollow(line)) return args;
     int count = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    LPWSTR* argv = CommandLineToArgvW(line, &count);
     if (argv == nullptr) return args;
     for (int i = 1; i < count; ++i) args.push_back(PathFromSystem(argv[i]));
     LocalFree(argv);

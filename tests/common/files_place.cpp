@@ -27,15 +27,21 @@ std::set<std::string> Entries(const std::string& dir) {
 }
 
 // Runs the choice as user nobody in a child process when asked (root ignores
-// access rights), and hands back what it chose: the folder, a line break and
-// the folder of the stored files.
+// access rights), and hands back what it chose: the folder, a line break,
+// the folder of the stored files, another line break and "asked" when it
+// asked for the data folder.
 std::string Choose(bool asNobody, const std::string& programDir, const std::string& installedDir,
                    const std::string& dataDir) {
     const std::vector<std::string> names{W("Программа.ini"), W("История.txt")};
     auto choose = [&] {
         TPosixFolderAccess folders;
-        const TFilesPlace place = ChooseFilesPlace(folders, programDir, installedDir, dataDir, names);
-        return place.Dir + "\n" + place.StoredDir;
+        bool asked = false;
+        const auto askData = [&] {
+            asked = true;
+            return dataDir;
+        };
+        const TFilesPlace place = ChooseFilesPlace(folders, programDir, installedDir, askData, names);
+        return place.Dir + "\n" + place.StoredDir + "\n" + (asked ? "asked" : "");
     };
     if (!asNobody) return choose();
     int fds[2];
@@ -129,9 +135,13 @@ TEST(FilesPlace, InstalledOrPortableWritableOrNot) {
 
         // The data folder in place of the program's own for a copy that
         // cannot write there: the program's folder holds its stored files.
+        // The data folder is asked for only when the program's own will not
+        // do (on Windows the shell's library is loaded for it alone).
         const bool carried = c.expectData && !c.installed;
+        const bool asked = c.installed || c.expectData || !c.homeOwned;
         EXPECT_EQ(chosen, PathFromSystem(c.expectData ? data : programPath) + "\n" +
-                              (carried ? PathFromSystem(programPath) : std::string()));
+                              (carried ? PathFromSystem(programPath) : std::string()) + "\n" +
+                              (asked ? "asked" : ""));
         EXPECT_EQ(Entries(program), before) << "the choice wrote into the program's folder";
         struct stat st {};
         const bool made = stat(data.c_str(), &st) == 0;

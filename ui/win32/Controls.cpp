@@ -20,6 +20,7 @@ HWND ToolTipOf(HWND window) {
     static std::map<HWND, HWND> tips;
     auto it = tips.find(window);
     if (it != tips.end() && IsWindow(it->second)) return it->second;
+    InitCommonControlsOnce();
     HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,

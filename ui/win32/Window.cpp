@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <commctrl.h>
+
 #include "ui/win32/MessageBoxes.h"
 
 namespace zk {
@@ -65,6 +67,14 @@ void RegisterWindowClasses() {
     (void)done;
 }
 
+void InitCommonControlsOnce() {
+    static const bool done = [] {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+        return InitCommonControlsEx(&controls) != FALSE;
+    }();
+    (void)done;
+}
+
 // --- TWindow -----------------------------------------------------------------
 
 TWindow::~TWindow() {
@@ -115,6 +125,7 @@ TDialogWindow::~TDialogWindow() {
 void TDialogWindow::CreateDialogHandle(const std::wstring& caption, int clientWidth,
                                        int clientHeight) {
     RegisterWindowClasses();
+    InitCommonControlsOnce();
     // An empty template: no menu, the system's dialog class, no title, no
     // controls; the controls are added in pixels afterwards.
     struct alignas(4) TTemplate {

@@ -14,6 +14,10 @@ HICON ProgramIcon();
 inline constexpr const wchar_t* kFormClass = L"ZorkubikForm";
 inline constexpr const wchar_t* kPaneClass = L"ZorkubikPane";
 void RegisterWindowClasses();
+// The common controls' classes, registered on the first call: the library
+// is loaded only once a dialog, a control of its own or a message box is
+// made, not for the splash and the game window, which need neither.
+void InitCommonControlsOnce();
 
 // A window of one of the front-end's classes whose messages reach WndProc.
 // An exception that escapes a message handler is shown in the error box and
