@@ -8,7 +8,8 @@
 # Needs the Linux build in build/ (bench_first_frame_probe, bench_bare_window,
 # zorkubik) and, for wine, the Windows build in build-win/ (zorkubik.exe,
 # bench_bare_window.exe); BUILD and BUILD_WIN name other builds, GAME and
-# GAME_WIN other programs, for example an older zorkubik to compare with. Each system gets its own Xvfb
+# GAME_WIN other programs, for example an older zorkubik to compare with.
+# The Windows program is measured stripped, as the player's zip holds it. Each system gets its own Xvfb
 # (1280 x 1024 x 24); Wine gets openbox on it, its own prefix (made once in
 # /tmp/zk-first-frame-prefix, or WINEPREFIX) and a server kept running, so
 # that every start joins a warm server as a player's second program would.
@@ -121,6 +122,8 @@ if [ "$which" = wine ] || [ "$which" = both ]; then
   timeout 30 "$wineserver" -w || "$wineserver" -k || true
   "$wineserver" -p
   mkdir -p "$work/wine"
-  cp "${GAME_WIN:-$buildWin/zorkubik.exe}" "$work/wine/zorkubik.exe"
+  # Without its debugging information, as the player's zip has it (the
+  # loader maps every section of the file).
+  x86_64-w64-mingw32-strip -o "$work/wine/zorkubik.exe" "${GAME_WIN:-$buildWin/zorkubik.exe}"
   measure wine "$loader" "$buildWin/bench_bare_window.exe" -- "$loader" "$work/wine/zorkubik.exe"
 fi
