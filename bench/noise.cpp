@@ -23,6 +23,7 @@ public:
     bool IsShown() override { return true; }
     void StopTicks() override {}
     void StartTicks() override {}
+    void RestTicks(bool) override {}
     std::string AskName() override { return "bench"; }
     void AppendHistory(const std::string&) override {}
     std::string TimeStamp() override { return {}; }

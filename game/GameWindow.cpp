@@ -108,11 +108,14 @@ void TGameWindowModel::Command(TGameCommand command) {
 void TGameWindowModel::LayOut() {
     screen_.PlaceBoxes(LayoutField(settings_.delta, settings_.dlinax, settings_.dlinay, screen_.LayoutBounds())
                            .Applied);
+    // A field of a new size starts blank.
+    session_.FieldChanged();
 }
 
 bool TGameWindowModel::IsShown() { return screen_.IsShown(); }
 void TGameWindowModel::StopTicks() { screen_.StopTicks(); }
 void TGameWindowModel::StartTicks() { screen_.StartTicks(); }
+void TGameWindowModel::RestTicks(bool resting) { screen_.RestTicks(resting); }
 std::string TGameWindowModel::AskName() { return AskPlayerName(screen_); }
 void TGameWindowModel::AppendHistory(const std::string& line) { files_.AppendLine(historyPath_, line); }
 std::string TGameWindowModel::TimeStamp() { return NowStamp(localClock_); }

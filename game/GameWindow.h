@@ -71,6 +71,9 @@ public:
     // The 100 ms timer.
     virtual void StopTicks() = 0;
     virtual void StartTicks() = 0;
+    // While resting the timer does not run, started or not; at the end of
+    // the rest it runs again if started (TSessionHost::RestTicks).
+    virtual void RestTicks(bool resting) = 0;
     virtual void ShowCaption(const std::string& text) = 0;
     // The status line and the key-help line; a CR starts a new line. The
     // model hands each text once, when it changes.
@@ -137,6 +140,7 @@ public:
     bool IsShown() override;
     void StopTicks() override;
     void StartTicks() override;
+    void RestTicks(bool resting) override;
     std::string AskName() override;
     void AppendHistory(const std::string& line) override;
     std::string TimeStamp() override;

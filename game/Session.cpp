@@ -67,13 +67,25 @@ TGameSession::TGameSession(TSessionHost& host, TFieldView& field, const TGameSet
     : State(StateIdle()), host_(host), field_(field), settings_(settings) {}
 
 void TGameSession::NewGame() {
+    Rest(false);
     State = StatePlay();
     field_.ClearField();
     Counter = 0;
     ShowNextCube();
 }
 
-void TGameSession::GoIdle() { State = StateIdle(); }
+void TGameSession::GoIdle() {
+    Rest(false);
+    State = StateIdle();
+}
+
+void TGameSession::FieldChanged() { Rest(false); }
+
+void TGameSession::Rest(bool resting) {
+    if (resting == resting_) return;
+    resting_ = resting;
+    host_.RestTicks(resting);
+}
 
 void TGameSession::ShowNextCube() {
     NextStep = host_.CurrentTime() + OneSecond;
@@ -228,6 +240,11 @@ void TGameSession::Tick() {
         field_.WriteText(CubeX, CubeY, Fill(t.lostBanner, {PlayerName}), clBlack, clRed, 18);
         host_.SetStatus(NameStatus(t.lostStatus, PlayerName));
     }
+
+    // The welcome screen and the banners are drawn whole by one tick, from
+    // what only an event changes; the next tick would draw the same pixels
+    // and texts again.
+    if (State == StateIdle() || State == StateWon() || State == StateLost()) Rest(true);
 }
 
 } // namespace zk

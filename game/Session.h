@@ -46,14 +46,24 @@ public:
     void PointerPressed(int32_t x, int32_t y);
     // Shows one more cube at a random cell.
     void ShowNextCube();
+    // The field was cleared or given a new size: the next tick draws on it
+    // again.
+    void FieldChanged();
+    // A tick has left the screen still: the welcome screen or a round's
+    // banner, which no further tick changes until an event (a new round, a
+    // return to the welcome screen, the field laid out anew). The host is
+    // told each change of it.
+    bool Resting() const { return resting_; }
 
 private:
     void DrawNoiseFrame();
     void Judge();
+    void Rest(bool resting);
 
     TSessionHost& host_;
     TFieldView& field_;
     const TGameSettings& settings_;
+    bool resting_ = false;
 };
 
 } // namespace zk

@@ -14,6 +14,11 @@ public:
     virtual bool IsShown() = 0;
     virtual void StopTicks() = 0;
     virtual void StartTicks() = 0;
+    // Whether the ticks may rest: true once a tick has left the screen as
+    // no further tick would change it, false at the first event that may
+    // (the ticks are wanted again). Whether started or stopped is kept
+    // apart: a rest ends in the state StopTicks and StartTicks left.
+    virtual void RestTicks(bool resting) = 0;
     virtual std::string AskName() = 0;
     virtual void AppendHistory(const std::string& line) = 0;
     virtual std::string TimeStamp() = 0;

@@ -42,6 +42,7 @@ public:
     std::deque<int32_t> cells; // answers to RandomBelow(n) for n > 2, in order
     TRandom bits;              // answers to RandomBelow(2)
     std::vector<std::string> calls;   // pointer, tick and prompt calls in order
+    std::vector<bool> rests;          // each change of the ticks' rest, in order
     std::vector<std::string> history; // appended lines
     std::vector<std::string> statuses;
     std::string keys;
@@ -50,6 +51,7 @@ public:
     bool IsShown() override { return shown; }
     void StopTicks() override { calls.push_back("StopTicks"); }
     void StartTicks() override { calls.push_back("StartTicks"); }
+    void RestTicks(bool resting) override { rests.push_back(resting); }
     std::string AskName() override {
         calls.push_back("AskName");
         return nameAnswer;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "GameHarness.h"
 
 using namespace zk;
@@ -81,6 +83,58 @@ TEST_F(SessionTest, NameIsAskedOnceWithTicksStoppedAndTheArrivalWritten) {
         EXPECT_EQ(h.calls, (std::vector<std::string>{"StopTicks", "AskName", "StartTicks", "StopTicks",
                                                      "StartTicks", "StopTicks", "StartTicks"}));
         EXPECT_EQ(h.history, std::vector<std::string>{W(c.name) + " :> 22.12.2026 05:00:00"});
+    }
+}
+
+// The host is told when the ticks may rest (the screen as no further tick
+// would change it) and when an event ends the rest.
+TEST_F(SessionTest, TicksRestOnAStillScreenAndWakeAtEachEventThatMayChangeIt) {
+    host.shown = false;
+    TickOnce(session, host);
+    EXPECT_TRUE(host.rests.empty()) << "no rest before the window shows";
+    host.shown = true;
+    Arrive();
+    EXPECT_EQ(host.rests, std::vector<bool>{true});
+    EXPECT_TRUE(session.Resting());
+    TickOnce(session, host);
+    EXPECT_EQ(host.rests, std::vector<bool>{true}) << "told once";
+
+    const struct {
+        const char* what;
+        std::function<void()> event;
+    } events[] = {
+        {"back to the welcome screen", [&] { session.GoIdle(); }},
+        {"the field laid out anew", [&] { session.FieldChanged(); }},
+    };
+    for (const auto& e : events) {
+        SCOPED_TRACE(e.what);
+        host.rests.clear();
+        e.event();
+        EXPECT_EQ(host.rests, std::vector<bool>{false});
+        EXPECT_FALSE(session.Resting());
+        TickOnce(session, host);
+        EXPECT_EQ(host.rests, (std::vector<bool>{false, true}));
+    }
+    host.rests.clear();
+    session.PointerMoved(30, 40);
+    session.PointerPressed(30, 40);
+    EXPECT_TRUE(host.rests.empty()) << "the pointer changes nothing on the welcome screen";
+
+    // A round does not rest from its first cube to its last answer step; its
+    // banner does, won or lost.
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        host.rests.clear();
+        host.cells = {3, 4, 3, 4, 3, 4, 3, 4};
+        session.NewGame();
+        EXPECT_EQ(host.rests, std::vector<bool>{false});
+        TicksWhile(StatePlay());
+        ASSERT_EQ(session.State, StateSearch());
+        session.PointerMoved(won ? 30 : 0, 40);
+        session.PointerPressed(won ? 30 : 0, 40);
+        TicksWhile(StateAnswer());
+        EXPECT_EQ(session.State, won ? StateWon() : StateLost());
+        EXPECT_EQ(host.rests, (std::vector<bool>{false, true}));
     }
 }
 

@@ -33,6 +33,7 @@ public:
 
     TPixelField field;
     std::vector<std::string> calls;
+    std::vector<bool> rests; // each change of the ticks' rest, in order
     bool shown = true;
     TClientBounds bounds;
     std::string name; // what the player types into the name prompt
@@ -44,6 +45,7 @@ public:
     bool IsShown() override { return shown; }
     void StopTicks() override { calls.push_back("StopTicks"); }
     void StartTicks() override { calls.push_back("StartTicks"); }
+    void RestTicks(bool resting) override { rests.push_back(resting); }
     void ShowCaption(const std::string& text) override { calls.push_back("Caption " + Utf8(text)); }
     void ShowStatus(const std::string& text) override { calls.push_back("Status " + Utf8(text)); }
     void ShowKeys(const std::string& text) override { calls.push_back("Keys " + Utf8(text)); }
@@ -297,6 +299,83 @@ TEST_F(GameWindowModel, TheDialogsChangesLayTheWindowOutAgain) {
         EXPECT_EQ(calls.back(), row.boxes);
         EXPECT_EQ(screen->field.FieldWidth(), row.set.dlinax * row.set.delta);
     }
+}
+
+// The welcome screen and a round's banner, once drawn, let the ticks rest
+// until an event that may change them: a command, or the field laid out
+// anew. A tick at rest paints nothing and hands the screen nothing.
+TEST_F(GameWindowModel, TheTicksRestOnAStillScreenUntilACommand) {
+    TGameWindowModel& m = Arrived();
+    EXPECT_EQ(screen->rests, std::vector<bool>{true}) << "the welcome screen after the name";
+    screen->field.TakeDirty();
+    m.Tick();
+    EXPECT_EQ(screen->Take(), (std::vector<std::string>{"StopTicks", "StartTicks"}));
+    EXPECT_TRUE(screen->field.TakeDirty().Empty());
+    EXPECT_EQ(screen->rests, std::vector<bool>{true});
+    m.PointerMoved(10, 10);
+    m.PointerPressed(10, 10);
+    EXPECT_EQ(screen->rests, std::vector<bool>{true}) << "the pointer changes nothing on the welcome screen";
+
+    // Each window the menu opens finds the ticks running, so that the
+    // welcome screen is drawn behind it; the next tick rests again.
+    for (const TGameCommand command :
+         {TGameCommand::Parameters, TGameCommand::Help, TGameCommand::Statistics, TGameCommand::About}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        screen->rests.clear();
+        bool runningInside = false;
+        screen->inDialog = [&] { runningInside = screen->rests == std::vector<bool>{false}; };
+        m.Command(command);
+        if (command == TGameCommand::Parameters) {
+            EXPECT_TRUE(runningInside);
+        }
+        EXPECT_EQ(screen->rests, std::vector<bool>{false});
+        m.Tick();
+        EXPECT_EQ(screen->rests, (std::vector<bool>{false, true}));
+    }
+
+    // The dialog's new field is blank: its layout ends a rest that began
+    // while the dialog was open.
+    screen->rests.clear();
+    screen->inDialog = [&] {
+        m.Tick();
+        settings = {20, 12, 30, 1, 4};
+    };
+    m.Command(TGameCommand::Parameters);
+    EXPECT_EQ(screen->rests, (std::vector<bool>{false, true, false}));
+    m.Tick();
+    EXPECT_EQ(screen->rests, (std::vector<bool>{false, true, false, true}));
+
+    // A round ticks from its first cube to its result, whose banner rests.
+    screen->rests.clear();
+    draws.cells = {1, 1, 2, 2, 3, 3, 4, 4};
+    m.Command(TGameCommand::NewGame);
+    EXPECT_EQ(screen->rests, std::vector<bool>{false});
+    for (int i = 0; i < 4; ++i) {
+        Wait(1.01);
+        m.Tick();
+    }
+    for (int i = 0; i < 5; ++i) {
+        Wait(0.1);
+        m.Tick();
+    }
+    ASSERT_EQ(m.Session().State, StateSearch());
+    m.PointerPressed(400, 400);
+    for (int i = 0; i < 100 && m.Session().State == StateAnswer(); ++i) {
+        EXPECT_EQ(screen->rests, std::vector<bool>{false});
+        m.Tick();
+    }
+    ASSERT_EQ(m.Session().State, StateLost());
+    EXPECT_EQ(screen->rests, (std::vector<bool>{false, true}));
+    screen->Take();
+    screen->field.TakeDirty();
+    m.Tick();
+    EXPECT_TRUE(screen->Take().empty()) << "a banner at rest hands the screen nothing";
+    EXPECT_TRUE(screen->field.TakeDirty().Empty());
+
+    // Closing needs no tick.
+    screen->rests.clear();
+    m.Command(TGameCommand::Exit);
+    EXPECT_TRUE(screen->rests.empty());
 }
 
 TEST_F(GameWindowModel, NoTicksWorkWhileTheWindowIsHidden) {

@@ -490,6 +490,30 @@ TEST_F(MenuCommands, TheDialogLaysTheWindowOutAgainFromItsCorner) {
     EXPECT_EQ(d->Corner(), corner);
 }
 
+// --- A game at rest ---------------------------------------------------------------
+
+// The welcome screen, once drawn, stops the window's timer; a command that
+// may change the screen starts it again, and a dialog finds it running.
+TEST_F(Behaviour, TheWelcomeScreenStopsTheTimerUntilACommand) {
+    Start();
+    Arrive("Вася");
+    EXPECT_FALSE(d->TicksRunning()) << "the welcome screen is still";
+    d->Tick();
+    EXPECT_FALSE(d->TicksRunning());
+    bool runningInside = false;
+    ASSERT_TRUE(WhileOpen([&] { d->Menu("N5"); }, [&] {
+        runningInside = d->TicksRunning();
+        d->Tick();
+        d->PressDialog("Button2");
+    }));
+    EXPECT_TRUE(runningInside) << "the welcome screen is drawn behind the dialog";
+    d->Tick();
+    EXPECT_FALSE(d->TicksRunning());
+    d->Key(2, false);
+    EXPECT_EQ(Session().State, StatePlay());
+    EXPECT_TRUE(d->TicksRunning()) << "a round ticks";
+}
+
 // --- The splash ------------------------------------------------------------------
 
 TEST_F(Behaviour, AltF4LeavesTheSplashUpForItsFullTime) {

@@ -194,8 +194,21 @@ void TForm2::SetClientSize(int width, int height) {
 
 TFieldView& TForm2::Field() { return Label1->View(); }
 bool TForm2::IsShown() { return isVisible(); }
-void TForm2::StopTicks() { Timer1->stop(); }
-void TForm2::StartTicks() { Timer1->start(); }
+void TForm2::StopTicks() {
+    ticksStarted_ = false;
+    Timer1->stop();
+}
+void TForm2::StartTicks() {
+    ticksStarted_ = true;
+    if (!ticksResting_) Timer1->start();
+}
+void TForm2::RestTicks(bool resting) {
+    ticksResting_ = resting;
+    if (resting)
+        Timer1->stop();
+    else if (ticksStarted_)
+        Timer1->start();
+}
 void TForm2::ShowCaption(const std::string& text) { setWindowTitle(ToQ(text)); }
 void TForm2::ShowStatus(const std::string& text) { SetCaption(Label2, text); }
 void TForm2::ShowKeys(const std::string& text) { SetCaption(Label3, text); }

@@ -186,6 +186,7 @@ bool TForm2::IsShown() { return IsWindowVisible(Handle()) != FALSE; }
 // window system for its timer; no tick reaches the model between the two
 // calls. Stopped outside a tick, the timer goes at once.
 void TForm2::StopTicks() {
+    ticksStarted_ = false;
     if (inTick_) {
         ticksStopped_ = true;
         return;
@@ -194,8 +195,22 @@ void TForm2::StopTicks() {
     timerRunning_ = false;
 }
 void TForm2::StartTicks() {
+    ticksStarted_ = true;
     ticksStopped_ = false;
-    if (!timerRunning_) {
+    if (!timerRunning_ && !ticksResting_) {
+        SetTimer(Handle(), kTimer1, TDesign::TickMs, nullptr);
+        timerRunning_ = true;
+    }
+}
+// A rest takes the system's timer away at once, so that nothing wakes the
+// program; a tick already queued still reaches the model, which it leaves
+// as it was.
+void TForm2::RestTicks(bool resting) {
+    ticksResting_ = resting;
+    if (resting) {
+        if (timerRunning_) KillTimer(Handle(), kTimer1);
+        timerRunning_ = false;
+    } else if (ticksStarted_ && !timerRunning_) {
         SetTimer(Handle(), kTimer1, TDesign::TickMs, nullptr);
         timerRunning_ = true;
     }

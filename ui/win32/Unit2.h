@@ -44,12 +44,15 @@ public:
     static int ItemId(const std::string& name);
     // The menu's shortcuts, which the window's modal loop translates.
     HACCEL Accelerators() const { return accelerators_; }
+    // Whether the system's timer of the 100 ms ticks is set.
+    bool TicksRunning() const { return timerRunning_; }
 
     // TGameScreen.
     TFieldView& Field() override;
     bool IsShown() override;
     void StopTicks() override;
     void StartTicks() override;
+    void RestTicks(bool resting) override;
     void ShowCaption(const std::string& text) override;
     void ShowStatus(const std::string& text) override;
     void ShowKeys(const std::string& text) override;
@@ -90,6 +93,8 @@ private:
     bool inModal_ = false;
     bool closed_ = false;
     bool ticksStopped_ = false; // between StopTicks and StartTicks
+    bool ticksStarted_ = true;  // since the last StartTicks, or from the start
+    bool ticksResting_ = false;
     bool timerRunning_ = false; // the system's timer is set
     bool inTick_ = false;       // a tick is being handled
 };

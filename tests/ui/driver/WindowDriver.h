@@ -46,6 +46,8 @@ public:
     virtual bool GameShown() = 0;
     // One tick of the game window's timer, run as the timer runs it.
     virtual void Tick() = 0;
+    // Whether the game window's timer is running (the system's own timer).
+    virtual bool TicksRunning() = 0;
     // Picks a menu item by its name ("N2").
     virtual void Menu(const std::string& itemName) = 0;
     // Presses a function key (1 to 12) on the game window, with Alt or not.

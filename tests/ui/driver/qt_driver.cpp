@@ -85,6 +85,7 @@ public:
         Activate(game_);
     }
     bool GameShown() override { return game_->IsShown(); }
+    bool TicksRunning() override { return game_->Timer1->isActive(); }
     void Tick() override {
         Flush();
         RunHandler(game_, [this] { parts_->Model().Tick(); });

@@ -223,6 +223,7 @@ public:
         Drain();
     }
     bool GameShown() override { return game_->IsShown(); }
+    bool TicksRunning() override { return game_->TicksRunning(); }
     void Tick() override { SendMessageW(game_->Handle(), WM_TIMER, 1, 0); }
     void Menu(const std::string& itemName) override {
         const int id = TForm2::ItemId(itemName);
