@@ -9,10 +9,11 @@
 # zorkubik) and, for wine, the Windows build in build-win/ (zorkubik.exe,
 # bench_bare_window.exe); BUILD and BUILD_WIN name other builds, GAME and
 # GAME_WIN other programs, for example an older zorkubik to compare with.
-# The Windows program is measured stripped, as the player's zip holds it. Each system gets its own Xvfb
-# (1280 x 1024 x 24); Wine gets openbox on it, its own prefix (made once in
-# /tmp/zk-first-frame-prefix, or WINEPREFIX) and a server kept running, so
-# that every start joins a warm server as a player's second program would.
+# The Windows program is measured stripped, as the player's zip holds it.
+# Each system gets its own Xvfb (bench/x_session.sh); Wine gets openbox on
+# it, its own prefix (/tmp/zk-first-frame-prefix, or WINEPREFIX) and a
+# server kept running, so that every start joins a warm server as a
+# player's second program would.
 # Two starts of each are thrown away (caches; the game writes its two files
 # beside its copy, and every later start finds them), then bare and game are
 # started alternately N times each.
@@ -32,29 +33,8 @@ which=${1:-both}
 runs=${2:-15}
 probe=$build/bench_first_frame_probe
 work=$(mktemp -d)
-servers=()
-cleanup() {
-  if [ -n "${WINEPREFIX:-}" ] && [ -n "${wineserver:-}" ]; then "$wineserver" -k 2>/dev/null || true; fi
-  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display number nobody uses.
-free_display() {
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  echo "$n"
-}
-
-start_x() {
-  local n
-  n=$(free_display)
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  servers+=($!)
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-  export DISPLAY=":$n"
-}
+. "$root/bench/x_session.sh"
+trap 'stop_session; rm -rf "$work"' EXIT
 
 # median, least and most of the numbers on stdin
 summary() {
@@ -110,17 +90,7 @@ fi
 
 if [ "$which" = wine ] || [ "$which" = both ]; then
   start_x
-  openbox >/dev/null 2>&1 &
-  servers+=($!)
-  sleep 0.5
-  export WINEPREFIX=${WINEPREFIX:-/tmp/zk-first-frame-prefix} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  loader=/usr/lib/wine/wine64
-  [ -x "$loader" ] || loader=$(command -v wine64 || command -v wine)
-  wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
-  [ -f "$WINEPREFIX/system.reg" ] || "$loader" wineboot -i >/dev/null 2>&1
-  # A server left from an earlier run holds another X server's desktop.
-  timeout 30 "$wineserver" -w || "$wineserver" -k || true
-  "$wineserver" -p
+  start_wine /tmp/zk-first-frame-prefix
   mkdir -p "$work/wine"
   # Without its debugging information, as the player's zip has it (the
   # loader maps every section of the file).
