@@ -44,8 +44,13 @@ std::vector<TEntry> Entries() {
 } // namespace
 
 TForm2::TForm2(const TGameSettings& settings) {
-    CreateHandle(0, kFormClass, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr);
+    // The window is made with its menu and at its design size, so that
+    // neither makes the window system lay its frame out a second time.
     BuildMenu();
+    RECT frame{0, 0, TDesign::ClientWidth, TDesign::ClientHeight};
+    AdjustWindowRectEx(&frame, kStyle, TRUE, 0);
+    CreateHandle(0, kFormClass, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                 frame.bottom - frame.top, nullptr, MainMenu1);
     Label1 = std::make_unique<TFieldPane>(
         Handle(), settings, [this](int x, int y) { Forward([&] { model_->PointerMoved(x, y); }); },
         [this](int x, int y) { Forward([&] { model_->PointerPressed(x, y); }); });
@@ -95,7 +100,6 @@ void TForm2::BuildMenu() {
         }
         AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), ToWide(menu.Caption).c_str());
     }
-    SetMenu(Handle(), MainMenu1);
     accelerators_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 

@@ -229,6 +229,9 @@ INT_PTR TDialogWindow::Proc(UINT message, WPARAM wParam, LPARAM lParam) {
 // --- Sizes, places and modal showing -----------------------------------------
 
 void SetWindowClientSize(HWND hwnd, int width, int height) {
+    RECT now{};
+    GetClientRect(hwnd, &now);
+    if (now.right - now.left == width && now.bottom - now.top == height) return;
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
     const bool hasMenu = GetMenu(hwnd) != nullptr;
