@@ -103,15 +103,22 @@ std::string History(size_t bytes) {
     return path.string();
 }
 
+// The file read through the program's file system in pieces of the pass's
+// size, each handed to `take`.
+template <class TTake>
+void ReadPieces(const std::string& path, std::vector<char>& buffer, TTake take) {
+    TPosixFileSystem fs;
+    const TFileSystem::THandle h = fs.OpenRead(Cp1251FromUtf8(path));
+    for (int64_t n; (n = fs.Read(h, buffer.data(), buffer.size())) > 0;) take(static_cast<size_t>(n));
+    fs.Close(h);
+}
+
 void ReadPlain(benchmark::State& state) {
     const std::string path = History(HistoryBytes());
-    TPosixFileSystem fs;
     std::vector<char> buffer(THistoryPass::kPiece);
     for (auto _ : state) {
-        const TFileSystem::THandle h = fs.OpenRead(Cp1251FromUtf8(path));
-        int64_t total = 0;
-        for (int64_t n; (n = fs.Read(h, buffer.data(), buffer.size())) > 0;) total += n;
-        fs.Close(h);
+        size_t total = 0;
+        ReadPieces(path, buffer, [&](size_t size) { total += size; });
         benchmark::DoNotOptimize(total);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
@@ -122,13 +129,10 @@ BENCHMARK(ReadPlain)->Unit(benchmark::kMillisecond);
 // pass which takes the lines one at a time adds to the read.
 void ReadAndVisitLines(benchmark::State& state) {
     const std::string path = History(HistoryBytes());
-    TPosixFileSystem fs;
     std::vector<char> buffer(THistoryPass::kPiece);
     for (auto _ : state) {
-        const TFileSystem::THandle h = fs.OpenRead(Cp1251FromUtf8(path));
         uint64_t sum = 0;
-        for (int64_t n; (n = fs.Read(h, buffer.data(), buffer.size())) > 0;) {
-            const size_t size = static_cast<size_t>(n);
+        ReadPieces(path, buffer, [&](size_t size) {
             size_t base = 0;
             for (; base + 16 <= size; base += 16) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer.data() + base));
@@ -137,8 +141,7 @@ void ReadAndVisitLines(benchmark::State& state) {
                     sum += base + static_cast<unsigned>(__builtin_ctz(feeds));
             }
             for (; base < size; ++base) sum += buffer[base] == '\n' ? base : 0;
-        }
-        fs.Close(h);
+        });
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));

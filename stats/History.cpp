@@ -39,10 +39,8 @@ bool Starts(const char* p, const char* line, size_t size) {
 }
 constexpr size_t kStampSize = 19; // dd.mm.yyyy hh:nn:ss
 
-// The fast paths look at 64 bytes for their line feeds and may read up to 16
-// bytes past them while they check the last line.
+// Result lines are looked at 64 bytes at a time.
 constexpr size_t kBlock = 64;
-constexpr size_t kBlockReach = kBlock + 16;
 
 #if defined(__SSE2__)
 // A bit for each of 64 bytes, a0 to a3, that equals its peer in b0 to b3;
@@ -315,18 +313,7 @@ void THistoryScanner::Feed(const char* data, size_t size) {
         if (i >= size) break;
         const char* p = data + i;
         const size_t left = size - i;
-        if (carried_ == 0 && !overlong_ && left >= kLostSize) {
-            // The lines a history is mostly made of, taken whole with their
-            // break, with no branch on which of the two it is.
-            const bool won = Starts(p, kWonCrLf, kWonSize);
-            if (won | Starts(p, kLostCrLf, kLostSize)) {
-                i += kLostSize - (kLostSize - kWonSize) * won;
-                Result(won);
-                continue;
-            }
-        }
-        size_t j = 0;
-        j = LineEnd(p, left);
+        const size_t j = LineEnd(p, left);
         const bool ends = j < left;
         if (!overlong_) {
             if (carried_ + j > kLongestLine) {
@@ -379,30 +366,27 @@ void AddResults(TRoundRun& run, uint64_t wins, int n, int64_t won) {
 
 // Takes the run of result lines with CR LF that starts a line at `at`, and
 // returns where it stopped: at the first other line, or near the end of the
-// bytes. The line feeds of 64 bytes are found at once and each line between
-// two of them is told by its length and two loads, so that no step waits on
-// the one before it; the results are kept as bits and added to the run some
-// sixty at a time (a block ends at most six).
+// bytes. Most blocks of 64 bytes from a line's start hold nothing but
+// results: they are told at once by their line feeds and one comparison,
+// and the few results after the last such block one by one. The results
+// are kept as bits and added to the run some sixty at a time.
 size_t THistoryScanner::TakeResults(const char* data, size_t at, size_t size) {
     if (!runs_) return TakeEachResult(data, at, size);
-    const uint64_t won8 = Load8(kWonCrLf), wonTail = Load8(kWonCrLf + kWonSize - 8);
-    const uint64_t lost8 = Load8(kLostCrLf), lostTail = Load8(kLostCrLf + kLostSize - 8);
-    uint64_t wins = 0, last = lastWon_;
+    uint64_t wins = 0;
     int n = 0;
     int64_t won = 0;
-    size_t start = at; // the line in the making
-    // Stays 1 while every line so far was a result; the lines after the
-    // first other one count for nothing, so that no branch depends on them.
-    // Most blocks of 64 bytes from a line's start hold nothing but results:
-    // they are told at once by their line feeds and one comparison.
+    size_t start = at;
+    const auto add = [&] {
+        AddResults(run_, wins, n, won);
+        if (n > 0) lastWon_ = (wins >> (n - 1)) & 1;
+        wins = 0;
+        n = 0;
+        won = 0;
+    };
     const TBlockPatterns& patterns = BlockPatterns();
-    while (start + kBlockReach <= size) {
-        if (n > 64 - 6) {
-            AddResults(run_, wins, n, won);
-            wins = 0;
-            n = 0;
-            won = 0;
-        }
+    while (start + kBlock <= size) {
+        // A block ends at most six lines.
+        if (n > 64 - 6) add();
         const uint64_t feeds = LineFeeds(data + start);
         const TBlockPattern& block = patterns.Of(feeds);
         const bool results = block.Feeds == feeds && block.Lines != 0 &&
@@ -411,38 +395,19 @@ size_t THistoryScanner::TakeResults(const char* data, size_t at, size_t size) {
         wins |= block.Wins << n;
         n += block.Lines;
         won += block.Won;
-        last = (block.Wins >> (block.Lines - 1)) & 1;
         // Just past the last line feed, found from the feeds themselves so
         // that the next block need not wait for the pattern's load.
         start += kBlock - static_cast<size_t>(__builtin_clzll(feeds));
     }
-    // The rest line by line, up to the first other line.
-    uint64_t alive = 1;
-    for (size_t base = start; alive != 0 && base + kBlockReach <= size; base += kBlock) {
-        if (n > 64 - 6) {
-            AddResults(run_, wins, n, won);
-            wins = 0;
-            n = 0;
-            won = 0;
-        }
-        for (uint64_t feeds = LineFeeds(data + base); feeds != 0; feeds &= feeds - 1) {
-            const size_t end = base + static_cast<size_t>(__builtin_ctzll(feeds)) + 1;
-            const char* p = data + start;
-            const uint64_t head = Load8(p);
-            const uint64_t w = (end - start == kWonSize) & (head == won8) & (Load8(p + kWonSize - 8) == wonTail);
-            const uint64_t l = (end - start == kLostSize) & (head == lost8) & (Load8(p + kLostSize - 8) == lostTail);
-            alive &= w | l;
-            wins |= (w & alive) << n;
-            won += static_cast<int64_t>(w & alive);
-            n += static_cast<int>(alive);
-            last = alive != 0 ? w : last;
-            start = alive != 0 ? end : start;
-        }
-        // A line already longer than a result is some other line.
-        alive &= static_cast<uint64_t>(base + kBlock - start <= kLostSize);
+    for (; start + kLostSize <= size; ++n) {
+        const bool w = Starts(data + start, kWonCrLf, kWonSize);
+        if (!w && !Starts(data + start, kLostCrLf, kLostSize)) break;
+        if (n == 64) add();
+        wins |= uint64_t{w} << n;
+        won += w;
+        start += w ? kWonSize : kLostSize;
     }
-    AddResults(run_, wins, n, won);
-    lastWon_ = last != 0;
+    add();
     return start;
 }
 
@@ -503,6 +468,12 @@ TRound THistoryScanner::Sitting() const {
     round.Time = time_;
     round.Settings = settings_;
     return round;
+}
+
+void THistoryScanner::Result(bool won) {
+    if (!runs_) return OneResult(won);
+    AddResults(run_, won, 1, won);
+    lastWon_ = won;
 }
 
 void THistoryScanner::OneResult(bool won) {

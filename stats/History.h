@@ -108,16 +108,8 @@ private:
     void TakeLine(std::string_view line);
     size_t TakeResults(const char* data, size_t at, size_t size);
     size_t TakeEachResult(const char* data, size_t at, size_t size);
-    void Result(bool won) {
-        if (!runs_) return OneResult(won);
-        const bool allWins = run_.Wins == run_.Rounds;
-        ++run_.Rounds;
-        run_.Wins += won;
-        run_.Trailing = (run_.Trailing + 1) & -int64_t{won};
-        run_.Longest = run_.Longest > run_.Trailing ? run_.Longest : run_.Trailing;
-        run_.Leading += allWins & won;
-        lastWon_ = won;
-    }
+    // One result of a line taken alone.
+    void Result(bool won);
     void OneResult(bool won);
     TRound Sitting() const;
     void FlushRun();
