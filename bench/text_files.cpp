@@ -222,15 +222,12 @@ void BM_AppendFloor(benchmark::State& state) {
     unlink(path.c_str());
 }
 
-// The mean seconds of one append to a history that was empty, known to its
-// routines as start-up leaves it, measured once for the ratios of the
-// appends below (whose times are means too).
+// The mean seconds of one append to a history that was empty, measured
+// once for the ratios of the appends below (whose times are means too).
 double EmptyAppendSeconds() {
     static const double seconds = [] {
         TRoutines routines;
         const std::string path = PathFromSystem(Files().Empty());
-        while (routines.files.LearnFile(path)) {
-        }
         const std::string line = W("   Победа!");
         for (int i = 0; i < 20; ++i) routines.files.AppendLine(path, line);
         constexpr int kAppends = 1000;
@@ -241,40 +238,18 @@ double EmptyAppendSeconds() {
     return seconds;
 }
 
-// One append to a history of range(0) MB that start-up has learned, as
-// every line of a run after the splash finds it, beside one append to an
-// empty history in the same run: the goal is at most 1.5 of them at any
-// size. A file that cannot have room is skipped.
-void BM_AppendLineKnown(benchmark::State& state) {
+// One append to a history of range(0) MB, the first of a run (routines that
+// have seen nothing of the file) and every later one alike, beside one
+// append to an empty history in the same run: the goal is at most 1.5 of
+// them at any size. A file that cannot have room is skipped.
+void BM_AppendLineAnySize(benchmark::State& state) {
     const int mb = static_cast<int>(state.range(0));
     if (!Files().RoomFor(mb)) {
         state.SkipWithError("no room for the history");
         return;
     }
     const double empty = EmptyAppendSeconds();
-    TRoutines routines;
     const std::string path = PathFromSystem(mb == 0 ? Files().Empty() : Files().Get(mb));
-    while (routines.files.LearnFile(path)) {
-    }
-    const std::string line = W("   Победа!");
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) routines.files.AppendLine(path, line);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                           static_cast<double>(state.iterations());
-    state.counters["empties"] = seconds / empty;
-}
-
-// The same append made by routines that know nothing of the file yet (the
-// first line of a run that did not learn it, or one after another program
-// touched it): a pass over all of it, beside the empty history's append.
-void BM_AppendLineUnknown(benchmark::State& state) {
-    const int mb = static_cast<int>(state.range(0));
-    if (!Files().RoomFor(mb)) {
-        state.SkipWithError("no room for the history");
-        return;
-    }
-    const double empty = EmptyAppendSeconds();
-    const std::string path = PathFromSystem(Files().Get(mb));
     const std::string line = W("   Победа!");
     double seconds = 0;
     for (auto _ : state) {
@@ -288,9 +263,9 @@ void BM_AppendLineUnknown(benchmark::State& state) {
     state.counters["empties"] = seconds / static_cast<double>(state.iterations()) / empty;
 }
 
-// A history with lone LF breaks is rewritten whole, as every append used to
-// be; each round starts from such a file again.
-void BM_AppendLineRewrite(benchmark::State& state) {
+// A history with lone LF breaks grows in place as it is, like any other;
+// each round starts from such a file again.
+void BM_AppendLineLoneBreaks(benchmark::State& state) {
     const std::string& inForm = Files().Get(static_cast<int>(state.range(0)));
     std::string text = THistoryFiles::ReadAll(inForm);
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -549,9 +524,8 @@ void BM_SettingsDigits(benchmark::State& state) {
 
 BENCHMARK(BM_AppendLine)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AppendFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AppendLineKnown)->Arg(0)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AppendLineUnknown)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_AppendLineRewrite)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AppendLineAnySize)->Arg(0)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+BENCHMARK(BM_AppendLineLoneBreaks)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyFile)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyFileFsync)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLines)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -107,18 +107,22 @@ public:
     // content is touched, so a full disk leaves it as it was. Writing in
     // place costs a copy of the whole content.
     virtual bool Commit(THandle h) = 0;
-    // True when a Commit of the held file would write it in place (above);
-    // then Append, not Write, is the way to add to it cheaply.
-    virtual bool InPlaceOnly(THandle) { return false; }
     // Appends in place: the bytes go at the end of the held file itself, in
-    // one write, and are flushed to disk; true once they are there. On
-    // failure the file is cut back to its old length, so the bytes are
-    // either all there or absent. Not after Write; Write and Commit fail
-    // after it. The handle stays open for more appends until Close.
+    // the system's append mode (at the end as it is at the moment of the
+    // write, whatever another program added since the file was opened), and
+    // are flushed to disk; true once they are there. On failure what went in
+    // is cut off again while nothing follows it, so the bytes are either all
+    // there or absent. Not after Write; Write and Commit fail after it. The
+    // handle stays open for more appends until Close.
     virtual bool Append(THandle h, const char* data, size_t size) = 0;
     virtual void Close(THandle h) = 0;
 
     virtual void Sleep(int ms) = 0;
+
+    // A folder of the player's alone that outlasts the program (not one the
+    // system empties on its own), made when missing; empty when there is
+    // none. Files that must wait for a later run are kept there.
+    virtual std::string PrivateFolder() { return {}; }
 
     // The stamp of an open file as it is now; false when the system cannot
     // tell.

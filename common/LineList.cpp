@@ -24,32 +24,8 @@ bool Holds(std::string_view line, std::string_view key) {
     return !key.empty() && line.find(key) != std::string_view::npos;
 }
 
-// The text is scanned in blocks of sixteen bytes, each turned into a mask
-// with one bit per byte: a test per byte costs a branch per byte, and a
-// library search per line costs a call per line.
-constexpr size_t kBlock = 16;
-
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
 __m128i LoadBlock(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-uint32_t Marks(__m128i block, char c) {
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
-}
-
-void CrLfBits(const char* p, uint32_t& cr, uint32_t& lf) {
-    const __m128i block = LoadBlock(p);
-    cr = Marks(block, '\r');
-    lf = Marks(block, '\n');
-}
-
-#else
-void CrLfBits(const char* p, uint32_t& cr, uint32_t& lf) {
-    cr = lf = 0;
-    for (size_t k = 0; k < kBlock; ++k) {
-        cr |= uint32_t{p[k] == '\r'} << k;
-        lf |= uint32_t{p[k] == '\n'} << k;
-    }
-}
 #endif
 
 // The CR, LF and NUL bytes of the 64 bytes at an offset, one bit a byte; a
@@ -239,38 +215,6 @@ void TLineList::SetText(TTextBuffer text) {
     // The room of lines that did not come (a text of a few long lines, such
     // as a settings value of a megabyte) is given back.
     if (Spans_.capacity() / 2 > Spans_.size() + 64) Spans_.shrink_to_fit();
-}
-
-void TTextShape::Feed(std::string_view piece) {
-    if (piece.empty() || nul_) return;
-    empty_ = false;
-    if (std::memchr(piece.data(), '\0', piece.size())) {
-        nul_ = true;
-        return;
-    }
-    last_ = piece.back();
-    if (lone_) return;
-    // Block by block, every LF must follow a CR and every CR precede a LF:
-    // the CR bits moved up one place are exactly the LF bits.
-    uint32_t carry = crBefore_ ? 1 : 0;
-    for (size_t at = 0; at < piece.size(); at += kBlock) {
-        const size_t size = std::min(kBlock, piece.size() - at);
-        const uint32_t valid = size == kBlock ? 0xFFFFu : (1u << size) - 1;
-        char block[kBlock] = {};
-        const char* p = piece.data() + at;
-        if (size < kBlock) {
-            std::memcpy(block, p, size);
-            p = block;
-        }
-        uint32_t cr, lf;
-        CrLfBits(p, cr, lf);
-        if ((((cr << 1) | carry) & valid) != lf) {
-            lone_ = true;
-            return;
-        }
-        carry = (cr >> (size - 1)) & 1;
-    }
-    crBefore_ = carry != 0;
 }
 
 TKeyLines::TKeyLines(std::vector<std::string_view> keys) {

@@ -92,29 +92,6 @@ private:
     size_t Live_ = 0;
 };
 
-// A text read in pieces, as the line list's split and join would see it:
-// whether it holds a NUL byte, and whether a break other than CR LF comes
-// before its last byte. A text without either, ended by CR LF or empty, is
-// given back unchanged by splitting and joining; a lone CR as its very last
-// byte is only the first half of a CR LF yet to come.
-class TTextShape {
-public:
-    // The next piece of the text.
-    void Feed(std::string_view piece);
-    bool HasNul() const { return nul_; }
-    bool LoneBreak() const { return lone_; }
-    bool Empty() const { return empty_; }
-    // The last byte fed; meaningful when not Empty.
-    char Last() const { return last_; }
-
-private:
-    bool nul_ = false;
-    bool lone_ = false;
-    bool empty_ = true;
-    bool crBefore_ = false; // the previous piece ended in CR
-    char last_ = 0;
-};
-
 // KeyLine for a set of keys over a text given line by line, each line in
 // parts, so that a file is looked through without holding more than the
 // text that the last line holding each key has after the key.

@@ -45,6 +45,11 @@ public:
     THeld& operator=(const THeld&) = delete;
     TFileSystem::THandle Get() const { return h_; }
     bool Valid() const { return h_ != TFileSystem::kNoHandle; }
+    // Holds another handle, the one before let go.
+    void Reset(TFileSystem::THandle h) {
+        if (h_ != TFileSystem::kNoHandle) fs_.Close(h_);
+        h_ = h;
+    }
     bool Commit() {
         const TFileSystem::THandle h = h_;
         h_ = TFileSystem::kNoHandle;
@@ -130,8 +135,8 @@ std::string LinesText(const std::vector<std::string_view>& lines, bool endsWithB
 
 std::string ExeDir(TFileSystem& fs) { return ExtractDir(fs.ExePath()); }
 
-TTextFiles::TTextFiles(TFileSystem& fs, TRandom& random, std::string programDir)
-    : fs_(fs), random_(random), programDir_(std::move(programDir)) {}
+TTextFiles::TTextFiles(TFileSystem& fs, TRandom& random, std::string programDir, std::string waitingDir)
+    : fs_(fs), random_(random), programDir_(std::move(programDir)), waitingDir_(std::move(waitingDir)) {}
 
 std::string TTextFiles::ProgramPath() const { return fs_.ExePath(); }
 
@@ -296,184 +301,186 @@ bool TTextFiles::WritePending() {
     std::vector<std::string> paths;
     for (const auto& entry : pending_)
         if (std::find(paths.begin(), paths.end(), entry.first) == paths.end()) paths.push_back(entry.first);
-    for (const std::string& path : paths) WritePendingOf(path);
-    return pending_.empty();
+    for (const auto& entry : kept_)
+        if (std::find(paths.begin(), paths.end(), entry.first) == paths.end()) paths.push_back(entry.first);
+    bool all = true;
+    for (const std::string& path : paths) all = WritePendingOf(path) && all;
+    return all;
 }
 
-// The kept lines of the path and nothing else are written, under one
-// exclusive hold of the file, so that no other writer's line slips in
-// between; they stay kept when the file cannot be held or written.
+size_t TTextFiles::PendingLines() const {
+    size_t lines = pending_.size();
+    for (const auto& entry : kept_) lines += entry.second;
+    return lines;
+}
+
+std::string TTextFiles::PendingNotice() const {
+    std::string notice;
+    const auto paragraph = [&](const std::string& text) {
+        if (!notice.empty()) notice += "\r\n\r\n";
+        notice += text;
+    };
+    for (const auto& [path, lines] : kept_)
+        paragraph(W("В файл истории «") + path + W("» не удалось записать строк: ") + std::to_string(lines) +
+                  W(". Они сохранены и будут записаны в него при следующем запуске игры."));
+    std::vector<std::pair<std::string, size_t>> lost;
+    for (const auto& entry : pending_) {
+        auto it = std::find_if(lost.begin(), lost.end(), [&](const auto& l) { return l.first == entry.first; });
+        if (it == lost.end()) lost.emplace_back(entry.first, 1);
+        else ++it->second;
+    }
+    for (const auto& [path, lines] : lost)
+        paragraph(W("В файл истории «") + path + W("» не удалось записать строк: ") + std::to_string(lines) +
+                  W(". Сохранить их до следующего запуска тоже не удалось."));
+    return notice;
+}
+
+namespace {
+
+// A waiting file: its first line, the history's path, then one line for
+// each waiting line, each escaped so that any byte fits on one line of it.
+constexpr std::string_view kWaitingMagic = "ZKW1";
+// The most bytes of a waiting file taken in: far more than years of lines.
+constexpr int64_t kMostWaiting = int64_t{64} << 20;
+
+void PutEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\0': out += "\\0"; break;
+        default: out += c;
+        }
+    }
+    out += '\n';
+}
+
+std::string Unescaped(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == '0' ? '\0' : c;
+    }
+    return out;
+}
+
+std::string WaitingText(const std::string& path, const std::vector<std::string>& lines) {
+    std::string text(kWaitingMagic);
+    text += '\n';
+    PutEscaped(text, path);
+    for (const std::string& line : lines) PutEscaped(text, line);
+    return text;
+}
+
+// The lines a waiting file keeps for that history; false when it cannot be
+// read, or belongs to another history.
+bool ReadWaiting(TFileSystem& fs, TFileSystem::THandle h, const std::string& path, std::vector<std::string>& lines) {
+    const int64_t size = fs.Size(h);
+    if (size < 0 || size > kMostWaiting) return false;
+    if (size == 0) return true; // made just now to be held
+    std::string text(static_cast<size_t>(size), '\0');
+    if (fs.ReadAt(h, 0, text.data(), text.size()) != size) return false;
+    std::vector<std::string_view> rows;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) return false; // cut short: not one of ours
+        rows.push_back(std::string_view(text).substr(at, end - at));
+        at = end + 1;
+    }
+    if (rows.size() < 2 || rows[0] != kWaitingMagic || Unescaped(rows[1]) != path) return false;
+    for (size_t i = 2; i < rows.size(); ++i) lines.push_back(Unescaped(rows[i]));
+    return true;
+}
+
+// FNV-1a of the bytes, for a file name of one path.
+uint64_t NameHash(std::string_view text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+std::string TTextFiles::WaitingFileOf(const std::string& path) const {
+    if (waitingDir_.empty()) return {};
+    static const char digits[] = "0123456789abcdef";
+    std::string name = "waiting-";
+    const uint64_t hash = NameHash(path);
+    for (int shift = 60; shift >= 0; shift -= 4) name += digits[(hash >> shift) & 15];
+    std::string file = waitingDir_;
+    if (file.back() != fs_.PathDelim()) file += fs_.PathDelim();
+    return file + name + ".txt";
+}
+
+// The lines of the path go to the history in their order: those its
+// waiting file keeps (from this run or an earlier one), then those in
+// memory. The waiting file is held throughout, so that a second copy of
+// the program neither writes the same lines again nor slips its own in
+// between. When the history takes them the waiting file is emptied; when
+// it does not, they all go to the waiting file, which then holds them for
+// the next try.
 bool TTextFiles::WritePendingOf(const std::string& path) {
     try {
-        std::vector<std::string_view> lines;
+        std::vector<std::string> lines;
+        const std::string waiting = WaitingFileOf(path);
+        const auto keptOf = std::find_if(kept_.begin(), kept_.end(), [&](const auto& k) { return k.first == path; });
+        const bool mayWait = keptOf != kept_.end() || (!waiting.empty() && fs_.NameExists(waiting));
+        THeld store(fs_, mayWait ? OpenWithRetry([&](TFileSystem& fs) { return fs.Create(waiting); })
+                                 : TFileSystem::kNoHandle);
+        // Kept lines that cannot be read now must not be overtaken.
+        if (mayWait && (!store.Valid() || !ReadWaiting(fs_, store.Get(), path, lines))) return false;
+        const size_t stored = lines.size();
         for (const auto& [p, line] : pending_)
             if (p == path) lines.push_back(line);
         if (lines.empty()) return true;
-        std::optional<std::string> target = FindEntry(path, Accepted);
-        if (!target) {
-            CreateFileIfMissing(path);
-            target = FindEntry(path, AnyEntry);
+        const auto forget = [&] {
+            std::erase_if(pending_, [&](const auto& entry) { return entry.first == path; });
+            std::erase_if(kept_, [&](const auto& k) { return k.first == path; });
+        };
+        if (AppendToHistory(path, lines)) {
+            forget();
+            // Emptied, so that no later try writes them again.
+            if (store.Valid() && stored > 0) store.Commit();
+            return true;
         }
-        const std::string name = target.value_or(path);
-        THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.Create(name); }));
-        if (!h.Valid() || !AppendText(h, name, lines)) return false;
-        std::erase_if(pending_, [&](const auto& entry) { return entry.first == path; });
-        return true;
+        if (waiting.empty()) return false;
+        if (!store.Valid()) store.Reset(OpenWithRetry([&](TFileSystem& fs) { return fs.Create(waiting); }));
+        const std::string text = WaitingText(path, lines);
+        if (!store.Valid() || !fs_.Write(store.Get(), text.data(), text.size()) || !store.Commit()) return false;
+        forget();
+        kept_.emplace_back(path, lines.size());
+        return false;
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
-// A part counts only when the file's stamp stayed the same through it and
-// since the part before: one written meanwhile, by a program that takes no
-// lock or by a second copy, ends the learning with nothing known.
-bool TTextFiles::LearnFile(std::string_view path, int64_t most) {
-    try {
-        std::optional<TKnownFile> known = std::move(known_);
-        known_.reset();
-        const std::optional<std::string> found = FindEntry(path, Accepted);
-        if (!found) return false;
-        THeld h(fs_, fs_.OpenRead(*found));
-        TFileStamp before;
-        if (!h.Valid() || !fs_.Stamp(h.Get(), before)) return false;
-        TKnownFile learned{*found, before, {}, 0};
-        if (known && known->target == *found) {
-            if (known->stamp != before) return false;
-            learned = std::move(*known);
-        }
-        const auto done = [&] { return learned.shape.HasNul() || learned.length >= learned.stamp.Size; };
-        if (!done()) {
-            // A step that reads nothing before the end the stamp tells (a
-            // file system that gives less than it says) ends the learning
-            // rather than trying again for ever.
-            const int64_t from = learned.length;
-            if (!Feed(h.Get(), learned.shape, learned.length, most)) return false;
-            if (learned.length == from && !learned.shape.HasNul()) return false;
-            TFileStamp after;
-            if (!fs_.Stamp(h.Get(), after) || after != before) return false;
-        }
-        known_ = std::move(learned);
-        return !done();
-    } catch (const std::bad_alloc&) {
-        return false; // left for the next append to find out
+// One write at the end of the file in the system's append mode, with a
+// CR LF first where its last line has none; what the file held stays as it
+// is, whatever its breaks.
+bool TTextFiles::AppendToHistory(const std::string& path, const std::vector<std::string>& lines) {
+    std::optional<std::string> target = FindEntry(path, Accepted);
+    if (!target) {
+        CreateFileIfMissing(path);
+        target = FindEntry(path, AnyEntry);
     }
-}
-
-bool TTextFiles::Feed(TFileSystem::THandle h, TTextShape& shape, int64_t& at, int64_t most) {
-    std::vector<char> piece(kPiece);
-    for (int64_t left = most; left > 0 && !shape.HasNul();) {
-        const int64_t n = fs_.ReadAt(h, at, piece.data(), static_cast<size_t>(std::min<int64_t>(left, kPiece)));
-        if (n < 0) return false;
-        if (n == 0) break;
-        shape.Feed(std::string_view(piece.data(), static_cast<size_t>(n)));
-        at += n;
-        left -= n;
-    }
-    return true;
-}
-
-// The form of the held file. After an append in place, or a part of the
-// learning, the form of the file's first bytes is kept with its stamp;
-// when the stamp is the same now (the same file, of the same length,
-// written and changed at the same times) and the last byte known is the
-// one it was, nothing has touched the file and that form holds still: only
-// the bytes after it are looked through, none after an append. Anything
-// else (another program or copy wrote or cut it, set its times, renamed
-// another file over it, or the entry found is another one) costs one pass
-// over the whole file, as the first append of a run does.
-std::optional<TTextShape> TTextFiles::ShapeOf(TFileSystem::THandle h, const std::string& target) {
-    std::optional<TKnownFile> known = std::move(known_);
-    known_.reset();
-    TTextShape shape;
-    int64_t at = 0;
-    TFileStamp now;
-    if (known && known->target == target && fs_.Stamp(h, now) && now == known->stamp) {
-        // The last byte of a file with a NUL byte is read where it is needed.
-        char last = 0;
-        if (known->shape.HasNul() || known->length == 0 ||
-            (fs_.ReadAt(h, known->length - 1, &last, 1) == 1 && last == known->shape.Last())) {
-            shape = known->shape;
-            at = known->length;
-        }
-    }
-    if (!Feed(h, shape, at, std::numeric_limits<int64_t>::max())) return std::nullopt;
-    return shape;
-}
-
-// Adds the lines to the held file. A file already in the form that the
-// line list's rewrite gives (every break CR LF, no NUL byte), or one that
-// holds a NUL byte (every byte of which is kept), grows in place: one write
-// at its end, flushed, with a CR LF first where its last line has none.
-// Any other is rewritten in pieces with its lone CR and LF breaks made
-// CR LF and the lines last. Memory stays at a piece or two either way.
-bool TTextFiles::AppendText(THeld& held, const std::string& target, const std::vector<std::string_view>& lines) {
-    const TFileSystem::THandle h = held.Get();
-    const std::optional<TTextShape> form = ShapeOf(h, target);
-    if (!form) return false;
-    const TTextShape& shape = *form;
-    std::vector<char> piece(kPiece);
-    int64_t at = 0;
-    // A file that can only be written in place keeps its old breaks: the
-    // lines are the same, and nothing of a large history is copied.
-    if (shape.HasNul() || !shape.LoneBreak() || fs_.InPlaceOnly(h)) {
-        char last = shape.Last();
-        if (shape.HasNul()) {
-            const int64_t size = fs_.Size(h);
-            if (size <= 0 || fs_.ReadAt(h, size - 1, &last, 1) != 1) return false;
-        }
-        std::string text;
-        bool endsWithBreak = true;
-        if (!shape.Empty() && last == '\r' && !shape.HasNul()) {
-            text = "\n";
-        } else if (!shape.Empty() && last != '\n' && last != '\r') {
-            endsWithBreak = false;
-        }
-        text += LinesText(lines, endsWithBreak);
-        if (!text.empty() && !fs_.Append(h, text.data(), text.size())) return false;
-        // Known again: the form with the new bytes, and the stamp they gave.
-        TKnownFile known{target, {}, shape, 0};
-        known.shape.Feed(text);
-        if (fs_.Stamp(h, known.stamp)) {
-            known.length = known.stamp.Size;
-            known_ = std::move(known);
-        }
-        return true;
-    }
-    // The rewrite: each CR LF, lone CR and lone LF becomes CR LF, and a last
-    // line without a break gets one.
-    TPieceWriter writer(fs_, h);
-    std::string out;
-    out.reserve(2 * kPiece);
-    bool crBefore = false;
-    char last = 0;
-    for (at = 0;;) {
-        const int64_t n = fs_.ReadAt(h, at, piece.data(), piece.size());
-        if (n < 0) return false;
-        if (n == 0) break;
-        at += n;
-        out.clear();
-        const char* const p = piece.data();
-        const size_t size = static_cast<size_t>(n);
-        for (size_t i = 0; i < size;) {
-            if (crBefore && p[i] == '\n') { // the second half of a CR LF
-                crBefore = false;
-                ++i;
-                continue;
-            }
-            size_t j = i;
-            while (j < size && p[j] != '\r' && p[j] != '\n') ++j;
-            out.append(p + i, j - i);
-            crBefore = false;
-            if (j == size) break;
-            out += "\r\n";
-            crBefore = p[j] == '\r';
-            i = j + 1;
-        }
-        last = piece[static_cast<size_t>(n) - 1];
-        if (!writer.Add(out)) return false;
-    }
-    if (at > 0 && last != '\r' && last != '\n' && !writer.Add("\r\n")) return false;
-    return writer.Add(LinesText(lines, true)) && writer.Flush() && held.Commit();
+    const std::string name = target.value_or(path);
+    THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.Create(name); }));
+    if (!h.Valid()) return false;
+    const int64_t size = fs_.Size(h.Get());
+    char last = '\n';
+    if (size < 0 || (size > 0 && fs_.ReadAt(h.Get(), size - 1, &last, 1) != 1)) return false;
+    std::vector<std::string_view> views(lines.begin(), lines.end());
+    const std::string text = LinesText(views, last == '\r' || last == '\n');
+    return text.empty() || fs_.Append(h.Get(), text.data(), text.size());
 }
 
 void TTextFiles::CreateFileIfMissing(std::string_view path) {

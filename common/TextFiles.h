@@ -21,7 +21,9 @@ class THeld;
 // program's own files lie in the directory it is given (the executable's).
 class TTextFiles {
 public:
-    TTextFiles(TFileSystem& fs, TRandom& random, std::string programDir);
+    // Lines that cannot be written yet are kept in waitingDir, a folder of
+    // the player's own that outlasts the program (empty: kept in memory).
+    TTextFiles(TFileSystem& fs, TRandom& random, std::string programDir, std::string waitingDir = {});
 
     // The running executable's full path, as the file system reports it.
     std::string ProgramPath() const;
@@ -39,33 +41,23 @@ public:
     // (a read failed part-way, or there was no memory for it).
     bool LoadLines(TLineList& list, std::string_view path);
     bool SaveLines(const TLineList& list, std::string_view path);
-    // Adds the line at the end of the file, after the lines kept from calls
-    // that could not write theirs, in their order. A file already in the
-    // form that the line list's rewrite gives grows in place; any other is
-    // rewritten whole, lone CR and LF breaks becoming CR LF. A line that
-    // cannot be written now is kept for the next call and for WritePending.
+    // Adds the line at the end of the file, after the lines still waiting
+    // for that file, in their order: one write in the system's append mode,
+    // flushed, so that another program's lines, written before or during it,
+    // stay as they are. The file is never rewritten: its old breaks stay as
+    // they are, and a last line without a break gets CR LF first. A line
+    // that cannot be written now waits, kept in the waiting folder when
+    // there is one (it outlives the program, and the next append of any run
+    // writes it first), else in memory until WritePending.
     void AppendLine(std::string_view path, std::string_view line);
-    // Looks through the next part of the file, at most that many bytes of
-    // it (one attempt to open it, for reading), so that once all of it is
-    // known the next append need not, as after an append in place; true
-    // while there is more to look through. What was looked through counts
-    // only while nothing touches the file: a file that another program or
-    // copy touches in between ends the learning, and the next append looks
-    // through all of it. An append made before the learning ends looks
-    // through only what is not known yet. Start-up learns the history this
-    // way in steps while the splash stands still, so that the arrival line
-    // costs no more than any later one and no step holds the window up.
-    bool LearnFile(std::string_view path, int64_t most = kLearnPiece);
-    // The bytes of one step of that learning: a few milliseconds' work.
-    static constexpr int64_t kLearnPiece = int64_t{16} << 20;
-    // How long after the splash is shown start-up begins to learn the
-    // history: after its first frame, well before the game window.
-    static constexpr int kLearnHistoryAfterMs = 1000;
-    // Writes the kept lines (one more try of each file, as the program
-    // closes); false when some are still kept.
+    // One more try of each file that has lines waiting (as the program
+    // closes); false when some still wait.
     bool WritePending();
-    // Lines still waiting to be written.
-    size_t PendingLines() const { return pending_.size(); }
+    // Lines that this run could not write, kept or not.
+    size_t PendingLines() const;
+    // What the player is told as the program closes with lines still
+    // waiting, one paragraph per file; empty when none wait.
+    std::string PendingNotice() const;
     // The file's lines handed over one by one, each in parts, as LoadLines
     // would split them, without the whole text in memory. True when the
     // file was read whole.
@@ -93,32 +85,24 @@ private:
     std::optional<std::string> FindEntry(std::string_view path, Test test);
     template <class Open>
     TFileSystem::THandle OpenWithRetry(Open open);
-    // Writes the kept lines of that path; false when they stay kept.
+    // Writes the lines waiting for that path, the kept ones first, then the
+    // ones in memory; false when they wait still.
     bool WritePendingOf(const std::string& path);
-    bool AppendText(THeld& held, const std::string& target, const std::vector<std::string_view>& lines);
-    // The form of the held file: what is known of it when nothing has
-    // touched the file since, with the bytes after that looked through, or
-    // else what a pass over all of it shows; nothing when a read fails.
-    std::optional<TTextShape> ShapeOf(TFileSystem::THandle h, const std::string& target);
-    // Feeds the held file's bytes from the position on to the form, at most
-    // that many, up to its end or its first NUL byte; false when a read
-    // fails.
-    bool Feed(TFileSystem::THandle h, TTextShape& shape, int64_t& at, int64_t most);
+    // The lines at the end of the history, in one append; false when the
+    // file cannot be held or written.
+    bool AppendToHistory(const std::string& path, const std::vector<std::string>& lines);
+    // The waiting file of that history in the waiting folder; empty without
+    // a folder.
+    std::string WaitingFileOf(const std::string& path) const;
 
     TFileSystem& fs_;
     TRandom& random_;
     std::string programDir_;
-    std::vector<std::pair<std::string, std::string>> pending_; // path, line
-    // What is known of one file: the entry, its stamp when it was last
-    // looked at or appended to, and the form of its first bytes (all of them
-    // after an append in place, those looked through so far while learning).
-    struct TKnownFile {
-        std::string target;
-        TFileStamp stamp;
-        TTextShape shape;
-        int64_t length = 0;
-    };
-    std::optional<TKnownFile> known_;
+    std::string waitingDir_;
+    // Lines not yet in their file nor in its waiting file: path, line.
+    std::vector<std::pair<std::string, std::string>> pending_;
+    // Files whose lines this run left in their waiting file, with how many.
+    std::vector<std::pair<std::string, size_t>> kept_;
 };
 
 // The directory of the running executable, as the file system reports it.

@@ -88,16 +88,6 @@ public:
         return !file->failed;
     }
 
-    bool InPlaceOnly(THandle h) override {
-        TOpenFile* file = handles_.Find(h);
-        if (!file || !file->replacing || file->appended) return false;
-        // Only decided: the journal waits for the first Write, so that an
-        // Append makes none. A replacement that cannot be started fails at
-        // its first Write; an Append still may go ahead.
-        if (!file->prepared) Prepare(*file);
-        return file->inPlace;
-    }
-
     bool Commit(THandle h) override {
         TOpenFile file;
         if (!handles_.Take(h, file)) return false;
@@ -111,16 +101,17 @@ public:
         TOpenFile* file = handles_.Find(h);
         if (!file || !file->replacing || file->written > 0 || file->failed) return false;
         if (file->prepared) DropReplacement(*file); // only looked at where it would go
-        const int64_t old = Sys::SizeOf(file->fd);
-        if (old < 0) return false;
         file->appended = true;
-        if (Sys::WriteAt(file->fd, data, size, old) && Sys::Flush(file->fd)) {
-            if (size > 0) file->createdTarget = false; // it holds something now
-            return true;
-        }
-        // All of it or nothing.
-        if (Sys::SetLength(file->fd, old)) Sys::Flush(file->fd);
-        return false;
+        if (!Sys::AppendAtEnd(file->fd, data, size)) return false;
+        if (size > 0) file->createdTarget = false; // it holds something now
+        return true;
+    }
+
+    // The first of the private folders that is usable, made when missing.
+    std::string PrivateFolder() override {
+        for (const TPath& dir : journalDirs_)
+            if (Sys::PrivateDir(dir)) return Sys::CorePath(dir);
+        return {};
     }
 
     void Close(THandle h) override {

@@ -3,7 +3,6 @@
 // directory, the settings file and the four windows, each handed what it
 // needs; then the event loop with the splash on the screen.
 
-#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -31,6 +30,7 @@
 #include "ui/qt/AboutWindow.h"
 #include "ui/qt/Application.h"
 #include "ui/qt/AuthorWindow.h"
+#include "ui/qt/InputDialog.h"
 #include "ui/qt/LibraryInit.h"
 #include "ui/qt/StatsWindow.h"
 #include "ui/qt/QtText.h"
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(ToQ(ApplicationTitle()));
 
     const TFilesPlace place = choosePlace();
-    TTextFiles files(fileSystem, random, place.Dir);
+    TTextFiles files(fileSystem, random, place.Dir, fileSystem.PrivateFolder());
 
     // Each form's creation handler shows its own errors in the error box and
     // start-up goes on. The game window's creation begins with the settings
@@ -127,16 +127,9 @@ int main(int argc, char** argv) {
     parts.Model().SetStoredHistory(place.StoredFile(folders, W("История.txt")));
 
     form1->show();
-    // The history is looked through in steps while the splash stands still,
-    // so that the arrival line need not.
-    QTimer learn;
-    learn.setInterval(0);
-    QObject::connect(&learn, &QTimer::timeout, [&] {
-        if (!files.LearnFile(files.HistoryPath())) learn.stop();
-    });
-    QTimer::singleShot(TTextFiles::kLearnHistoryAfterMs, &learn, [&learn] { learn.start(); });
     const int result = app.exec();
-    // History lines that could not be written yet get one more try.
-    files.WritePending();
+    // History lines that could not be written yet get one more try; the
+    // player hears of any that still wait.
+    if (!files.WritePending()) ShowMessageBox(ApplicationTitle(), files.PendingNotice());
     return result;
 }

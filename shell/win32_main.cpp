@@ -31,6 +31,7 @@
 #include "stats/StatsCommand.h"
 #include "ui/win32/AboutWindow.h"
 #include "ui/win32/AuthorWindow.h"
+#include "ui/win32/InputDialog.h"
 #include "ui/win32/LibraryInit.h"
 #include "ui/win32/StatsWindow.h"
 #include "ui/win32/Unit1.h"
@@ -38,24 +39,6 @@
 #include "ui/win32/Unit3.h"
 #include "ui/win32/Unit4.h"
 #include "ui/win32/Window.h"
-
-namespace {
-
-// The text files of the run, for the timers that learn the history: one
-// that waits for the splash to stand, then one step each time the next one
-// fires until all is known.
-zk::TTextFiles* historyFiles = nullptr;
-
-void CALLBACK LearnHistoryStep(HWND, UINT, UINT_PTR id, DWORD) {
-    if (!historyFiles->LearnFile(historyFiles->HistoryPath())) KillTimer(nullptr, id);
-}
-
-void CALLBACK LearnHistory(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    SetTimer(nullptr, 0, USER_TIMER_MINIMUM, LearnHistoryStep);
-}
-
-} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using namespace zk;
@@ -112,7 +95,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     SetApplicationTitle(W("Зоркубик"));
     const TFilesPlace place = choosePlace();
-    TTextFiles files(fileSystem, random, place.Dir);
+    TTextFiles files(fileSystem, random, place.Dir, fileSystem.PrivateFolder());
 
     // Each form's creation handler shows its own errors in the error box and
     // start-up goes on. The game window's creation begins with the settings
@@ -138,16 +121,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     parts.Model().SetStoredHistory(place.StoredFile(folders, W("История.txt")));
 
     form1.Show();
-    // The history is looked through in steps while the splash stands still,
-    // so that the arrival line need not.
-    historyFiles = &files;
-    SetTimer(nullptr, 0, TTextFiles::kLearnHistoryAfterMs, LearnHistory);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    // History lines that could not be written yet get one more try.
-    files.WritePending();
+    // History lines that could not be written yet get one more try; the
+    // player hears of any that still wait.
+    if (!files.WritePending()) ShowMessageBox(ApplicationTitle(), files.PendingNotice());
     return 0;
 }

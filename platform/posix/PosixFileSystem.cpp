@@ -215,6 +215,33 @@ bool TPosixFiles::WriteAt(TFile& f, const char* data, size_t size, int64_t offse
     return WriteAllAt(f.Get(), data, size, static_cast<off_t>(offset));
 }
 
+// O_APPEND is set for these writes alone: with it pwrite would append too.
+bool TPosixFiles::AppendAtEnd(TFile& f, const char* data, size_t size) {
+    const int fd = f.Get();
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0) return false;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    if (ok) ok = ::fsync(fd) == 0;
+    if (!ok && done > 0) {
+        // The position is the end of the last bytes written; they go again
+        // while they are still the file's last.
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        struct stat st;
+        if (end >= static_cast<off_t>(done) && ::fstat(fd, &st) == 0 && st.st_size == end &&
+            ::ftruncate(fd, end - static_cast<off_t>(done)) == 0)
+            ::fsync(fd);
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    return ok;
+}
+
 bool TPosixFiles::SetLength(TFile& f, int64_t length) { return ::ftruncate(f.Get(), static_cast<off_t>(length)) == 0; }
 
 // Room for the length without changing the size, where the file system
@@ -254,6 +281,8 @@ bool TPosixFiles::StampOf(TFile& f, TFileStamp& stamp) {
     stamp.Changed = static_cast<int64_t>(st.st_ctim.tv_sec) * kNs + st.st_ctim.tv_nsec;
     return true;
 }
+
+std::string TPosixFiles::CorePath(const TPath& path) { return PathFromSystem(path); }
 
 TPosixFiles::TPath TPosixFiles::Join(const TPath& dir, const std::string& name) { return InDir(dir, name); }
 

@@ -51,7 +51,8 @@ namespace zk {
 // kept in the first of these folders that is the player's alone (mode 0700,
 // made when missing): $XDG_STATE_HOME/zorkubik or ~/.local/state/zorkubik,
 // then /var/tmp/zorkubik-<uid> and /tmp/zorkubik-<uid>. Append writes at the
-// end of the target itself.
+// end of the target itself, in append mode. The first of those folders is
+// also the private folder of lines that wait for a later run.
 // The system calls of the file protocol on POSIX.
 struct TPosixFiles {
     // A file descriptor that is closed when its owner goes, on every path.
@@ -83,12 +84,16 @@ struct TPosixFiles {
     static int64_t SizeOf(TFile& f);
     static bool Write(TFile& f, const char* data, size_t size);
     static bool WriteAt(TFile& f, const char* data, size_t size, int64_t offset);
+    // All of the bytes at the file's end in append mode (O_APPEND), flushed;
+    // on failure what went in is cut off again while nothing follows it.
+    static bool AppendAtEnd(TFile& f, const char* data, size_t size);
     static bool SetLength(TFile& f, int64_t length);
     static bool Reserve(TFile& f, int64_t length);
     static bool Flush(TFile& f);
     static bool Identity(TFile& f, TFileId& id);
     static bool StampOf(TFile& f, TFileStamp& stamp);
     static std::string PathBytes(const TPath& path) { return path; }
+    static std::string CorePath(const TPath& path);
     static TPath Join(const TPath& dir, const std::string& name);
     static EReplacement StartBeside(TOpenFile& file);
     static bool MoveIntoPlace(TOpenFile& file);

@@ -178,8 +178,10 @@ int64_t SizeOf(HANDLE h) {
 bool SetLength(HANDLE h, int64_t length) { return SeekTo(h, length) && SetEndOfFile(h); }
 
 
-// Where journals of in-place writes go: a folder in the user's own folder
-// for temporary files.
+// Where journals of in-place writes go: a folder of the user's local
+// application data ("Зоркубик"), and, for a journal an earlier version left,
+// one in the user's own folder for temporary files.
+constexpr const wchar_t* kPrivateFolder = L"\u0417\u043e\u0440\u043a\u0443\u0431\u0438\u043a";
 constexpr const wchar_t* kJournalFolder = L"zorkubik-journal";
 
 } // namespace
@@ -259,6 +261,25 @@ bool TWin32Files::WriteAt(TFile& f, const char* data, size_t size, int64_t offse
     return SeekTo(f.Get(), offset) && WriteAll(f.Get(), data, size);
 }
 
+bool TWin32Files::AppendAtEnd(TFile& f, const char* data, size_t size) {
+    const HANDLE h = f.Get();
+    const int64_t old = zk::SizeOf(h);
+    if (old < 0) return false;
+    bool ok = true;
+    while (ok && size > 0) {
+        OVERLAPPED atEnd{};
+        atEnd.Offset = atEnd.OffsetHigh = 0xFFFFFFFF;
+        DWORD written = 0;
+        const DWORD piece = static_cast<DWORD>(std::min(size, kLargestCall));
+        ok = WriteFile(h, data, piece, &written, &atEnd) && written > 0;
+        data += written;
+        size -= written;
+    }
+    if (ok && FlushFileBuffers(h)) return true;
+    if (zk::SetLength(h, old)) FlushFileBuffers(h);
+    return false;
+}
+
 bool TWin32Files::SetLength(TFile& f, int64_t length) { return zk::SetLength(f.Get(), length); }
 
 // Room for the length on disk without moving the file's end, where the
@@ -306,6 +327,13 @@ std::string TWin32Files::PathBytes(const TPath& path) {
         bytes += static_cast<char>((c >> 8) & 0xFF);
     }
     return bytes;
+}
+
+// Without the "\\?\" that the system's long form puts before it.
+std::string TWin32Files::CorePath(const TPath& path) {
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return PathFromSystem(L"\\\\" + path.substr(8));
+    if (path.rfind(L"\\\\?\\", 0) == 0) return PathFromSystem(path.substr(4));
+    return PathFromSystem(path);
 }
 
 TWin32Files::TPath TWin32Files::Join(const TPath& dir, const std::string& name) {
@@ -369,13 +397,18 @@ void TWin32Files::RemovePlaceholder(TOpenFile& file) {
     if (file.fd.Valid() && zk::SizeOf(file.fd.Get()) == 0) DeleteHeld(file.fd.Get());
 }
 
-// The folder, made when missing; a real folder, not a link to elsewhere.
+// The folder, made when missing; a real folder of the player's own, not a
+// link to elsewhere, nor one that another user made for it beforehand.
 bool TWin32Files::PrivateDir(const TPath& dir) {
     if (dir.empty() || (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS))
         return false;
-    const DWORD attributes = GetFileAttributesW(dir.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    const TFile folder(CreateFileW(dir.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    return folder.Valid() && GetFileInformationByHandle(folder.Get(), &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           OwnedByMe(folder.Get());
 }
 
 // A new file for this handle alone (deleting and renaming aside); one of
@@ -415,11 +448,21 @@ TWin32FileSystem::TWin32FileSystem(std::vector<std::wstring> journalDirs, TWin32
     : TFileProtocol(std::move(journalDirs)), facts_(facts ? *facts : ownFacts_) {}
 
 std::vector<std::wstring> TWin32FileSystem::DefaultJournalDirs() {
-    std::wstring folder(32768, L'\0');
-    const DWORD n = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
-    if (n == 0 || n >= folder.size()) return {};
-    folder.resize(n);
-    return {LongPath(folder + kJournalFolder)};
+    std::vector<std::wstring> dirs;
+    std::wstring local(32768, L'\0');
+    const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", local.data(), static_cast<DWORD>(local.size()));
+    if (n > 0 && n < local.size()) {
+        local.resize(n);
+        if (local.back() != L'\\') local += L'\\';
+        dirs.push_back(LongPath(local + kPrivateFolder));
+    }
+    std::wstring temp(32768, L'\0');
+    const DWORD t = GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
+    if (t > 0 && t < temp.size()) {
+        temp.resize(t);
+        dirs.push_back(LongPath(temp + kJournalFolder));
+    }
+    return dirs;
 }
 
 std::string TWin32FileSystem::ExePath() {

@@ -38,8 +38,12 @@ namespace zk {
 // In place: where no temporary file can be made beside the target (a folder
 // the player may not add files to) or the target has more than one name
 // (hard links, which a move would part), the new content is written in
-// place through a journal (see TFileProtocol) kept in "zorkubik-journal" in
-// the user's folder for temporary files. Append writes at the end of the
+// place through a journal (see TFileProtocol) kept in "Зоркубик" in the
+// user's local application data folder (%LOCALAPPDATA%), which the system's
+// storage cleaning leaves alone, and which must be a real folder of the
+// player's own; one left in "zorkubik-journal" of the folder for temporary
+// files is still finished. The first of those folders is also the private
+// folder of lines that wait for a later run. Append writes at the end of the
 // target itself.
 //
 // Links: a reparse point (a symbolic link or a junction) is followed, for
@@ -93,12 +97,17 @@ struct TWin32Files {
     static int64_t SizeOf(TFile& f);
     static bool Write(TFile& f, const char* data, size_t size);
     static bool WriteAt(TFile& f, const char* data, size_t size, int64_t offset);
+    // All of the bytes at the file's end (each write at the offset that
+    // means the end, as FILE_APPEND_DATA does), flushed; on failure the file
+    // is cut back to its old length, which the hold's sharing keeps safe.
+    static bool AppendAtEnd(TFile& f, const char* data, size_t size);
     static bool SetLength(TFile& f, int64_t length);
     static bool Reserve(TFile& f, int64_t length);
     static bool Flush(TFile& f);
     static bool Identity(TFile& f, TFileId& id);
     static bool StampOf(TFile& f, TFileStamp& stamp);
     static std::string PathBytes(const TPath& path);
+    static std::string CorePath(const TPath& path);
     static TPath Join(const TPath& dir, const std::string& name);
     static EReplacement StartBeside(TOpenFile& file);
     static bool MoveIntoPlace(TOpenFile& file);

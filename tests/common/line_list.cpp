@@ -231,32 +231,6 @@ TPieces RandomPieces(std::mt19937& gen) {
 
 } // namespace
 
-// The shape of a text read in pieces says exactly when splitting and joining
-// would give it back unchanged.
-TEST(TextShape, TellsATextInTheLineListsFormWhateverItsPieces) {
-    std::mt19937 gen(11);
-    for (int round = 0; round < 20000; ++round) {
-        const TPieces p = RandomPieces(gen);
-        TTextShape shape;
-        for (const std::string_view piece : p.pieces) shape.Feed(piece);
-        const bool nul = p.text.find('\0') != std::string::npos;
-        ASSERT_EQ(shape.HasNul(), nul) << round;
-        ASSERT_EQ(shape.Empty(), p.text.empty());
-        if (nul) continue;
-        if (!p.text.empty()) {
-            ASSERT_EQ(shape.Last(), p.text.back());
-        }
-        // Without lone breaks, the text with a final CR LF made whole is
-        // what the line list gives back.
-        std::string completed = p.text;
-        if (!completed.empty() && completed.back() == '\r') completed += '\n';
-        else if (!completed.empty() && completed.back() != '\n') completed += "\r\n";
-        TLineList list;
-        list.SetText(p.text);
-        ASSERT_EQ(!shape.LoneBreak(), list.Text() == completed) << round;
-    }
-}
-
 // KeyLine over a text handed over line by line in parts is KeyLine over the
 // loaded list, for keys met across the parts' boundaries too.
 TEST(KeyLines, GiveWhatKeyLineGivesOnTheLoadedList) {

@@ -9,9 +9,11 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "common/Cp1251.h"
 #include "common/Random.h"
@@ -112,14 +114,15 @@ TEST_F(TextFiles, AppendLineAddsTheLineAndKeepsEverythingTheFileHeld) {
         {"", "new\r\n"},
         {"x\r\n", "x\r\nnew\r\n"},
         {"a", "a\r\nnew\r\n"},
-        {"a\rb\nc", "a\r\nb\r\nc\r\nnew\r\n"},
-        {"a\r\n\r", "a\r\n\r\nnew\r\n"},
+        // Lone CR and LF breaks stay as they are; a CR at the end is one.
+        {"a\rb\nc", "a\rb\nc\r\nnew\r\n"},
+        {"a\r\n\r", "a\r\n\rnew\r\n"},
         // A NUL would end the line list there: the whole content stays.
         {"ab\0cd\r\nef"s, "ab\0cd\r\nef\r\nnew\r\n"s},
         {"ab\0\r\n"s, "ab\0\r\nnew\r\n"s},
         // A NUL in the line ends the writing, before the line's CR LF.
         {"x\r\n", "x\r\nab", "ab\0cd"s},
-        {"a\rb", "a\r\nb\r\n", "\0"s},
+        {"a\rb", "a\rb", "\0"s},
     };
     for (const auto& r : rows) {
         std::filesystem::remove(dir.Sys("h.txt"));
@@ -322,232 +325,38 @@ TEST_F(TextFiles, EntriesNamedLikeATemporaryFileNeitherStopSavesNorAreRemoved) {
     EXPECT_EQ(ReadBytes(dir.Sys(TempLikeName("История.txt"))), "someone's");
 }
 
-// The history grows in place (the same file, one write at its end) when it
-// already is in the form the rewrite gives, or holds a NUL byte that keeps
-// every byte anyway; a file with lone CR or LF breaks is rewritten.
-TEST_F(TextFiles, AHistoryInTheRewritesFormGrowsInPlaceAndAnyOtherIsRewritten) {
+// The history only ever grows in place: the same file, one write at its
+// end, whatever breaks it holds, with a CR LF first where its last line has
+// no break.
+TEST_F(TextFiles, AHistoryAlwaysGrowsInPlaceKeepingItsBreaks) {
     struct Row {
         std::string before;
         std::string after;
-        bool inPlace;
     } rows[] = {
-        {"", "new\r\n", true},
-        {"x\r\ny\r\n", "x\r\ny\r\nnew\r\n", true},
-        {"x\r\ny", "x\r\ny\r\nnew\r\n", true},
-        {"x\r", "x\r\nnew\r\n", true},
-        {"\r\n\r\n", "\r\n\r\nnew\r\n", true},
-        {"a\rb\nc\0d"s, "a\rb\nc\0d\r\nnew\r\n"s, true},
-        {"x\r\ny\nz\r\n", "x\r\ny\r\nz\r\nnew\r\n", false},
-        {"x\ry", "x\r\ny\r\nnew\r\n", false},
-        {"\n", "\r\nnew\r\n", false},
-        {"x\r\r\n", "x\r\n\r\nnew\r\n", false},
+        {"", "new\r\n"},
+        {"x\r\ny\r\n", "x\r\ny\r\nnew\r\n"},
+        {"x\r\ny", "x\r\ny\r\nnew\r\n"},
+        {"x\r", "x\rnew\r\n"},
+        {"\r\n\r\n", "\r\n\r\nnew\r\n"},
+        {"a\rb\nc\0d"s, "a\rb\nc\0d\r\nnew\r\n"s},
+        {"x\r\ny\nz\r\n", "x\r\ny\nz\r\nnew\r\n"},
+        {"x\ry", "x\ry\r\nnew\r\n"},
+        {"\n", "\nnew\r\n"},
+        {"x\r\r\n", "x\r\r\nnew\r\n"},
     };
     for (const auto& r : rows) {
         WriteBytes(dir.Sys("h.txt"), r.before);
         const uint64_t before = FileIdentity(dir.Sys("h.txt"));
         files.AppendLine(File("h.txt"), "new");
-        const uint64_t after = FileIdentity(dir.Sys("h.txt"));
         EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), r.after) << r.before;
-        EXPECT_EQ(after == before, r.inPlace) << r.before;
+        EXPECT_EQ(FileIdentity(dir.Sys("h.txt")), before) << r.before;
     }
-    // A file of many pieces, a CR LF cut by a piece's end included.
-    const std::string big = std::string(61439, 'a') + "\r\n" + std::string(100000, 'b') + "\r\n";
+    EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
+    // A file of many pieces: nothing of it is read but its last byte.
+    const std::string big = std::string(61439, 'a') + "\r\n" + std::string(100000, 'b') + "\n" + "last";
     WriteBytes(dir.Sys("h.txt"), big);
     files.AppendLine(File("h.txt"), "new");
-    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), big + "new\r\n");
-    WriteBytes(dir.Sys("h.txt"), big + std::string(70000, 'c') + "\nlast");
-    files.AppendLine(File("h.txt"), "new");
-    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), big + std::string(70000, 'c') + "\r\nlast\r\nnew\r\n");
-}
-
-namespace {
-
-// The platform's file system with the bytes read from a position counted.
-class TReadCountingFileSystem final : public TForwardingFileSystem {
-public:
-    int64_t readAt = 0;
-    int64_t ReadAt(THandle h, int64_t offset, char* buffer, size_t size) override {
-        const int64_t n = base.ReadAt(h, offset, buffer, size);
-        if (n > 0) readAt += n;
-        return n;
-    }
-};
-
-// Writes bytes over the file's own from a position, keeping its length.
-void OverwriteAt(const std::filesystem::path& sysPath, std::streamoff at, const std::string& bytes) {
-    std::fstream f(sysPath, std::ios::binary | std::ios::in | std::ios::out);
-    f.seekp(at);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-} // namespace
-
-// After an append in place the next one reads nothing of what the file
-// held, as long as nothing else touched it. Whatever another program or a
-// second copy did in between (a line appended, bytes changed with the
-// length and the write time kept, a file renamed over it, the file cut and
-// grown again) its bytes are kept and the whole file is looked through
-// again, as the first append does: a lone break it brought in is made
-// CR LF by the rewrite. What a file holds is known again after the next
-// append in place.
-TEST(TextFilesKnownHistory, ATouchedHistoryIsCheckedAgainInFull) {
-    const std::string old = [] {
-        std::string text;
-        while (text.size() < 200000) text += "Some player :> 05.03.2014 09:07:02\r\n";
-        return text;
-    }();
-    const std::string lone = "Some player :> 05.03.2014 09:07:02\n\n";
-    const std::string loneMade = "Some player :> 05.03.2014 09:07:02\r\n\r\n";
-    struct Row {
-        const char* touch;
-        std::function<void(const TTempDir&)> make;
-        std::string after; // before "ours"
-        bool checked;
-    } rows[] = {
-        {"nothing", [](const TTempDir&) {}, old + "a\r\n", false},
-        {"a second copy appends",
-         [](const TTempDir& d) {
-             TPlatformFiles other;
-             other.AppendLine(d.Path("h.txt"), "theirs");
-         },
-         old + "a\r\ntheirs\r\n", true},
-        {"bytes changed, length and write time kept",
-         [&](const TTempDir& d) {
-             const auto time = std::filesystem::last_write_time(d.Sys("h.txt"));
-             OverwriteAt(d.Sys("h.txt"), 0, lone);
-             std::filesystem::last_write_time(d.Sys("h.txt"), time);
-         },
-         loneMade + old.substr(lone.size()) + "a\r\n", true},
-        {"another file renamed over it",
-         [&](const TTempDir& d) {
-             WriteBytes(d.Sys("new.txt"), lone + old.substr(lone.size()) + "a\r\n");
-             std::filesystem::rename(d.Sys("new.txt"), d.Sys("h.txt"));
-         },
-         loneMade + old.substr(lone.size()) + "a\r\n", true},
-        {"cut and grown again to its length",
-         [&](const TTempDir& d) {
-             const auto time = std::filesystem::last_write_time(d.Sys("h.txt"));
-             std::filesystem::resize_file(d.Sys("h.txt"), 0);
-             WriteBytes(d.Sys("h.txt"), old + "a\n\n");
-             std::filesystem::last_write_time(d.Sys("h.txt"), time);
-         },
-         old + "a\r\n\r\n", true},
-    };
-    for (const Row& r : rows) {
-        TTempDir dir;
-        TFilesOn<TReadCountingFileSystem> files;
-        WriteBytes(dir.Sys("h.txt"), old);
-        files.AppendLine(dir.Path("h.txt"), "a");
-        ASSERT_GE(files.fs.readAt, static_cast<int64_t>(old.size())) << "the first append looks at all of it";
-        r.make(dir);
-        files.fs.readAt = 0;
-        files.AppendLine(dir.Path("h.txt"), "ours");
-        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), r.after + "ours\r\n") << r.touch;
-        EXPECT_EQ(files.fs.readAt >= static_cast<int64_t>(old.size()), r.checked) << r.touch;
-        // Known again from the next append in place on (a rewrite gives a
-        // new file, which that append looks through once).
-        files.AppendLine(dir.Path("h.txt"), "again");
-        files.fs.readAt = 0;
-        files.AppendLine(dir.Path("h.txt"), "more");
-        EXPECT_LT(files.fs.readAt, 16) << r.touch;
-        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), r.after + "ours\r\nagain\r\nmore\r\n") << r.touch;
-    }
-}
-
-// Learning the history at start-up, in steps, spares the first append its
-// pass over what was learned; an append before the learning ended looks
-// through the rest alone, a lone break there still making it rewrite. A
-// file touched between two steps ends the learning and one held by another
-// program is not learned: the append looks through all of it.
-TEST(TextFilesKnownHistory, ALearnedHistoryTakesItsFirstLineWithoutAPass) {
-    std::string old;
-    while (old.size() < 100000) old += "Some player :> 05.03.2014 09:07:02\r\n";
-    constexpr int64_t kStep = 40000;
-    const auto none = [](const TTempDir&) {};
-    enum TRead { kNothing, kTheRest, kAll };
-    struct Row {
-        const char* between;
-        std::string before;
-        bool held;                                  // through the first step
-        std::function<void(const TTempDir&)> touch; // after the first step
-        bool learnOn;                               // the learning goes on until it ends
-        std::string after;
-        TRead read;
-    } rows[] = {
-        {"nothing", old, false, none, true, old + "ours\r\n", kNothing},
-        {"learned in part", old, false, none, false, old + "ours\r\n", kTheRest},
-        {"learned in part, a lone break in the rest", old + "a\nb", false, none, false,
-         old + "a\r\nb\r\nours\r\n", kAll},
-        {"a second copy appends between two steps", old, false,
-         [](const TTempDir& d) {
-             TPlatformFiles other;
-             other.AppendLine(d.Path("h.txt"), "theirs");
-         },
-         true, old + "theirs\r\nours\r\n", kAll},
-        {"held while learned", old, true, none, true, old + "ours\r\n", kAll},
-    };
-    for (const Row& r : rows) {
-        TTempDir dir;
-        TFilesOn<TReadCountingFileSystem> files;
-        WriteBytes(dir.Sys("h.txt"), r.before);
-        bool more = false;
-        if (r.held) {
-            TFileHolder holder(dir.Sys("h.txt"));
-            ASSERT_TRUE(holder.Held());
-            more = files.LearnFile(dir.Path("H.TXT"), kStep);
-        } else {
-            more = files.LearnFile(dir.Path("H.TXT"), kStep);
-        }
-        EXPECT_EQ(more, !r.held) << r.between;
-        r.touch(dir);
-        for (int steps = 1; r.learnOn && more; ++steps) {
-            ASSERT_LT(steps, 10) << r.between;
-            more = files.LearnFile(dir.Path("H.TXT"), kStep);
-        }
-        files.fs.readAt = 0;
-        files.AppendLine(dir.Path("h.txt"), "ours");
-        // The whole file, and its end where it differs.
-        const std::string got = ReadBytes(dir.Sys("h.txt")).value_or("<none>");
-        EXPECT_TRUE(got == r.after) << r.between << ": ends in "
-                                    << got.substr(got.size() - std::min<size_t>(got.size(), 60));
-        const int64_t size = static_cast<int64_t>(r.before.size());
-        switch (r.read) {
-        case kNothing: EXPECT_LT(files.fs.readAt, 16) << r.between; break;
-        case kTheRest:
-            EXPECT_GE(files.fs.readAt, size - kStep) << r.between;
-            EXPECT_LT(files.fs.readAt, size - kStep + 16) << r.between;
-            break;
-        case kAll: EXPECT_GE(files.fs.readAt, size) << r.between; break;
-        }
-    }
-}
-
-namespace {
-
-// The platform's file system telling a length longer than what it reads.
-class TLongStampFileSystem final : public TForwardingFileSystem {
-public:
-    bool Stamp(THandle h, TFileStamp& stamp) override {
-        if (!base.Stamp(h, stamp)) return false;
-        stamp.Size += 1000;
-        return true;
-    }
-};
-
-} // namespace
-
-// A learning step that reads nothing before the end the file's stamp tells
-// ends the learning instead of being tried again for ever; the append then
-// looks through the file itself.
-TEST(TextFilesKnownHistory, ALearningThatReadsNothingMoreEnds) {
-    TTempDir dir;
-    TFilesOn<TLongStampFileSystem> files;
-    WriteBytes(dir.Sys("h.txt"), "a\r\n");
-    int steps = 1;
-    while (files.LearnFile(dir.Path("h.txt"), 1) && steps < 100) ++steps;
-    EXPECT_EQ(steps, 4); // a byte each, then none
-    files.AppendLine(dir.Path("h.txt"), "b");
-    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "a\r\nb\r\n");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), big + "\r\nnew\r\n");
 }
 
 // Lines appended while another program holds the history are kept, in their
@@ -586,6 +395,117 @@ TEST_F(TextFiles, LinesThatCannotBeWrittenWaitAndGoInFirst) {
     EXPECT_TRUE(files.WritePending());
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), expected + "after\r\nlast\r\nvery last\r\n");
 }
+
+// Lines that the history does not take before the program ends (another
+// program holds it from start to exit) are kept in the waiting folder, and
+// the next run writes them first, in their order, odd bytes and all; the
+// player is told at exit where they are. Without a waiting folder the notice
+// says they could not be kept.
+TEST(TextFilesWaiting, LinesOfAHeldSittingGoInFirstAtTheNextRun) {
+    TTempDir dir;
+    std::filesystem::create_directory(dir.Sys("waiting"));
+    WriteBytes(dir.Sys("h.txt"), "before\r\n");
+    const std::string history = dir.Path("h.txt");
+    const std::string odd = "odd \\ name\rwith\nbreaks"s;
+    TCountingFileSystem fs;
+    TRandom random;
+    {
+        const TFileHolder holder(dir.Sys("h.txt"));
+        ASSERT_TRUE(holder.Held());
+        TTextFiles sitting(fs, random, dir.Path(), dir.Path("waiting"));
+        sitting.AppendLine(history, "arrival 1");
+        sitting.AppendLine(history, odd);
+        EXPECT_FALSE(sitting.WritePending());
+        EXPECT_EQ(sitting.PendingLines(), 2u);
+        const std::string notice = sitting.PendingNotice();
+        EXPECT_NE(notice.find(history), std::string::npos) << notice;
+        EXPECT_NE(notice.find(W("при следующем запуске")), std::string::npos) << notice;
+
+        TTextFiles alone(fs, random, dir.Path());
+        alone.AppendLine(history, "lost");
+        EXPECT_NE(alone.PendingNotice().find(W("тоже не удалось")), std::string::npos);
+    }
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "before\r\n");
+    {
+        TTextFiles next(fs, random, dir.Path(), dir.Path("waiting"));
+        next.AppendLine(history, "arrival 2");
+        EXPECT_EQ(next.PendingLines(), 0u);
+        EXPECT_TRUE(next.PendingNotice().empty());
+    }
+    TTextFiles third(fs, random, dir.Path(), dir.Path("waiting"));
+    third.AppendLine(history, "arrival 3");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "before\r\narrival 1\r\n" + odd + "\r\narrival 2\r\narrival 3\r\n");
+}
+
+// A history that stays held through many lines, and one whose waiting file
+// is itself held by a second copy: nothing is written out of order, nothing
+// twice.
+TEST(TextFilesWaiting, AHeldWaitingFileHoldsTheLinesBack) {
+    TTempDir dir;
+    std::filesystem::create_directory(dir.Sys("waiting"));
+    WriteBytes(dir.Sys("h.txt"), "");
+    const std::string history = dir.Path("h.txt");
+    TCountingFileSystem fs;
+    TRandom random;
+    TTextFiles files(fs, random, dir.Path(), dir.Path("waiting"));
+    {
+        const TFileHolder holder(dir.Sys("h.txt"));
+        for (int i = 0; i < 5; ++i) files.AppendLine(history, "held " + std::to_string(i));
+    }
+    EXPECT_EQ(files.PendingLines(), 5u);
+    std::vector<std::filesystem::path> waiting;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Sys("waiting"))) waiting.push_back(entry.path());
+    ASSERT_EQ(waiting.size(), 1u);
+    {
+        const TFileHolder holder(waiting[0]);
+        ASSERT_TRUE(holder.Held());
+        files.AppendLine(history, "while its waiting file is held");
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "");
+    }
+    EXPECT_TRUE(files.WritePending());
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")),
+              "held 0\r\nheld 1\r\nheld 2\r\nheld 3\r\nheld 4\r\nwhile its waiting file is held\r\n");
+}
+
+#ifndef _WIN32
+// Another program appending lines without a lock while the game appends
+// its own to a history of lone LF breaks: every line of both is there,
+// once, each writer's in its order.
+TEST(TextFilesWaiting, ASecondWriterLosesNoLine) {
+    TTempDir dir;
+    WriteBytes(dir.Sys("h.txt"), "lone\n");
+    TPlatformFiles files(dir.Path());
+    std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
+    std::thread other([&] {
+        for (int i = 0; !stop || i < 300; ++i) {
+            const int fd = open(dir.Sys("h.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            const std::string line = "other " + std::to_string(i) + "\n";
+            if (fd < 0 || write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) break;
+            close(fd);
+            written = i + 1;
+            usleep(100);
+        }
+    });
+    for (int i = 0; i < 300; ++i) files.AppendLine(dir.Path("h.txt"), "ours " + std::to_string(i));
+    stop = true;
+    other.join();
+    TLineList list;
+    ASSERT_TRUE(files.LoadLines(list, dir.Path("h.txt")));
+    int ours = 0, theirs = 0;
+    const Lines lines = LinesOf(list);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "lone");
+    for (const std::string& line : Lines(lines.begin() + 1, lines.end())) {
+        if (line == "ours " + std::to_string(ours)) ++ours;
+        else if (line == "other " + std::to_string(theirs)) ++theirs;
+        else ADD_FAILURE() << "out of order or torn: " << line;
+    }
+    EXPECT_EQ(ours, 300);
+    EXPECT_EQ(theirs, written.load());
+    EXPECT_EQ(files.PendingLines(), 0u);
+}
+#endif
 
 // The entry the directory search finds is the one read and written, in
 // whatever letter case the folder holds it.
@@ -651,7 +571,7 @@ TEST(TextFilesMemory, AnAllocationFailureInTheReadIsAFailedRead) {
         EXPECT_EQ(LinesOf(list), Lines{"kept"});
         fs.readsBeforeFailure = before;
         EXPECT_FALSE(files.ReadLines(dir.Path("h.txt"), [](std::string_view) {}, [] {}));
-        fs.readsBeforeFailure = before + 4; // late in the look through the file, or in its rewrite
+        fs.readsBeforeFailure = 0; // the look at the file's last byte
         files.AppendLine(dir.Path("h.txt"), "line " + std::to_string(before));
         EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), stored) << before;
         EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
@@ -661,12 +581,11 @@ TEST(TextFilesMemory, AnAllocationFailureInTheReadIsAFailedRead) {
     EXPECT_EQ(files.PendingLines(), 3u);
     fs.readsBeforeFailure = 1000;
     EXPECT_TRUE(files.WritePending());
-    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")),
-              std::string(200000, 'h') + "\r\nx\r\ny\r\nline 0\r\nline 1\r\nline 2\r\n");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), stored + "line 0\r\nline 1\r\nline 2\r\n");
 }
 
 // Under a memory limit, a history of nothing but line feeds that the line
-// list could not hold is still appended to, in pieces, and loading it fails
+// list could not hold is still appended to, as it is, and loading it fails
 // without keeping the file.
 TEST(TextFilesMemory, AHugeHistoryUnderAMemoryLimit) {
 #if defined(_WIN32)
@@ -708,12 +627,12 @@ TEST(TextFilesMemory, AHugeHistoryUnderAMemoryLimit) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     struct stat st {};
     stat(dir.Sys("h.txt").c_str(), &st);
-    EXPECT_EQ(static_cast<size_t>(st.st_size), 2 * kFeeds + 6);
+    EXPECT_EQ(static_cast<size_t>(st.st_size), kFeeds + 6);
     const int fd = open(dir.Sys("h.txt").c_str(), O_RDONLY);
     char tail[10] = {};
     EXPECT_EQ(pread(fd, tail, sizeof tail, st.st_size - 10), 10);
     close(fd);
-    EXPECT_EQ(std::string(tail, 10), "\r\n\r\nline\r\n");
+    EXPECT_EQ(std::string(tail, 10), "\n\n\n\nline\r\n");
     struct stat sparse {};
     if (stat(dir.Sys("sparse.txt").c_str(), &sparse) == 0) {
         EXPECT_EQ(sparse.st_size, (off_t{1} << 40) + 8);

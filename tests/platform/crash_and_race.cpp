@@ -93,17 +93,16 @@ TEST(CrashSafety, AnAppenderKilledInTheMiddleLosesNoLine) {
     }
 }
 
-// A history that needs the rewrite: killed in the middle of it, the file is
-// the old one or the rewritten one with the line, never anything between.
-TEST(CrashSafety, AnAppenderKilledInTheMiddleOfARewriteLeavesTheOldOrTheNewFile) {
+// A history of lone LF breaks: killed at any moment of an append, the file
+// is the old one, or the old one with the line after it, never anything
+// between, and its breaks are never touched.
+TEST(CrashSafety, AnAppenderKilledAtAnyMomentLeavesTheOldFileOrTheOldFileWithTheLine) {
     TTempDir dir;
     TPlatformFiles files;
     const std::string path = dir.Path("h.txt");
     std::string old;
     for (int i = 0; i < 40000; ++i) old += std::to_string(i) + std::string(40, 'o') + "\n";
-    std::string rewritten;
-    for (int i = 0; i < 40000; ++i) rewritten += std::to_string(i) + std::string(40, 'o') + "\r\n";
-    rewritten += "new\r\n";
+    const std::string appended = old + "new\r\n";
     std::mt19937 gen(std::random_device{}());
     int torn = 0, before = 0, after = 0;
     for (int round = 0; round < 40; ++round) {
@@ -115,7 +114,7 @@ TEST(CrashSafety, AnAppenderKilledInTheMiddleOfARewriteLeavesTheOldOrTheNewFile)
         const auto bytes = ReadBytes(dir.Sys("h.txt"));
         if (bytes == old) {
             ++before;
-        } else if (bytes == rewritten) {
+        } else if (bytes == appended) {
             ++after;
         } else {
             ++torn;

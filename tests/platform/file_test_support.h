@@ -329,7 +329,7 @@ public:
     int64_t Size(THandle h) override { return base.Size(h); }
     bool Write(THandle h, const char* data, size_t size) override { return base.Write(h, data, size); }
     bool Commit(THandle h) override { return base.Commit(h); }
-    bool InPlaceOnly(THandle h) override { return base.InPlaceOnly(h); }
+    std::string PrivateFolder() override { return base.PrivateFolder(); }
     bool Append(THandle h, const char* data, size_t size) override { return base.Append(h, data, size); }
     void Close(THandle h) override { base.Close(h); }
     void Sleep(int ms) override { base.Sleep(ms); }

@@ -345,12 +345,11 @@ TEST(PosixFiles, HardLinksAndAnotherOwnersFileAreWrittenInPlace) {
     EXPECT_EQ(ReadBytes(dir.Sys("second name")), "a\nb\nc\r\n");
     EXPECT_EQ(StatOf(dir.Sys("h")).st_ino, inode);
     EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty());
-    // Asking whether it is written in place makes no journal: an append,
-    // killed or not, needs none.
+    // An append to a file that is only ever written in place makes no
+    // journal: killed or not, it needs none.
     {
         TPosixFileSystem journaled({dir.Sys("journal").string()});
         const H h = journaled.Create(dir.Path("h"));
-        EXPECT_TRUE(journaled.InPlaceOnly(h));
         EXPECT_TRUE(journaled.Append(h, "d\r\n", 3));
         journaled.Close(h);
         EXPECT_FALSE(std::filesystem::exists(dir.Sys("journal")));

@@ -59,63 +59,61 @@ TEST_F(FileFaults, AFailureBeforeTheRenameLeavesTheOldFile) {
         {"posix/io/dir/rename", EXDEV, 0},
     };
     const TLineList list = ManyLines(); // three pieces
-    const std::string bigLine(150000, 'x'); // three pieces again
-    // A history with lone LF breaks is rewritten whole to take a line.
-    const std::string lone = "old\ncontent\n";
     for (const auto& r : rows) {
-        for (int append = 0; append < 2; ++append) {
-            const std::string before = append ? lone : old;
-            WriteBytes(dir.Sys("h.txt"), before);
-            TPlatformFiles fresh;
-            callsBeforeFailure = r.callsBefore;
-            fiu_enable_external(r.point, 1, reinterpret_cast<void*>(static_cast<intptr_t>(r.error)), 0,
-                                FailLater);
-            const bool saved = append ? (fresh.AppendLine(dir.Path("h.txt"), bigLine), fresh.PendingLines() == 0)
-                                      : fresh.SaveLines(list, dir.Path("h.txt"));
-            fiu_disable(r.point);
-            EXPECT_FALSE(saved) << r.point << " " << r.error;
-            EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), before) << r.point << " " << r.error << " " << append;
-            EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty()) << r.point;
-            if (append) {
-                // The line was kept and goes in with the next one.
-                fresh.AppendLine(dir.Path("h.txt"), "next");
-                EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "old\r\ncontent\r\n" + bigLine + "\r\nnext\r\n");
-            }
-        }
+        TPlatformFiles fresh;
+        callsBeforeFailure = r.callsBefore;
+        fiu_enable_external(r.point, 1, reinterpret_cast<void*>(static_cast<intptr_t>(r.error)), 0, FailLater);
+        const bool saved = fresh.SaveLines(list, dir.Path("h.txt"));
+        fiu_disable(r.point);
+        EXPECT_FALSE(saved) << r.point << " " << r.error;
+        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old) << r.point << " " << r.error;
+        EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty()) << r.point;
     }
 }
 
-// Growing in place: a failed write or flush leaves the file as it was (cut
-// back to its length), and the lines are kept for the next call.
-TEST_F(FileFaults, AFailedAppendInPlaceKeepsTheFileAndTheLine) {
+// The history only grows in place: a failed write or flush leaves the file
+// as it was (what went in cut off again), whatever its breaks, and the
+// lines are kept for the next call.
+TEST_F(FileFaults, AFailedAppendKeepsTheFileAndTheLine) {
     struct Row {
         const char* point;
         int error;
+        int callsBefore;
+        bool shortWrites; // the failing write comes after some bytes went in
     } rows[] = {
-        {"posix/io/rw/pwrite", ENOSPC},
-        {"posix/io/rw/pwrite", EIO},
-        {"posix/io/rw/pwrite", EFBIG},
-        {"posix/io/sync/fsync", EIO},
+        {"posix/io/rw/write", ENOSPC, 0, false},
+        {"posix/io/rw/write", EIO, 0, false},
+        {"posix/io/rw/write", EFBIG, 0, false},
+        {"posix/io/rw/write", ENOSPC, 1, true},
+        {"posix/io/sync/fsync", EIO, 0, false},
     };
+    const std::string lone = "old\ncontent\n";
+    const std::string bigLine(150000, 'x');
     for (const auto& r : rows) {
-        WriteBytes(dir.Sys("h.txt"), old);
-        TPlatformFiles fresh;
-        callsBeforeFailure = 0;
-        fiu_enable_external(r.point, 1, reinterpret_cast<void*>(static_cast<intptr_t>(r.error)), 0, FailLater);
-        fresh.AppendLine(dir.Path("h.txt"), "first");
-        fiu_disable(r.point);
-        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old) << r.point << " " << r.error;
-        EXPECT_EQ(fresh.PendingLines(), 1u) << r.point;
-        fresh.AppendLine(dir.Path("h.txt"), "second");
-        EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old + "first\r\nsecond\r\n") << r.point;
-        EXPECT_EQ(fresh.PendingLines(), 0u);
+        for (const std::string& before : {old, lone}) {
+            WriteBytes(dir.Sys("h.txt"), before);
+            TPlatformFiles fresh;
+            callsBeforeFailure = r.callsBefore;
+            if (r.shortWrites) fiu_enable("posix/io/rw/write/reduce", 1, nullptr, 0);
+            fiu_enable_external(r.point, 1, reinterpret_cast<void*>(static_cast<intptr_t>(r.error)), 0, FailLater);
+            fresh.AppendLine(dir.Path("h.txt"), bigLine);
+            fiu_disable(r.point);
+            if (r.shortWrites) fiu_disable("posix/io/rw/write/reduce");
+            EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), before) << r.point << " " << r.error;
+            EXPECT_EQ(fresh.PendingLines(), 1u) << r.point;
+            EXPECT_TRUE(TemporaryFilesIn(dir.Sys()).empty()) << r.point;
+            fresh.AppendLine(dir.Path("h.txt"), "second");
+            EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), before + bigLine + "\r\nsecond\r\n") << r.point;
+            EXPECT_EQ(fresh.PendingLines(), 0u);
+        }
     }
     // A short write is carried on to the end.
-    fiu_enable_random("posix/io/rw/pwrite/reduce", 1, nullptr, 0, 0.5f);
+    WriteBytes(dir.Sys("h.txt"), old);
+    fiu_enable_random("posix/io/rw/write/reduce", 1, nullptr, 0, 0.5f);
     TPlatformFiles fresh;
     fresh.AppendLine(dir.Path("h.txt"), std::string(1000, 'z'));
-    fiu_disable("posix/io/rw/pwrite/reduce");
-    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old + "first\r\nsecond\r\n" + std::string(1000, 'z') + "\r\n");
+    fiu_disable("posix/io/rw/write/reduce");
+    EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), old + std::string(1000, 'z') + "\r\n");
 }
 
 TEST_F(FileFaults, AFailedDirectoryFlushIsReported) {
@@ -171,7 +169,9 @@ TEST_F(FileFaults, AReadThatFailsPartWayIsAFailedRead) {
     fiu_disable("posix/io/rw/read");
     EXPECT_EQ(ReadBytes(dir.Sys("Программа.ini")), stored.Text());
 
-    failSecond("posix/io/rw/pread");
+    // The append reads the file's last byte alone.
+    callsBeforeFailure = 0;
+    fiu_enable_external("posix/io/rw/pread", 1, reinterpret_cast<void*>(intptr_t{EIO}), 0, FailLater);
     files.AppendLine(dir.Path("h.txt"), "first");
     fiu_disable("posix/io/rw/pread");
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), list.Text());

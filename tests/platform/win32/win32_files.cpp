@@ -366,10 +366,9 @@ TEST(Win32Files, AFileWithHardLinksIsWrittenInPlace) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.Sys("journal")));
     WriteBytes(dir.Sys("h"), "changed elsewhere\r\n");
     EXPECT_EQ(ReadThrough(fs, dir.Path("h")), "changed elsewhere\r\n");
-    // Asking whether it is written in place makes no journal: an append,
-    // killed or not, needs none.
+    // An append to a file that is only ever written in place makes no
+    // journal: killed or not, it needs none.
     const TFileSystem::THandle h = fs.Create(dir.Path("h"));
-    EXPECT_TRUE(fs.InPlaceOnly(h));
     EXPECT_TRUE(fs.Append(h, "d\r\n", 3));
     fs.Close(h);
     EXPECT_TRUE(std::filesystem::is_empty(dir.Sys("journal")));
