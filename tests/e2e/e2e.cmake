@@ -47,6 +47,16 @@ if((ZK_BUILD_UI OR WIN32) AND TARGET zorkubik AND NOT ZK_SANITIZE)
                 ${ZK_E2E_LAUNCHER})
       set_tests_properties(whole_program_${mode} PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
     endforeach()
+    # A history held through a whole sitting: its lines wait and go in first
+    # at the next one.
+    if(WIN32)
+      set(ZK_HELD_LAUNCHER ${CMAKE_SOURCE_DIR}/tests/e2e/wine.sh ${CMAKE_BINARY_DIR}/wineprefix-held)
+    else()
+      set(ZK_HELD_LAUNCHER "")
+    endif()
+    add_test(NAME held_history
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/held_history.sh $<TARGET_FILE:zorkubik> ${ZK_HELD_LAUNCHER})
+    set_tests_properties(held_history PROPERTIES TIMEOUT 240)
   else()
     message(STATUS "Xvfb, xdotool, x11-utils or imagemagick missing: the whole-program test is left out")
   endif()
