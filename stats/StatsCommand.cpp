@@ -34,22 +34,30 @@ void PrintPlayer(const TPlayerStats& s, std::ostream& out) {
     const std::vector<TSettingsCounts> table = s.Table();
     if (table.empty()) return;
     out << Utf8FromCp1251(W("По настройкам:")) << '\n';
-    std::vector<TTableRow> rows{TableHeader()};
-    for (const TSettingsCounts& row : table) rows.push_back(TableRow(row));
+    // The rows are made twice, for the widths and for the lines, rather
+    // than kept: the table of all the players may hold hundreds of
+    // thousands.
     size_t widths[kTableColumns] = {};
-    for (const TTableRow& row : rows)
+    const auto measure = [&](const TTableRow& row) {
         for (size_t i = 0; i < kTableColumns; ++i) widths[i] = std::max(widths[i], row[i].size());
+    };
+    measure(TableHeader());
+    for (const TSettingsCounts& row : table) measure(TableRow(row));
     // One byte is one character in Windows-1251, so the columns line up.
-    for (const TTableRow& row : rows) {
-        std::string line;
+    std::string line;
+    const auto print = [&](const TTableRow& row) {
+        line.clear();
         for (size_t i = 0; i < kTableColumns; ++i) {
             if (i > 0) line += "  ";
-            const std::string pad(widths[i] - row[i].size(), ' ');
-            line += i == 0 ? row[i] + pad : pad + row[i];
+            if (i > 0) line.append(widths[i] - row[i].size(), ' ');
+            line += row[i];
+            if (i == 0) line.append(widths[i] - row[i].size(), ' ');
         }
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out << Utf8FromCp1251(line) << '\n';
-    }
+    };
+    print(TableHeader());
+    for (const TSettingsCounts& row : table) print(TableRow(row));
 }
 
 } // namespace
