@@ -90,11 +90,12 @@ TEST(HistoryStats, LinesOfEveryKindGiveTheirStatistics) {
          {"Я :> ты 1/1 1/1 29.02.2024..29.02.2024"},
          "Все игроки 1/1 1/1 29.02.2024..29.02.2024",
          0},
-        {"an arrival without a player stays unread; its results go to the last sitting",
-         Join({a1, kWon, " :> 01.03.2024 10:00:00", kLost}),
-         {"Маша 2/1 0/1 01.03.2024..01.03.2024"},
-         "Все игроки 2/1 0/1 01.03.2024..01.03.2024",
-         1},
+        {"an arrival without a name is the unknown player's sitting, on its day",
+         Join({a1, kWon, " :> 02.03.2024 10:00:00", kLost, kLost, kWon, b1, kWon, " :> 03.03.2024 10:00:00", kWon}),
+         {"Маша 1/1 1/1 01.03.2024..01.03.2024", "Неизвестный игрок 4/2 2/2 02.03.2024..03.03.2024",
+          "Петя 1/1 1/1 01.03.2024..01.03.2024"},
+         "Все игроки 6/4 3/3 01.03.2024..03.03.2024",
+         0},
         {"hostile lines are counted and skipped",
          Join({a1, kWon + " ", W("   победа!"), "   Победа!" /* UTF-8, not the history's bytes */,
                std::string("   \0Победа!", 11), Arrive("Маша", "31.04.2024 10:00:00"),
@@ -112,6 +113,31 @@ TEST(HistoryStats, LinesOfEveryKindGiveTheirStatistics) {
         EXPECT_EQ(read.all, c.all) << c.what;
         EXPECT_EQ(read.unread, c.unread) << c.what;
     }
+}
+
+TEST(HistoryStats, AnArrivalWithoutANameIsTheUnknownPlayers) {
+    const TParsedLine none = ParseHistoryLine(" :> 01.02.2024 10:00:00");
+    EXPECT_EQ(none.Kind, THistoryLine::Arrival);
+    EXPECT_FALSE(none.Known);
+    EXPECT_EQ(none.Player, UnknownPlayerName());
+    EXPECT_EQ(none.Day, DayNumber(2024, 2, 1));
+    EXPECT_EQ(none.Time, 36000);
+    const std::string line = W("Маша :> 01.02.2024 10:00:00");
+    const TParsedLine named = ParseHistoryLine(line);
+    EXPECT_TRUE(named.Known);
+    EXPECT_EQ(named.Player, W("Маша"));
+    // The unknown player's rounds stand apart from a player of that name.
+    TStatsBuilder stats;
+    THistoryScanner scanner(stats);
+    const std::string text = Join({Arrive("Неизвестный игрок", "01.02.2024 09:00:00"), kWon,
+                                   " :> 01.02.2024 10:00:00", kLost, kLost});
+    scanner.Feed(text.data(), text.size());
+    scanner.FinishFile();
+    ASSERT_EQ(stats.Players().size(), 2u);
+    EXPECT_TRUE(stats.Players()[0].Known);
+    EXPECT_EQ(stats.Players()[0].Total, (TCounts{1, 1}));
+    EXPECT_FALSE(stats.Players()[1].Known);
+    EXPECT_EQ(stats.Players()[1].Total, (TCounts{2, 0}));
 }
 
 TEST(HistoryStats, EveryLineBreakAndEveryCutBetweenPiecesReadAlike) {
