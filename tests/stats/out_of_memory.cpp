@@ -8,13 +8,6 @@
 #include <sstream>
 #include <string>
 
-#if !defined(_WIN32)
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#endif
 
 #include "common/Clock.h"
 #include "common/CommandLine.h"
@@ -24,49 +17,11 @@
 #include "stats/StatsCommand.h"
 #include "stats/StatsWindow.h"
 #include "tests/core/memory_file_system.h"
+#include "tests/core/memory_limit.h"
 
 namespace zk::test {
 namespace {
 
-#if !defined(_WIN32)
-// Runs `body` in a child process whose address space may grow by `bytes`
-// beyond what it holds when it starts (none: no limit). Gives the child's
-// exit code, or minus its signal, and what the body said.
-int InChild(size_t bytes, const std::function<int(std::string&)>& body, std::string& said) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1000;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (bytes > 0) {
-            long pages = 0;
-            if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-                if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-                std::fclose(statm);
-            }
-            const rlimit limit{static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + bytes,
-                               RLIM_INFINITY};
-            if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(100);
-        }
-        std::string text;
-        const int code = body(text);
-        for (size_t at = 0; at < text.size();) {
-            const ssize_t n = write(fds[1], text.data() + at, text.size() - at);
-            if (n <= 0) _exit(101);
-            at += static_cast<size_t>(n);
-        }
-        _exit(code);
-    }
-    close(fds[1]);
-    said.clear();
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1000;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-#endif
 
 class FixedClock final : public TClock {
 public:
