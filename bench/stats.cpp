@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/HostileHistory.h"
 #include "common/Cp1251.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
@@ -189,6 +190,52 @@ void StatisticsFromMemory(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(StatisticsFromMemory)->Unit(benchmark::kMillisecond);
+
+// The hostile history of bench/HostileHistory.h (5,000 players, 534,600
+// combinations of settings, days that go back) of the same size, made once:
+// the pass whose time and memory must not grow faster than the file.
+// bench/stats_vs_awk.sh sets it beside an awk count from outside.
+std::string HostileHistory(size_t bytes) {
+    const std::filesystem::path path = Dir() / ("hostile-" + std::to_string(bytes >> 20) + ".txt");
+    if (!std::filesystem::exists(path) || std::filesystem::file_size(path) < bytes) {
+        std::FILE* out = std::fopen(path.string().c_str(), "wb");
+        const bool written = out != nullptr && bench::WriteHostileHistory(out, bytes);
+        if (out == nullptr || std::fclose(out) != 0 || !written) std::abort();
+    }
+    return path.string();
+}
+
+void StatisticsHostile(benchmark::State& state) {
+    const std::string path = HostileHistory(HistoryBytes());
+    TPosixFileSystem fs;
+    TRandom random;
+    TTextFiles files(fs, random, Cp1251FromUtf8(Dir().string()));
+    int64_t most = 0;
+    size_t players = 0, days = 0, rows = 0;
+    for (auto _ : state) {
+        const int64_t before = liveBytes;
+        peakBytes = before;
+        {
+            TStatsBuilder stats;
+            THistoryPass pass(files, {Cp1251FromUtf8(path)}, stats);
+            pass.Run();
+            players = stats.Players().size();
+            days = rows = 0;
+            for (const TPlayerStats& p : stats.Players()) {
+                days += p.Days.size();
+                rows += p.Settings.size();
+            }
+        }
+        most = std::max<int64_t>(most, peakBytes - before);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+    state.counters["peak_heap_MB"] = static_cast<double>(most) / (1 << 20);
+    state.counters["history_MB"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+    state.counters["players"] = static_cast<double>(players);
+    state.counters["player_days"] = static_cast<double>(days);
+    state.counters["player_settings"] = static_cast<double>(rows);
+}
+BENCHMARK(StatisticsHostile)->Unit(benchmark::kMillisecond);
 
 // A hand-made history where every round comes after parameters of its own:
 // each run's settings are found by their hash, not by a search through the

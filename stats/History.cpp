@@ -287,11 +287,14 @@ TParsedLine ParseHistoryLine(std::string_view line) {
     TParsedLine parsed;
     // The kinds exclude each other: only an arrival ends in a stamp, so it is
     // looked for first, as the most common line after the results.
-    if (line.size() > kArrival.size() + kStampSize &&
+    if (line.size() >= kArrival.size() + kStampSize &&
         line.substr(line.size() - kStampSize - kArrival.size(), kArrival.size()) == kArrival &&
         ParseStamp(line.substr(line.size() - kStampSize), parsed.Day, parsed.Time)) {
         parsed.Kind = THistoryLine::Arrival;
         parsed.Player = line.substr(0, line.size() - kStampSize - kArrival.size());
+        // No name (only a hand edit leaves none): a sitting of nobody known.
+        parsed.Known = !parsed.Player.empty();
+        if (!parsed.Known) parsed.Player = UnknownPlayerName();
     } else if (line == kWonText) {
         parsed.Kind = THistoryLine::Won;
     } else if (line == kLostText) {
@@ -447,11 +450,11 @@ void THistoryScanner::TakeLine(std::string_view line) {
     if (parsed.Kind != THistoryLine::Won && parsed.Kind != THistoryLine::Lost) FlushRun();
     switch (parsed.Kind) {
     case THistoryLine::Arrival:
-        hasPlayer_ = true;
-        player_.assign(parsed.Player);
+        hasPlayer_ = parsed.Known;
+        player_.assign(parsed.Known ? parsed.Player : std::string_view());
         day_ = parsed.Day;
         time_ = parsed.Time;
-        sink_.Arrival(player_, day_);
+        if (parsed.Known) sink_.Arrival(player_, day_);
         break;
     case THistoryLine::Won: Result(true); break;
     case THistoryLine::Lost: Result(false); break;

@@ -34,7 +34,8 @@ enum class THistoryLine { Arrival, Won, Lost, Parameters, Unread };
 
 struct TParsedLine {
     THistoryLine Kind = THistoryLine::Unread;
-    std::string_view Player; // Arrival: the name, a part of the line
+    std::string_view Player; // Arrival: the name, a part of the line, or UnknownPlayerName()'s text
+    bool Known = false;      // Arrival: the line names its player
     int32_t Day = kNoDay;    // Arrival
     int32_t Time = 0;        // Arrival
     TRoundSettings Settings; // Parameters
@@ -42,7 +43,8 @@ struct TParsedLine {
 
 // One line without its break: an arrival "NAME :> dd.mm.yyyy hh:nn:ss" (the
 // name split off at the " :> " before a valid stamp that ends the line, so
-// that a name may hold " :> " itself), a result "   Победа!" or
+// that a name may hold " :> " itself; with no name, the unknown player's
+// sitting), a result "   Победа!" or
 // "   Поражение!", a parameters line, or anything else.
 TParsedLine ParseHistoryLine(std::string_view line);
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "stats/History.h"
@@ -51,22 +51,90 @@ struct TPlayerStats {
     // The settings rows in the table's order: most cubes first, then least
     // tolerance, cell size and field; unrecorded settings last.
     std::vector<TSettingsCounts> Table() const;
+};
 
-    // A run of results under the settings that the builder numbers `combo`
-    // (the same number for the same settings, whichever the player).
-    void Add(const TRound& sitting, const TRoundRun& run, size_t combo);
+namespace stats_detail {
+
+// An open-addressing index of entries numbered from 0 by the caller, found
+// by a 64-bit hash and the caller's own comparison. Each slot keeps the
+// entry's number and the top half of its hash, so that a probe rarely
+// looks at an entry that is not the one sought and growing looks at none.
+class TFlatIndex {
+public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    template <class TSame>
+    uint32_t Find(uint64_t hash, TSame same) const {
+        if (slots_.empty()) return kNone;
+        const uint64_t tag = hash >> 32;
+        for (size_t at = Home(tag);; at = (at + 1) & mask_) {
+            const uint64_t slot = slots_[at];
+            if (slot == 0) return kNone;
+            if ((slot >> 32) == tag && same(static_cast<uint32_t>(slot) - 1)) return static_cast<uint32_t>(slot) - 1;
+        }
+    }
+    // Adds an entry that Find does not find.
+    void Insert(uint64_t hash, uint32_t entry);
+    void Clear();
 
 private:
-    // The settings row of each combo met, and of the last one.
-    std::unordered_map<size_t, size_t> rowOf_;
-    size_t lastCombo_ = SIZE_MAX, lastRow_ = 0;
-    // Where the day of the last run is in Days.
-    size_t dayHint_ = 0;
+    size_t Home(uint64_t tag) const { return static_cast<size_t>(tag >> (32 - bits_)); }
+    void Place(uint64_t slot);
+
+    std::vector<uint64_t> slots_; // 0: empty; else the tag, then the entry plus one
+    size_t mask_ = 0;
+    int bits_ = 0;
+    size_t count_ = 0;
 };
+
+// The counts of one owner (a player, or all of them) under one key (a day,
+// or a combination of settings), in the order first met, kept in blocks
+// that never move so that a cell's number stays good as more are added.
+class TCountCells {
+public:
+    struct TCell {
+        uint32_t Owner = 0;
+        int32_t Key = 0;
+        TCounts Counts;
+    };
+    // The number of the owner's cell for the key, made when new.
+    uint32_t Of(uint32_t owner, int32_t key);
+    TCell& operator[](uint32_t i) { return blocks_[i >> kBlockBits][i & (kBlock - 1)]; }
+    const TCell& operator[](uint32_t i) const { return blocks_[i >> kBlockBits][i & (kBlock - 1)]; }
+    uint32_t Size() const { return size_; }
+    // Hands every cell in turn to `take`, in the order made, and forgets
+    // them, giving their memory back as it goes.
+    template <class TTake>
+    void Drain(TTake take) {
+        index_.Clear();
+        for (uint32_t i = 0; i < size_; ++i) {
+            take(static_cast<const TCell&>((*this)[i]));
+            if ((i & (kBlock - 1)) == kBlock - 1 || i + 1 == size_) blocks_[i >> kBlockBits].reset();
+        }
+        Clear();
+    }
+    // Forgets every cell and gives their memory back.
+    void Clear();
+
+private:
+    static constexpr int kBlockBits = 12;
+    static constexpr uint32_t kBlock = uint32_t{1} << kBlockBits;
+    static uint64_t Hash(uint32_t owner, int32_t key);
+
+    std::vector<std::unique_ptr<TCell[]>> blocks_;
+    uint32_t size_ = 0;
+    TFlatIndex index_;
+};
+
+} // namespace stats_detail
 
 // The statistics of a history, gathered in one pass: memory grows with the
 // players, the days they played and the settings they played at, never with
-// the length of the file.
+// the length of the file, and the time of each run of results does not grow
+// with them. The counts by day and by settings are gathered in flat tables
+// for all the players at once and handed out to each player's Days and
+// Settings when the statistics are first looked at; results taken after
+// that are added to them alike.
 class TStatsBuilder final : public THistorySink {
 public:
     TStatsBuilder();
@@ -76,35 +144,52 @@ public:
     void Rounds(const TRound& sitting, const TRoundRun& run) override;
     void Unread() override { ++unread_; }
 
-    const TPlayerStats& All() const { return all_; }
+    const TPlayerStats& All() const {
+        Settle();
+        return all_;
+    }
     // Every player met, in the order of first appearance; the results before
     // any arrival are one more entry, not Known.
-    const std::vector<TPlayerStats>& Players() const { return players_; }
+    const std::vector<TPlayerStats>& Players() const {
+        Settle();
+        return players_;
+    }
     const TPlayerStats* Find(std::string_view name) const;
     int64_t UnreadLines() const { return unread_; }
 
 private:
-    TPlayerStats& PlayerOf(std::string_view name, bool known);
+    // Where the last run of an owner went: its day's and its settings' cells.
+    struct TLastCells {
+        int32_t Day = kNoDay;
+        uint32_t DayCell = 0;
+        uint32_t Combo = UINT32_MAX;
+        uint32_t ComboCell = 0;
+    };
+    static constexpr uint32_t kAllOwner = UINT32_MAX;
 
-    TPlayerStats all_;
-    std::vector<TPlayerStats> players_;
-    // Names are looked up as they stand in the line, with no string made.
-    struct TNameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-    };
-    std::unordered_map<std::string, size_t, TNameHash, std::equal_to<>> index_;
+    void PlayerOf(std::string_view name, bool known);
+    void Add(uint32_t owner, TPlayerStats& stats, TLastCells& last, const TRound& sitting, const TRoundRun& run);
+    // Hands the cells out to the players' Days and Settings, and back.
+    void Settle() const;
+    void Unsettle();
+    uint32_t ComboOf(const std::optional<TRoundSettings>& settings);
+
+    // Filled in by Settle, which the const look-ups call.
+    mutable TPlayerStats all_;
+    mutable std::vector<TPlayerStats> players_;
+    mutable stats_detail::TCountCells days_, combos_;
+    mutable bool settled_ = false;
+    std::vector<TLastCells> lastCells_; // of each player
+    TLastCells allLast_;
+    // Known players by name.
+    stats_detail::TFlatIndex names_;
     std::optional<size_t> unknown_;
-    // Every combination of settings met, numbered, and the one of the last
-    // run; unrecorded settings are number 0.
-    struct TSettingsHash {
-        size_t operator()(const TRoundSettings& s) const;
-    };
-    std::unordered_map<TRoundSettings, size_t, TSettingsHash> combos_;
+    // Every combination of settings met, numbered from 1 in the order met;
+    // unrecorded settings are number 0.
+    std::vector<TRoundSettings> comboSettings_;
+    stats_detail::TFlatIndex comboIndex_;
     std::optional<TRoundSettings> lastSettings_;
-    size_t lastCombo_ = 0;
-    // The player of the last round, so that a run of results looks nothing up.
-    std::string_view lastName_;
+    uint32_t lastCombo_ = 0;
     bool lastKnown_ = false;
     size_t last_ = SIZE_MAX;
     int64_t unread_ = 0;

@@ -1,6 +1,7 @@
 #include "stats/StatsCommand.h"
 
 #include <algorithm>
+#include <new>
 #include <sstream>
 
 #include "common/CommandLine.h"
@@ -34,28 +35,35 @@ void PrintPlayer(const TPlayerStats& s, std::ostream& out) {
     const std::vector<TSettingsCounts> table = s.Table();
     if (table.empty()) return;
     out << Utf8FromCp1251(W("По настройкам:")) << '\n';
-    std::vector<TTableRow> rows{TableHeader()};
-    for (const TSettingsCounts& row : table) rows.push_back(TableRow(row));
+    // The rows are made twice, for the widths and for the lines, rather
+    // than kept: the table of all the players may hold hundreds of
+    // thousands.
     size_t widths[kTableColumns] = {};
-    for (const TTableRow& row : rows)
+    const auto measure = [&](const TTableRow& row) {
         for (size_t i = 0; i < kTableColumns; ++i) widths[i] = std::max(widths[i], row[i].size());
+    };
+    measure(TableHeader());
+    for (const TSettingsCounts& row : table) measure(TableRow(row));
     // One byte is one character in Windows-1251, so the columns line up.
-    for (const TTableRow& row : rows) {
-        std::string line;
+    std::string line;
+    const auto print = [&](const TTableRow& row) {
+        line.clear();
         for (size_t i = 0; i < kTableColumns; ++i) {
             if (i > 0) line += "  ";
-            const std::string pad(widths[i] - row[i].size(), ' ');
-            line += i == 0 ? row[i] + pad : pad + row[i];
+            if (i > 0) line.append(widths[i] - row[i].size(), ' ');
+            line += row[i];
+            if (i == 0) line.append(widths[i] - row[i].size(), ' ');
         }
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out << Utf8FromCp1251(line) << '\n';
-    }
+    };
+    print(TableHeader());
+    for (const TSettingsCounts& row : table) print(TableRow(row));
 }
 
-} // namespace
-
-int RunStatsCommand(TTextFiles& files, const std::vector<std::string>& historyPaths,
-                    const std::optional<std::string>& player, std::ostream& out, std::ostream& err) {
+// The statistics of the command, out of memory left to the caller.
+int StatsOf(TTextFiles& files, const std::vector<std::string>& historyPaths, const std::optional<std::string>& player,
+            std::ostream& out, std::ostream& err) {
     std::optional<std::string> name;
     if (player) {
         name = ToCp1251(*player);
@@ -97,11 +105,35 @@ int RunStatsCommand(TTextFiles& files, const std::vector<std::string>& historyPa
     return 0;
 }
 
+// What the commands say when the statistics need more memory than there is.
+std::string OutOfMemoryText() {
+    return "zorkubik: " + Utf8FromCp1251(W("недостаточно памяти, чтобы собрать статистику истории")) + "\n";
+}
+
+} // namespace
+
+int RunStatsCommand(TTextFiles& files, const std::vector<std::string>& historyPaths,
+                    const std::optional<std::string>& player, std::ostream& out, std::ostream& err) {
+    try {
+        return StatsOf(files, historyPaths, player, out, err);
+    } catch (const std::bad_alloc&) {
+        err << OutOfMemoryText();
+        return 1;
+    }
+}
+
 int RunCsvCommand(TTextFiles& files, const std::vector<std::string>& historyPaths, const std::string& file,
                   std::ostream& out, std::ostream& err) {
     const std::optional<std::string> path = ToCp1251(file);
     std::vector<std::string> notRead;
-    if (!path || !WriteCsvFile(files, *path, historyPaths, TPlayerChoice{}, &notRead)) {
+    bool written = false;
+    try {
+        written = path && WriteCsvFile(files, *path, historyPaths, TPlayerChoice{}, &notRead);
+    } catch (const std::bad_alloc&) {
+        err << OutOfMemoryText();
+        return 1;
+    }
+    if (!written) {
         ReportNotRead(notRead, err);
         err << "zorkubik: " << Utf8FromCp1251(W("не удалось записать файл ")) << file << '\n';
         return 1;
@@ -130,17 +162,26 @@ std::optional<TStatsRun> RunStatsOptions(const TCommandLine& line, TTextFiles& f
         run.Err = W("zorkubik: параметры «--stats» и «--csv» не даются вместе") + "\n";
         return run;
     }
-    // The commands speak UTF-8; the program's texts are Windows-1251.
-    std::ostringstream out, err;
-    if (stats) {
-        const std::string name = line.Value("stats");
-        run.ExitCode = RunStatsCommand(files, historyPaths,
-                                       name.empty() ? std::nullopt : std::optional(Utf8FromCp1251(name)), out, err);
-    } else {
-        run.ExitCode = RunCsvCommand(files, historyPaths, Utf8FromCp1251(fullPath(line.Value("csv"))), out, err);
+    // The commands speak UTF-8; the program's texts are Windows-1251. Out of
+    // memory, whatever was printed is dropped for the message alone.
+    try {
+        std::ostringstream out, err;
+        if (stats) {
+            const std::string name = line.Value("stats");
+            run.ExitCode =
+                StatsOf(files, historyPaths, name.empty() ? std::nullopt : std::optional(Utf8FromCp1251(name)), out, err);
+        } else {
+            run.ExitCode = RunCsvCommand(files, historyPaths, Utf8FromCp1251(fullPath(line.Value("csv"))), out, err);
+        }
+        std::string text = std::move(out).str();
+        run.Out = ToCp1251(text).value_or(text);
+        text = std::move(err).str();
+        run.Err = ToCp1251(text).value_or(text);
+    } catch (const std::bad_alloc&) {
+        run = TStatsRun();
+        run.ExitCode = 1;
+        run.Err = Cp1251FromUtf8(OutOfMemoryText());
     }
-    run.Out = ToCp1251(out.str()).value_or(out.str());
-    run.Err = ToCp1251(err.str()).value_or(err.str());
     return run;
 }
 

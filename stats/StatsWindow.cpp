@@ -1,6 +1,7 @@
 #include "stats/StatsWindow.h"
 
 #include <algorithm>
+#include <new>
 
 #include "common/Clock.h"
 #include "common/Cp1251.h"
@@ -28,6 +29,7 @@ struct TTexts {
     std::string bySettings = W("По настройкам:");
     std::string more = W("и ещё строк: ");
     std::string cannotWrite = W("Не удалось записать файл: ");
+    std::string outOfMemory = W("Недостаточно памяти, чтобы собрать статистику истории.");
     std::vector<std::string> spans = {W("30 дней"), W("90 дней"), W("365 дней"), W("Все дни")};
 };
 
@@ -74,20 +76,41 @@ const std::string& TStatsWindowModel::SaveCaption() const { return Texts().saveC
 const std::vector<std::string>& TStatsWindowModel::SpanItems() const { return Texts().spans; }
 
 void TStatsWindowModel::Start() {
+    pass_.reset();
     stats_ = TStatsBuilder();
     cancelled_ = false;
+    outOfMemory_ = false;
     notRead_.clear();
     playerItems_.clear();
     playerOf_.clear();
-    pass_ = std::make_unique<THistoryPass>(files_, paths_, stats_);
+    try {
+        pass_ = std::make_unique<THistoryPass>(files_, paths_, stats_);
+    } catch (const std::bad_alloc&) {
+        RunOutOfMemory();
+    }
     started_ = clock_.Now();
 }
 
 bool TStatsWindowModel::Step() {
     if (!pass_) return false;
-    if (pass_->Step(kPiecesPerStep)) return true;
-    Finish();
+    try {
+        if (pass_->Step(kPiecesPerStep)) return true;
+        Finish();
+    } catch (const std::bad_alloc&) {
+        RunOutOfMemory();
+    }
     return false;
+}
+
+void TStatsWindowModel::RunOutOfMemory() {
+    // What was gathered is given back at once, so that the window can go on.
+    pass_.reset();
+    stats_ = TStatsBuilder();
+    std::vector<std::string>().swap(notRead_);
+    std::vector<std::string>().swap(playerItems_);
+    std::vector<int>().swap(playerOf_);
+    playerIndex_ = 0;
+    outOfMemory_ = true;
 }
 
 void TStatsWindowModel::Cancel() {
@@ -160,12 +183,36 @@ std::string TStatsWindowModel::SuggestedFileName() const { return Texts().captio
 
 bool TStatsWindowModel::SaveCsv(std::string_view path) {
     error_.clear();
-    if (WriteCsvFile(files_, path, paths_, Choice())) return true;
+    try {
+        if (WriteCsvFile(files_, path, paths_, Choice())) return true;
+    } catch (const std::bad_alloc&) {
+    }
     error_ = SaveFailedText(path);
     return false;
 }
 
 TStatsScreen TStatsWindowModel::Layout(TSize client) const {
+    if (outOfMemory_) return MessageScreen(client, Texts().outOfMemory);
+    try {
+        return LayoutFigures(client);
+    } catch (const std::bad_alloc&) {
+        return MessageScreen(client, Texts().outOfMemory);
+    }
+}
+
+// A message alone in the middle, with nothing but the close button.
+TStatsScreen TStatsWindowModel::MessageScreen(TSize client, const std::string& message) const {
+    TStatsScreen screen;
+    const int w = std::max(client.Width, kLeastSize.Width);
+    const int h = std::max(client.Height, kLeastSize.Height);
+    screen.CloseButton = {w - kMargin - 96, h - kMargin - kButtonHeight, 96, kButtonHeight};
+    screen.Reading = true;
+    screen.Texts.push_back({{kMargin, h / 2 - kLine / 2, w - 2 * kMargin, kLine}, message, kRed, kTextPixels, false,
+                            TTextAlign::Centre});
+    return screen;
+}
+
+TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     const TTexts& t = Texts();
     TStatsScreen screen;
     const int w = std::max(client.Width, kLeastSize.Width);
@@ -295,7 +342,13 @@ bool WriteCsvFile(TTextFiles& files, std::string_view path, const std::vector<st
         },
         choice);
     THistoryPass pass(files, historyPaths, writer);
-    pass.Run();
+    try {
+        pass.Run();
+    } catch (const std::bad_alloc&) {
+        // The file half made is dropped: an old one stays as it was.
+        if (h != TFileSystem::kNoHandle) fs.Close(h);
+        throw;
+    }
     if (notRead != nullptr) *notRead = pass.NotRead();
     // A history not read whole makes no file: an old one stays as it was.
     if (!pass.NotRead().empty()) {

@@ -44,6 +44,7 @@ struct TStatsScreen {
     std::vector<TScreenText> Texts;
     // The controls: shown only while reading (progress and cancel) or only
     // once read (the lists and the save button); the close button always.
+    // A message that stands instead of the figures shows neither.
     bool Reading = false;
     bool ShowProgress = false; // after the first moment of reading
     int ProgressPermille = 0;
@@ -73,6 +74,9 @@ public:
     // Reads one slice; false once the reading is over (or was cancelled).
     bool Step();
     bool Reading() const { return pass_ != nullptr; }
+    // The reading ran out of memory: the window says so instead of the
+    // figures.
+    bool OutOfMemory() const { return outOfMemory_; }
     // Stops the reading; the window then closes.
     void Cancel();
     bool Cancelled() const { return cancelled_; }
@@ -111,6 +115,9 @@ public:
 
 private:
     void Finish();
+    void RunOutOfMemory();
+    TStatsScreen LayoutFigures(TSize client) const;
+    TStatsScreen MessageScreen(TSize client, const std::string& message) const;
     TPlayerChoice Choice() const;
 
     TTextFiles& files_;
@@ -121,6 +128,7 @@ private:
     TStatsBuilder stats_;
     std::unique_ptr<THistoryPass> pass_;
     bool cancelled_ = false;
+    bool outOfMemory_ = false;
     std::vector<std::string> notRead_;
     std::vector<std::string> playerItems_;
     // For each item: the player's entry in the statistics, -1 for all of

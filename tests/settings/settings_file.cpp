@@ -20,6 +20,7 @@
 #include "common/TextHelpers.h"
 #include "settings/Settings.h"
 #include "tests/common/line_list_support.h"
+#include "tests/core/memory_limit.h"
 #include "tests/platform/file_holder.h"
 #include "tests/platform/file_test_support.h"
 
@@ -251,6 +252,34 @@ TEST_F(SettingsFileTest, UnreadableEntryIsLeftAlone) {
         ReadSettings();
         EXPECT_EQ(Values(), (std::vector<int32_t>{50, 45, 10, 1, 4}));
     }
+}
+
+// A value longer than the memory left for it is a file that cannot be read:
+// the defaults in memory and the file left as it is, never an abort. In a
+// child process with a limit on its memory; the same start without the
+// limit keeps the value (8 MB of zeros, then 7) and rewrites the file.
+TEST_F(SettingsFileTest, AValueTooLongForTheMemoryLeavesTheFileAlone) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the child's memory limit is set with fork and setrlimit, which Windows has not";
+#elif defined(ZK_SANITIZE)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space at start: no limit leaves it room";
+#else
+    constexpr size_t mb = 8;
+    const std::string old = Layout("50", "45", "10", "1", "4") + "dlinax=" + std::string(mb << 20, '0') + "7\r\n";
+    WriteRaw(old);
+    const auto start = [&](std::string& said) {
+        counting.creates = 0;
+        RewriteSettingsFile();
+        ReadSettings();
+        said = std::to_string(SettingsList().Line(3).size() >> 20) + " " + std::to_string(settings.dlinax);
+        return counting.creates == 0 && fs::file_size(file) == old.size() ? 0 : 1;
+    };
+    std::string said;
+    EXPECT_EQ(InChild(size_t{16} << 20, start, said), 0);
+    EXPECT_EQ(said, "0 50");
+    EXPECT_EQ(InChild(0, start, said), 1);
+    EXPECT_EQ(said, std::to_string(mb) + " " + "7");
+#endif
 }
 
 TEST_F(SettingsFileTest, FileLockedThroughEveryRetryKeepsItsBytes) {

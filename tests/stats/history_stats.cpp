@@ -3,6 +3,7 @@
 // command line's text.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "common/CommandLine.h"
@@ -89,11 +90,12 @@ TEST(HistoryStats, LinesOfEveryKindGiveTheirStatistics) {
          {"Я :> ты 1/1 1/1 29.02.2024..29.02.2024"},
          "Все игроки 1/1 1/1 29.02.2024..29.02.2024",
          0},
-        {"an arrival without a player stays unread; its results go to the last sitting",
-         Join({a1, kWon, " :> 01.03.2024 10:00:00", kLost}),
-         {"Маша 2/1 0/1 01.03.2024..01.03.2024"},
-         "Все игроки 2/1 0/1 01.03.2024..01.03.2024",
-         1},
+        {"an arrival without a name is the unknown player's sitting, on its day",
+         Join({a1, kWon, " :> 02.03.2024 10:00:00", kLost, kLost, kWon, b1, kWon, " :> 03.03.2024 10:00:00", kWon}),
+         {"Маша 1/1 1/1 01.03.2024..01.03.2024", "Неизвестный игрок 4/2 2/2 02.03.2024..03.03.2024",
+          "Петя 1/1 1/1 01.03.2024..01.03.2024"},
+         "Все игроки 6/4 3/3 01.03.2024..03.03.2024",
+         0},
         {"hostile lines are counted and skipped",
          Join({a1, kWon + " ", W("   победа!"), "   Победа!" /* UTF-8, not the history's bytes */,
                std::string("   \0Победа!", 11), Arrive("Маша", "31.04.2024 10:00:00"),
@@ -111,6 +113,31 @@ TEST(HistoryStats, LinesOfEveryKindGiveTheirStatistics) {
         EXPECT_EQ(read.all, c.all) << c.what;
         EXPECT_EQ(read.unread, c.unread) << c.what;
     }
+}
+
+TEST(HistoryStats, AnArrivalWithoutANameIsTheUnknownPlayers) {
+    const TParsedLine none = ParseHistoryLine(" :> 01.02.2024 10:00:00");
+    EXPECT_EQ(none.Kind, THistoryLine::Arrival);
+    EXPECT_FALSE(none.Known);
+    EXPECT_EQ(none.Player, UnknownPlayerName());
+    EXPECT_EQ(none.Day, DayNumber(2024, 2, 1));
+    EXPECT_EQ(none.Time, 36000);
+    const std::string line = W("Маша :> 01.02.2024 10:00:00");
+    const TParsedLine named = ParseHistoryLine(line);
+    EXPECT_TRUE(named.Known);
+    EXPECT_EQ(named.Player, W("Маша"));
+    // The unknown player's rounds stand apart from a player of that name.
+    TStatsBuilder stats;
+    THistoryScanner scanner(stats);
+    const std::string text = Join({Arrive("Неизвестный игрок", "01.02.2024 09:00:00"), kWon,
+                                   " :> 01.02.2024 10:00:00", kLost, kLost});
+    scanner.Feed(text.data(), text.size());
+    scanner.FinishFile();
+    ASSERT_EQ(stats.Players().size(), 2u);
+    EXPECT_TRUE(stats.Players()[0].Known);
+    EXPECT_EQ(stats.Players()[0].Total, (TCounts{1, 1}));
+    EXPECT_FALSE(stats.Players()[1].Known);
+    EXPECT_EQ(stats.Players()[1].Total, (TCounts{2, 0}));
 }
 
 TEST(HistoryStats, EveryLineBreakAndEveryCutBetweenPiecesReadAlike) {
@@ -215,6 +242,105 @@ TEST(HistoryStats, SettingsHoldAcrossSittingsUntilTheNextParametersLine) {
     EXPECT_EQ(petya->Table().size(), 2u);
     // Petya lost at 4 cubes and won at 10.
     EXPECT_EQ(petya->Hardest()->count, 10);
+}
+
+// A player's days as "dd.mm:rounds/wins" and settings rows as
+// "dlinax:rounds/wins" in the order met ("-" for unrecorded settings).
+std::string DaysAndRows(const TPlayerStats& s) {
+    std::string text;
+    for (const TDayCounts& d : s.Days)
+        text += FormatDayShort(d.Day, false) + ":" + std::to_string(d.Counts.Rounds) + "/" +
+                std::to_string(d.Counts.Wins) + " ";
+    text += "|";
+    for (const TSettingsCounts& row : s.Settings)
+        text += " " + (row.Settings ? std::to_string(row.Settings->dlinax) : std::string("-")) + ":" +
+                std::to_string(row.Counts.Rounds) + "/" + std::to_string(row.Counts.Wins);
+    return text;
+}
+
+TEST(HistoryStats, DaysOutOfOrderAndSettingsMetAgainAddToTheirOwnRows) {
+    // Days go back and on again among those skipped, settings come back,
+    // and a player's days and rows are kept apart from the other's.
+    const std::string text = Join({
+        Arrive("Маша", "05.03.2024 10:00:00"), kWon, kWon,
+        Arrive("Петя", "05.03.2024 11:00:00"), Params(10, 10, 5, 0, 1), kLost,
+        Arrive("Маша", "01.03.2024 10:00:00"), kLost, Params(20, 10, 5, 0, 1), kWon,
+        Arrive("Маша", "03.03.2024 10:00:00"), kWon, Params(10, 10, 5, 0, 1), kWon, kLost,
+        Arrive("Маша", "05.03.2024 12:00:00"), kLost,
+        Arrive("Петя", "02.03.2024 10:00:00"), kWon, Params(20, 10, 5, 0, 1), kWon,
+        Arrive("Маша", "04.03.2024 10:00:00"), kWon,
+    });
+    const std::string masha = "01.03:2/1 03.03:3/2 04.03:1/1 05.03:3/2 | -:2/2 10:4/1 20:3/3";
+    const std::string petya = "02.03:2/2 05.03:1/0 | 10:2/1 20:1/1";
+    const std::string all = "01.03:2/1 02.03:2/2 03.03:3/2 04.03:1/1 05.03:4/2 | -:2/2 10:6/2 20:4/4";
+    TStatsBuilder stats;
+    THistoryScanner scanner(stats);
+    scanner.Feed(text.data(), text.size());
+    scanner.FinishFile();
+    ASSERT_EQ(stats.Players().size(), 2u);
+    EXPECT_EQ(DaysAndRows(stats.Players()[0]), masha);
+    EXPECT_EQ(DaysAndRows(stats.Players()[1]), petya);
+    EXPECT_EQ(DaysAndRows(stats.All()), all);
+
+    // Looked at after every line, the statistics come out the same: results
+    // after a look add to the rows and days already handed out.
+    TStatsBuilder looked;
+    THistoryScanner again(looked);
+    for (size_t at = 0, next; at < text.size(); at = next) {
+        next = text.find('\n', at) + 1;
+        again.Feed(text.data() + at, next - at);
+        EXPECT_LE(looked.All().Total.Rounds, stats.All().Total.Rounds);
+        EXPECT_LE(looked.Players().size(), 2u);
+    }
+    again.FinishFile();
+    EXPECT_EQ(DaysAndRows(looked.Players()[0]), masha);
+    EXPECT_EQ(DaysAndRows(looked.Players()[1]), petya);
+    EXPECT_EQ(DaysAndRows(looked.All()), all);
+}
+
+TEST(HistoryStats, ThousandsOfDaysAndSettingsInAnyOrderAgreeWithACountByHand) {
+    // 600 sittings of three players over 200 days visited in a scrambled
+    // order, each at settings of its own among 150: the days and rows
+    // against counts kept here with ordered maps.
+    std::string text;
+    std::map<std::pair<int, int32_t>, TCounts> days;
+    std::map<std::pair<int, int>, TCounts> rows;
+    std::vector<std::vector<int>> order(3);
+    for (int i = 0; i < 600; ++i) {
+        const int player = i % 3, day = (i * 37) % 200, combo = (i * 11) % 150;
+        const bool won = (i * 7) % 5 < 2;
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%02d.%02d.2024 10:00:00", day % 28 + 1, day / 28 + 1);
+        text += Join({Arrive("Игрок " + std::to_string(player), stamp), Params(10 + combo, 10, 5, 0, 1),
+                      won ? kWon : kLost});
+        TCounts& d = days[{player, DayNumber(2024, day / 28 + 1, day % 28 + 1)}];
+        TCounts& r = rows[{player, combo}];
+        if (r.Rounds == 0) order[player].push_back(combo);
+        for (TCounts* c : {&d, &r}) {
+            ++c->Rounds;
+            c->Wins += won;
+        }
+    }
+    TStatsBuilder stats;
+    THistoryScanner scanner(stats);
+    scanner.Feed(text.data(), text.size());
+    scanner.FinishFile();
+    ASSERT_EQ(stats.Players().size(), 3u);
+    for (int player = 0; player < 3; ++player) {
+        const TPlayerStats& p = stats.Players()[player];
+        std::vector<std::pair<int32_t, TCounts>> expectDays, gotDays;
+        for (const auto& [key, counts] : days)
+            if (key.first == player) expectDays.push_back({key.second, counts});
+        for (const TDayCounts& d : p.Days) gotDays.push_back({d.Day, d.Counts});
+        EXPECT_EQ(gotDays, expectDays) << player;
+        ASSERT_EQ(p.Settings.size(), order[player].size()) << player;
+        for (size_t i = 0; i < order[player].size(); ++i) {
+            EXPECT_EQ(p.Settings[i].Settings->dlinax, 10 + order[player][i]);
+            EXPECT_EQ(p.Settings[i].Counts, (rows[{player, order[player][i]}]));
+        }
+    }
+    EXPECT_EQ(stats.All().Days.size(), 200u);
+    EXPECT_EQ(stats.All().Settings.size(), 150u);
 }
 
 // A history in memory, read through the program's file layer.
