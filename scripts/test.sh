@@ -33,7 +33,7 @@ skip_reasons build-asan
 
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-win -j"$jobs"
-# Under a heavy parallel load a Wine process now and then ends at its start,
-# before the test's first line: a failed test is run again, up to 3 times.
-(cd build-win && ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:3)
+# A test that Wine did not even start (no line of output) is run again, with
+# its reason printed; any other failure fails the run.
+./scripts/ctest-wine.sh build-win -j"$jobs" --timeout 600
 skip_reasons build-win
