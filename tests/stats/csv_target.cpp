@@ -195,12 +195,12 @@ TEST_F(CsvTarget, AFileAnotherProgramHoldsIsNamedAsBusy) {
     std::string err;
     EXPECT_EQ(Export(target, err), 1);
     EXPECT_EQ(err, "zorkubik: не удалось записать файл " + Utf8FromCp1251(target) + ": файл занят другой программой\n");
-    EXPECT_EQ(ReadBytes(Out("занят.csv")), "old\r\n");
 #ifdef _WIN32
     CloseHandle(held);
 #else
     ::close(held);
 #endif
+    EXPECT_EQ(ReadBytes(Out("занят.csv")), "old\r\n");
 }
 
 #ifndef _WIN32
