@@ -121,6 +121,7 @@ int RunCsvCommand(TTextFiles& files, const std::vector<std::string>& historyPath
         err << cannotWrite() << '\n';
         break;
     case TCsvResult::kFailed:
+        ReportNotRead(result.NotRead, err);
         err << cannotWrite() << ": " << Utf8FromCp1251(FailureText(result.Failure)) << '\n';
         break;
     }

@@ -303,6 +303,7 @@ TStatsScreen TStatsWindowModel::Layout(TSize client) const {
 TCsvResult WriteCsvFile(TTextFiles& files, std::string_view path, const std::vector<std::string>& historyPaths,
                         const std::vector<TGameFile>& gameFiles, const TPlayerChoice& choice) {
     TFileSystem& fs = files.Storage();
+    // Written until something goes wrong; the first fault found is the one told.
     TCsvResult result;
     std::vector<TGameFile> guarded = gameFiles;
     for (const std::string& history : historyPaths) guarded.push_back({history, EGameFile::kHistory});

@@ -8,9 +8,11 @@
 #include <map>
 #include <sstream>
 
+#include "common/Clock.h"
 #include "common/Cp1251.h"
 #include "common/GameFiles.h"
 #include "stats/StatsCommand.h"
+#include "stats/StatsWindow.h"
 #include "tests/platform/file_test_support.h"
 
 namespace zk::test {
@@ -140,6 +142,40 @@ TEST_F(CsvTarget, NoNameOfTheGamesFilesIsWrittenOver) {
     EXPECT_EQ(ReadBytes(Out("итог.csv")).value_or("").substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(ReadBytes(Files("История.txt")), history);
     EXPECT_EQ(ReadBytes(Stored("История.txt")), stored);
+}
+
+// The statistics window's save goes the same way, with its own words.
+TEST_F(CsvTarget, TheWindowsSaveRefusesTheSameFiles) {
+    struct TStill final : TClock {
+        TDateTime Now() override { return 1000; }
+    } clock;
+    TPlatformFiles files(CorePath(Files()));
+    const std::string storedHistory = CorePath(Stored("История.txt"));
+    TStatsWindowModel model(files, HistoriesToRead(files, storedHistory),
+                            GameFiles(files, CorePath(Stored("Программа.ini")), storedHistory), W("Маша"), clock);
+    model.Start();
+    while (model.Step()) {
+    }
+    fs::create_hard_link(Files("История.txt"), Out("жёсткая.csv"));
+    const std::map<std::string, std::string> before = Everything(dir.Sys());
+    const struct {
+        fs::path target;
+        const char* kind;
+    } rows[] = {{Files("История.txt"), kHistoryFile},
+                {Out("жёсткая.csv"), kHistoryFile},
+                {Stored("Программа.ini"), kSettingsFile}};
+    for (const auto& r : rows) {
+        const std::string target = CorePath(r.target);
+        SCOPED_TRACE(Utf8FromCp1251(target));
+        EXPECT_FALSE(model.SaveCsv(target));
+        EXPECT_EQ(Utf8FromCp1251(model.ErrorText()),
+                  "Файл «" + Utf8FromCp1251(target) + "» — это " + r.kind + "; статистика в него не сохраняется.");
+        EXPECT_EQ(Everything(dir.Sys()), before);
+    }
+    const std::string folder = CorePath(Out());
+    EXPECT_FALSE(model.SaveCsv(folder));
+    EXPECT_EQ(Utf8FromCp1251(model.ErrorText()), "Не удалось записать файл: " + Utf8FromCp1251(folder) + " (это папка)");
+    EXPECT_TRUE(model.SaveCsv(CorePath(Out("Маша.csv"))));
 }
 
 // A game's file that is not there yet is not made by an export either:
