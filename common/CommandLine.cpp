@@ -25,6 +25,9 @@ std::string TCommandLine::Value(std::string_view longName) const {
 
 namespace {
 
+// Where the descriptions of the help text begin.
+constexpr size_t kHelpColumn = 24;
+
 std::string Quoted(std::string_view arg) {
     std::string text = W("«");
     text += arg;
@@ -39,8 +42,27 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args, const std::v
     auto fail = [&](std::string_view format, std::string_view arg) {
         if (line.error.empty()) line.error = Fill(W(format), {Quoted(arg)});
     };
+    // After "--" every argument is a value: of the option just before it
+    // that waits for one, or else a stray argument.
+    bool optionsEnded = false;
+    const TOptionSpec* waiting = nullptr;
+    std::string waitingName;
     for (size_t i = 0; i < args.size() && line.error.empty(); ++i) {
         const std::string& arg = args[i];
+        if (optionsEnded) {
+            if (waiting == nullptr) {
+                fail("лишний аргумент %s: игра не принимает имён файлов и других аргументов", arg);
+                break;
+            }
+            line.given[std::string(waiting->longName)] = arg;
+            waiting = nullptr;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        waiting = nullptr;
         const TOptionSpec* spec = nullptr;
         std::string_view name = arg;
         bool inlineValue = false;
@@ -75,10 +97,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args, const std::v
             break;
         case TOptionValue::Optional:
             if (!inlineValue && nextIsValue) value = args[++i];
+            // "--opt -- VALUE": the value comes after the end of the options.
+            if (!inlineValue && !nextIsValue && i + 1 < args.size() && args[i + 1] == "--") waiting = spec;
             break;
         case TOptionValue::Required:
             if (!inlineValue) {
-                if (i + 1 < args.size()) {
+                if (i + 1 < args.size() && args[i + 1] == "--") {
+                    waiting = spec;
+                    waitingName = name;
+                } else if (i + 1 < args.size()) {
                     value = args[++i];
                 } else {
                     fail("параметру %s нужно значение", name);
@@ -88,6 +115,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args, const std::v
         }
         if (line.error.empty()) line.given[std::string(spec->longName)] = value;
     }
+    // "--opt --" with nothing after it.
+    if (line.error.empty() && waiting != nullptr && waiting->value == TOptionValue::Required)
+        fail("параметру %s нужно значение", waitingName);
     return line;
 }
 
@@ -107,15 +137,15 @@ std::string HelpText(std::string_view programName) {
         if (o.value == TOptionValue::Optional) names += " [" + valueName + "]";
         std::string row = "  " + names;
         // Descriptions line up in one column; a long name gets a line of its own.
-        constexpr size_t kColumn = 24;
-        if (row.size() + 2 > kColumn) {
+        if (row.size() + 2 > kHelpColumn) {
             row += "\n";
-            row += std::string(kColumn, ' ');
+            row += std::string(kHelpColumn, ' ');
         } else {
-            row += std::string(kColumn - row.size(), ' ');
+            row += std::string(kHelpColumn - row.size(), ' ');
         }
         text += row + W(o.help) + "\n";
     }
+    text += "  --" + std::string(kHelpColumn - 4, ' ') + W("конец параметров: дальше только значения") + "\n";
     text += "\n";
     text += W("Настройки «Программа.ini» и история «История.txt» хранятся рядом с программой,\n"
               "а если там нельзя писать, в папке данных пользователя.");

@@ -43,6 +43,28 @@ struct TFileStamp {
     bool operator==(const TFileStamp&) const = default;
 };
 
+// Which file a path names, whatever its names: the volume and number that a
+// stamp of the file gives (TFileStamp::Volume and File).
+struct TFileIdentity {
+    uint64_t Volume = 0;
+    uint64_t File = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+// Why a call of the file system failed, as far as the system tells.
+enum class EFileFailure {
+    kNone,
+    kNoSpace,  // the disk or the player's quota is full
+    kNoAccess, // the system refuses this user
+    kIsFolder,
+    kNotFound, // the folder, or the file a link leads to, is not there
+    kBusy,     // another handle holds the file
+    kReadOnly, // the file or the disk is read-only
+    kHidden,   // a hidden file, which is never replaced
+    kNotAFile, // a device, a pipe or the like
+    kOther,
+};
+
 // The file system as the core sees it: Windows-1251 paths, attribute words,
 // files opened with a sharing mode. One implementation per platform.
 //
@@ -127,6 +149,13 @@ public:
     // The stamp of an open file as it is now; false when the system cannot
     // tell.
     virtual bool Stamp(THandle h, TFileStamp& stamp) = 0;
+
+    // Which file the path names, every link followed, asked without opening
+    // it for reading or writing and without waiting for whoever holds it;
+    // false when nothing is there or the system cannot tell.
+    virtual bool Identify(std::string_view, TFileIdentity&) { return false; }
+    // Why the last Create, Write or Commit that failed did so.
+    virtual EFileFailure LastFailure() const { return EFileFailure::kOther; }
 };
 
 } // namespace zk

@@ -84,7 +84,9 @@ void TGameWindowModel::Command(TGameCommand command) {
         session_.GoIdle();
         screen_.ShowField();
         // The history is read anew each time, the current player's first.
-        TStatsWindowModel stats(files_, HistoriesToRead(files_, storedHistory_), session_.PlayerName, clock_);
+        TStatsWindowModel stats(files_, HistoriesToRead(files_, storedHistory_),
+                                GameFiles(files_, settingsFile_.StoredPath(), storedHistory_), session_.PlayerName,
+                                clock_);
         screen_.ShowStatistics(stats);
         break;
     }

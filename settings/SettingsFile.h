@@ -40,6 +40,8 @@ public:
     bool Unread() const { return unread_; }
 
     const std::string& SettingsPath() const { return path_; }
+    // The stored settings that the rewrite may start from; empty for none.
+    const std::string& StoredPath() const { return storedPath_; }
     const TLineList& SettingsList() const { return list_; }
 
 private:

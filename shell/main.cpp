@@ -13,6 +13,7 @@
 #include "common/CommandLine.h"
 #include "common/Cp1251.h"
 #include "common/FilesPlace.h"
+#include "common/GameFiles.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "game/GameParts.h"
@@ -74,7 +75,10 @@ int main(int argc, char** argv) {
             return ec ? name : PathFromSystem(full.string());
         };
         const std::optional<TStatsRun> run = RunStatsOptions(
-            command.line, files, HistoriesToRead(files, place.StoredFile(folders, W("История.txt"))), fullPath);
+            command.line, files, HistoriesToRead(files, place.StoredFile(folders, W("История.txt"))),
+            GameFiles(files, place.StoredFile(folders, W("Программа.ini")),
+                      place.StoredFile(folders, W("История.txt"))),
+            fullPath);
         if (!run->Out.empty()) WriteToConsole(run->Out, false);
         if (!run->Err.empty()) WriteToConsole(run->Err, true);
         return run->ExitCode;

@@ -15,6 +15,7 @@
 #include "common/CommandLine.h"
 #include "common/Cp1251.h"
 #include "common/FilesPlace.h"
+#include "common/GameFiles.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "game/GameParts.h"
@@ -81,7 +82,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             return n > 0 && n < full.size() ? PathFromSystem(std::wstring_view(full.data(), n)) : name;
         };
         const std::optional<TStatsRun> run = RunStatsOptions(
-            command.line, files, HistoriesToRead(files, place.StoredFile(folders, W("История.txt"))), fullPath);
+            command.line, files, HistoriesToRead(files, place.StoredFile(folders, W("История.txt"))),
+            GameFiles(files, place.StoredFile(folders, W("Программа.ini")),
+                      place.StoredFile(folders, W("История.txt"))),
+            fullPath);
         if (!run->Out.empty()) WriteToConsole(run->Out, false);
         if (!run->Err.empty()) WriteToConsole(run->Err, true);
         return run->ExitCode;

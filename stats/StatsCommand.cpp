@@ -122,25 +122,41 @@ int RunStatsCommand(TTextFiles& files, const std::vector<std::string>& historyPa
     }
 }
 
-int RunCsvCommand(TTextFiles& files, const std::vector<std::string>& historyPaths, const std::string& file,
-                  std::ostream& out, std::ostream& err) {
+int RunCsvCommand(TTextFiles& files, const std::vector<std::string>& historyPaths,
+                  const std::vector<TGameFile>& gameFiles, const std::string& file, std::ostream& out,
+                  std::ostream& err) {
     const std::optional<std::string> path = ToCp1251(file);
-    std::vector<std::string> notRead;
-    bool written = false;
+    const auto cannotWrite = [&] { return "zorkubik: " + Utf8FromCp1251(W("не удалось записать файл ")) + file; };
+    if (!path) {
+        err << cannotWrite() << '\n';
+        return 1;
+    }
+    TCsvResult result;
     try {
-        written = path && WriteCsvFile(files, *path, historyPaths, TPlayerChoice{}, &notRead);
+        result = WriteCsvFile(files, *path, historyPaths, gameFiles, TPlayerChoice{});
     } catch (const std::bad_alloc&) {
         err << OutOfMemoryText();
         return 1;
     }
-    if (!written) {
-        ReportNotRead(notRead, err);
-        err << "zorkubik: " << Utf8FromCp1251(W("не удалось записать файл ")) << file << '\n';
-        return 1;
+    switch (result.Kind) {
+    case TCsvResult::kWritten:
+        out << Utf8FromCp1251(W("Записан файл ")) << file << '\n';
+        return 0;
+    case TCsvResult::kGameFile:
+        err << "zorkubik: " << Utf8FromCp1251(W("«")) << file
+            << Utf8FromCp1251(W("» — это ") + GameFileName(result.GameFile) + W("; CSV в него не записывается"))
+            << '\n';
+        break;
+    case TCsvResult::kNotRead:
+        ReportNotRead(result.NotRead, err);
+        err << cannotWrite() << '\n';
+        break;
+    case TCsvResult::kFailed:
+        ReportNotRead(result.NotRead, err);
+        err << cannotWrite() << ": " << Utf8FromCp1251(FailureText(result.Failure)) << '\n';
+        break;
     }
-    if (!ReportNotRead(notRead, err)) return 1;
-    out << Utf8FromCp1251(W("Записан файл ")) << file << '\n';
-    return 0;
+    return 1;
 }
 
 std::vector<std::string> HistoriesToRead(TTextFiles& files, const std::string& storedHistory) {
@@ -152,6 +168,7 @@ std::vector<std::string> HistoriesToRead(TTextFiles& files, const std::string& s
 
 std::optional<TStatsRun> RunStatsOptions(const TCommandLine& line, TTextFiles& files,
                                          const std::vector<std::string>& historyPaths,
+                                         const std::vector<TGameFile>& gameFiles,
                                          const std::function<std::string(const std::string&)>& fullPath) {
     const bool stats = line.Has("stats");
     const bool csv = line.Has("csv");
@@ -171,7 +188,8 @@ std::optional<TStatsRun> RunStatsOptions(const TCommandLine& line, TTextFiles& f
             run.ExitCode =
                 StatsOf(files, historyPaths, name.empty() ? std::nullopt : std::optional(Utf8FromCp1251(name)), out, err);
         } else {
-            run.ExitCode = RunCsvCommand(files, historyPaths, Utf8FromCp1251(fullPath(line.Value("csv"))), out, err);
+            run.ExitCode =
+                RunCsvCommand(files, historyPaths, gameFiles, Utf8FromCp1251(fullPath(line.Value("csv"))), out, err);
         }
         std::string text = std::move(out).str();
         run.Out = ToCp1251(text).value_or(text);

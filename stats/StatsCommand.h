@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/GameFiles.h"
+
 namespace zk {
 
 class TTextFiles;
@@ -18,9 +20,12 @@ struct TCommandLine;
 // history cannot be read or the player is not in it.
 int RunStatsCommand(TTextFiles& files, const std::vector<std::string>& historyPaths,
                     const std::optional<std::string>& player, std::ostream& out, std::ostream& err);
-// `--csv FILE`: every round as CSV into the file. 0, or 1 with a message.
-int RunCsvCommand(TTextFiles& files, const std::vector<std::string>& historyPaths, const std::string& file,
-                  std::ostream& out, std::ostream& err);
+// `--csv FILE`: every round as CSV into the file. 0, or 1 with a message,
+// the file refused before anything is read when it is one of the game's
+// files or of the histories.
+int RunCsvCommand(TTextFiles& files, const std::vector<std::string>& historyPaths,
+                  const std::vector<TGameFile>& gameFiles, const std::string& file, std::ostream& out,
+                  std::ostream& err);
 
 // The histories the statistics read, in order: a read-only copy's own
 // (`storedHistory`, when it names a file that is there), then the one the
@@ -37,9 +42,11 @@ struct TStatsRun {
 };
 // Runs the statistics option the command line asks for, if any; nothing
 // when it asks for neither. `fullPath` names a file given on the command
-// line from the folder the command was given in.
+// line from the folder the command was given in; gameFiles are those that
+// `--csv` never writes over.
 std::optional<TStatsRun> RunStatsOptions(const TCommandLine& line, TTextFiles& files,
                                          const std::vector<std::string>& historyPaths,
+                                         const std::vector<TGameFile>& gameFiles,
                                          const std::function<std::string(const std::string&)>& fullPath);
 
 } // namespace zk

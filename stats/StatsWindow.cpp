@@ -59,8 +59,9 @@ constexpr int kColumnWidths[kTableColumns] = {70, 96, 60, 84, 70, 70, 74};
 } // namespace
 
 TStatsWindowModel::TStatsWindowModel(TTextFiles& files, std::vector<std::string> historyPaths,
-                                     std::string currentPlayer, TClock& clock)
-    : files_(files), paths_(std::move(historyPaths)), currentPlayer_(std::move(currentPlayer)), clock_(clock) {
+                                     std::vector<TGameFile> gameFiles, std::string currentPlayer, TClock& clock)
+    : files_(files), paths_(std::move(historyPaths)), gameFiles_(std::move(gameFiles)),
+      currentPlayer_(std::move(currentPlayer)), clock_(clock) {
     emptyPlayer_.Name = currentPlayer_;
 }
 
@@ -179,15 +180,37 @@ std::string TStatsWindowModel::SaveFailedText(std::string_view path) {
     return Texts().cannotWrite + std::string(path);
 }
 
+std::string TStatsWindowModel::SaveFailedText(std::string_view path, EFileFailure failure) {
+    return SaveFailedText(path) + " (" + FailureText(failure) + ")";
+}
+
+std::string TStatsWindowModel::GameFileText(std::string_view path, EGameFile kind) {
+    return W("Файл «") + std::string(path) + W("» — это ") + GameFileName(kind) +
+           W("; статистика в него не сохраняется.");
+}
+
 std::string TStatsWindowModel::SuggestedFileName() const { return Texts().caption + ".csv"; }
 
 bool TStatsWindowModel::SaveCsv(std::string_view path) {
     error_.clear();
     try {
-        if (WriteCsvFile(files_, path, paths_, Choice())) return true;
+        const TCsvResult result = WriteCsvFile(files_, path, paths_, gameFiles_, Choice());
+        switch (result.Kind) {
+        case TCsvResult::kWritten:
+            return true;
+        case TCsvResult::kGameFile:
+            error_ = GameFileText(path, result.GameFile);
+            break;
+        case TCsvResult::kNotRead:
+            error_ = SaveFailedText(path);
+            break;
+        case TCsvResult::kFailed:
+            error_ = SaveFailedText(path, result.Failure);
+            break;
+        }
     } catch (const std::bad_alloc&) {
+        error_ = SaveFailedText(path);
     }
-    error_ = SaveFailedText(path);
     return false;
 }
 
@@ -325,20 +348,58 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     return screen;
 }
 
-bool WriteCsvFile(TTextFiles& files, std::string_view path, const std::vector<std::string>& historyPaths,
-                  const TPlayerChoice& choice, std::vector<std::string>* notRead) {
+TCsvResult WriteCsvFile(TTextFiles& files, std::string_view path, const std::vector<std::string>& historyPaths,
+                        const std::vector<TGameFile>& gameFiles, const TPlayerChoice& choice) {
     TFileSystem& fs = files.Storage();
+    // Written until something goes wrong; the first fault found is the one told.
+    TCsvResult result;
+    std::vector<TGameFile> guarded = gameFiles;
+    for (const std::string& history : historyPaths) guarded.push_back({history, EGameFile::kHistory});
+    const auto refuse = [&result](const TGameFile& own) {
+        result.Kind = TCsvResult::kGameFile;
+        result.GameFile = own.Kind;
+    };
+    const auto fail = [&result](EFileFailure failure) {
+        if (result.Kind != TCsvResult::kWritten) return;
+        result.Kind = TCsvResult::kFailed;
+        result.Failure = failure;
+    };
+    if (const TGameFile* own = GameFileAt(fs, path, guarded)) {
+        refuse(*own);
+        return result;
+    }
     // The file is made at the first block, once the first history has been
     // opened, so that a history that cannot be read leaves no file behind.
     TFileSystem::THandle h = TFileSystem::kNoHandle;
-    bool failed = false;
+    const auto drop = [&] {
+        if (h != TFileSystem::kNoHandle) fs.Close(h);
+        h = TFileSystem::kNoHandle;
+    };
     TCsvWriter writer(
         [&](std::string_view bytes) {
-            if (h == TFileSystem::kNoHandle && !failed) {
+            if (result.Kind != TCsvResult::kWritten) return false;
+            if (h == TFileSystem::kNoHandle) {
                 h = fs.Create(path);
-                failed = h == TFileSystem::kNoHandle;
+                if (h == TFileSystem::kNoHandle) {
+                    fail(fs.LastFailure());
+                    return false;
+                }
+                // The file held is the one written or replaced: it is looked
+                // at again, a game's file made or linked there since included.
+                bool cannotTell = false;
+                if (const TGameFile* own = GameFileHeld(fs, h, guarded, cannotTell)) {
+                    refuse(*own);
+                } else if (cannotTell) {
+                    fail(EFileFailure::kOther);
+                }
+                if (result.Kind != TCsvResult::kWritten) {
+                    drop();
+                    return false;
+                }
             }
-            return !failed && fs.Write(h, bytes.data(), bytes.size());
+            if (fs.Write(h, bytes.data(), bytes.size())) return true;
+            fail(fs.LastFailure());
+            return false;
         },
         choice);
     THistoryPass pass(files, historyPaths, writer);
@@ -346,20 +407,22 @@ bool WriteCsvFile(TTextFiles& files, std::string_view path, const std::vector<st
         pass.Run();
     } catch (const std::bad_alloc&) {
         // The file half made is dropped: an old one stays as it was.
-        if (h != TFileSystem::kNoHandle) fs.Close(h);
+        drop();
         throw;
     }
-    if (notRead != nullptr) *notRead = pass.NotRead();
+    result.NotRead = pass.NotRead();
     // A history not read whole makes no file: an old one stays as it was.
-    if (!pass.NotRead().empty()) {
-        if (h != TFileSystem::kNoHandle) fs.Close(h);
-        return false;
+    if (result.Kind == TCsvResult::kWritten && !result.NotRead.empty()) result.Kind = TCsvResult::kNotRead;
+    if (result.Kind == TCsvResult::kWritten && (!writer.Finish() || h == TFileSystem::kNoHandle))
+        fail(EFileFailure::kOther);
+    if (result.Kind != TCsvResult::kWritten) {
+        drop();
+        return result;
     }
-    if (!writer.Finish() || h == TFileSystem::kNoHandle) {
-        if (h != TFileSystem::kNoHandle) fs.Close(h);
-        return false;
-    }
-    return fs.Commit(h);
+    const TFileSystem::THandle committed = h;
+    h = TFileSystem::kNoHandle;
+    if (!fs.Commit(committed)) fail(fs.LastFailure());
+    return result;
 }
 
 } // namespace zk

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/GameFiles.h"
 #include "common/Rect.h"
 #include "stats/Chart.h"
 #include "stats/Csv.h"
@@ -64,8 +65,10 @@ public:
     static constexpr TSize kInitialSize{760, 600};
     static constexpr TSize kLeastSize{600, 460};
 
-    TStatsWindowModel(TTextFiles& files, std::vector<std::string> historyPaths, std::string currentPlayer,
-                      TClock& clock);
+    // gameFiles: the files that a CSV is never written over (the histories
+    // read count as well).
+    TStatsWindowModel(TTextFiles& files, std::vector<std::string> historyPaths, std::vector<TGameFile> gameFiles,
+                      std::string currentPlayer, TClock& clock);
     ~TStatsWindowModel();
 
     const std::string& Caption() const;
@@ -110,8 +113,12 @@ public:
     // whole, never torn); false with ErrorText set when it cannot.
     bool SaveCsv(std::string_view path);
     const std::string& ErrorText() const { return error_; }
-    // What the window says when the file cannot be written.
+    // What the window says when the file cannot be written, with the
+    // system's reason when there is one.
     static std::string SaveFailedText(std::string_view path);
+    static std::string SaveFailedText(std::string_view path, EFileFailure failure);
+    // What it says when the file chosen is one of the game's own.
+    static std::string GameFileText(std::string_view path, EGameFile kind);
 
 private:
     void Finish();
@@ -122,6 +129,7 @@ private:
 
     TTextFiles& files_;
     std::vector<std::string> paths_;
+    std::vector<TGameFile> gameFiles_;
     std::string currentPlayer_;
     TClock& clock_;
     double started_ = 0;
@@ -140,9 +148,26 @@ private:
     std::string error_;
 };
 
-// Writes the bytes into the file through the file system: the old content
-// stays whole unless the new one is written entirely.
-bool WriteCsvFile(TTextFiles& files, std::string_view path, const std::vector<std::string>& historyPaths,
-                  const TPlayerChoice& choice, std::vector<std::string>* notRead = nullptr);
+// How writing a CSV file ended.
+struct TCsvResult {
+    enum EKind {
+        kWritten,
+        kGameFile, // the file is one of the game's own: nothing was read or written
+        kNotRead,  // a history was not read whole: no file was made
+        kFailed,   // the file could not be written: it is as it was
+    } Kind = kWritten;
+    EGameFile GameFile = EGameFile::kHistory; // kGameFile: which one
+    EFileFailure Failure = EFileFailure::kNone; // kFailed: why
+    std::vector<std::string> NotRead;           // the histories not read whole
+    bool Written() const { return Kind == kWritten; }
+};
+
+// Writes the rounds into the file through the file system: the old content
+// stays whole unless the new one is written entirely. A file that is one of
+// the game's files or of the histories read, by any of its names, is
+// refused before anything is read, and again once the file is held, so that
+// a name made or changed meanwhile is caught too.
+TCsvResult WriteCsvFile(TTextFiles& files, std::string_view path, const std::vector<std::string>& historyPaths,
+                        const std::vector<TGameFile>& gameFiles, const TPlayerChoice& choice);
 
 } // namespace zk

@@ -507,6 +507,34 @@ TFileSystem::THandle TPosixFileSystem::OpenRead(std::string_view path) {
 }
 
 TFileSystem::THandle TPosixFileSystem::Create(std::string_view path) {
+    errno = 0;
+    const THandle h = CreateHeld(path);
+    if (h == kNoHandle) lastFailure_ = CreateFailure(path, errno);
+    return h;
+}
+
+// The refusals of CreateHeld that no system call reports are looked at
+// again; the others are told by the errno of the call that failed (EAGAIN
+// from the lock when another handle holds the file).
+EFileFailure TPosixFileSystem::CreateFailure(std::string_view path, int error) {
+    const std::string original = SystemPath(path);
+    if (HiddenName(original)) return EFileFailure::kHidden;
+    const TResolved r = Resolve(original);
+    if (r.kind == TResolved::kForeignLink) return EFileFailure::kNoAccess;
+    if (r.kind == TResolved::kBroken) return EFileFailure::kNotFound;
+    if (r.followed && HiddenName(r.path)) return EFileFailure::kHidden;
+    struct stat st;
+    if (LstatPath(r.path, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return EFileFailure::kIsFolder;
+        if (!S_ISREG(st.st_mode)) return EFileFailure::kNotAFile;
+        if (NoWriteBit(st)) return EFileFailure::kReadOnly;
+    } else if (errno == ENOENT && r.followed) {
+        return EFileFailure::kNotFound;
+    }
+    return FailureOfErrno(error);
+}
+
+TFileSystem::THandle TPosixFileSystem::CreateHeld(std::string_view path) {
     const std::string original = SystemPath(path);
     // A hidden file cannot be replaced, and neither can one behind a link
     // with a hidden name.
@@ -548,6 +576,58 @@ TFileSystem::THandle TPosixFileSystem::Create(std::string_view path) {
 bool TPosixFileSystem::CreateNew(std::string_view path) {
     TFile fd(OpenPath(SystemPath(path), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666));
     return fd.Valid() && fd.Close();
+}
+
+// errno is cleared first, so that a failure that no system call reported
+// (a handle already failed or gone) is told apart.
+bool TPosixFileSystem::Write(THandle h, const char* data, size_t size) {
+    errno = 0;
+    if (TFileProtocol::Write(h, data, size)) return true;
+    lastFailure_ = FailureOfErrno(errno);
+    return false;
+}
+
+bool TPosixFileSystem::Commit(THandle h) {
+    errno = 0;
+    if (TFileProtocol::Commit(h)) return true;
+    lastFailure_ = FailureOfErrno(errno);
+    return false;
+}
+
+bool TPosixFileSystem::Identify(std::string_view path, TFileIdentity& id) {
+    struct stat st;
+    if (path.empty() || StatPath(SystemPath(path), &st) != 0) return false;
+    id.Volume = static_cast<uint64_t>(st.st_dev);
+    id.File = static_cast<uint64_t>(st.st_ino);
+    return true;
+}
+
+EFileFailure FailureOfErrno(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return EFileFailure::kNoSpace;
+    case EACCES:
+    case EPERM:
+        return EFileFailure::kNoAccess;
+    case EISDIR:
+        return EFileFailure::kIsFolder;
+    case ENOENT:
+    case ENOTDIR:
+        return EFileFailure::kNotFound;
+    case EWOULDBLOCK:
+    case EBUSY:
+    case ETXTBSY:
+        return EFileFailure::kBusy;
+    case EROFS:
+        return EFileFailure::kReadOnly;
+    case ENXIO:
+    case ENODEV:
+        return EFileFailure::kNotAFile;
+    default:
+        return EFileFailure::kOther;
+    }
 }
 
 void TPosixFileSystem::Sleep(int ms) {

@@ -121,14 +121,29 @@ public:
     THandle Create(std::string_view path) override;
     bool CreateNew(std::string_view path) override;
     void Sleep(int ms) override;
+    // The protocol's, with the reason of a failure kept.
+    bool Write(THandle h, const char* data, size_t size) override;
+    bool Commit(THandle h) override;
+    // Device and inode, links followed (stat).
+    bool Identify(std::string_view path, TFileIdentity& id) override;
+    EFileFailure LastFailure() const override { return lastFailure_; }
 
     static std::vector<std::string> DefaultJournalDirs();
 
 private:
     static std::string StartedAs();
+    // Create, without the reason of a failure.
+    THandle CreateHeld(std::string_view path);
+    // Why Create refused the path, its last system call having failed with
+    // that errno.
+    static EFileFailure CreateFailure(std::string_view path, int error);
 
     std::string startedAs_; // the executable's path, where the kernel cannot give it
+    EFileFailure lastFailure_ = EFileFailure::kNone;
 };
+
+// What a failure of a system call with that errno means to the player.
+EFileFailure FailureOfErrno(int error);
 
 // The attribute word of a path in the system's own bytes.
 uint32_t PosixAttributes(const char* systemPath);

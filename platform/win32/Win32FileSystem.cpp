@@ -563,6 +563,28 @@ TFileSystem::THandle TWin32FileSystem::OpenRead(std::string_view path) {
 }
 
 TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
+    SetLastError(ERROR_SUCCESS);
+    const THandle h = CreateHeld(path);
+    if (h == kNoHandle) lastFailure_ = CreateFailure(path, GetLastError());
+    return h;
+}
+
+// The refusals of CreateHeld by the entry's attributes are looked at again;
+// the others are told by the error of the call that failed.
+EFileFailure TWin32FileSystem::CreateFailure(std::string_view path, DWORD error) {
+    std::wstring target;
+    if (!ToSystem(path, target)) return EFileFailure::kNotFound;
+    const DWORD attrs = GetFileAttributesW(target.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES) {
+        if (attrs & FILE_ATTRIBUTE_DIRECTORY) return EFileFailure::kIsFolder;
+        if (attrs & FILE_ATTRIBUTE_DEVICE) return EFileFailure::kNotAFile;
+        if (attrs & FILE_ATTRIBUTE_READONLY) return EFileFailure::kReadOnly;
+        if (attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) return EFileFailure::kHidden;
+    }
+    return FailureOfError(error);
+}
+
+TFileSystem::THandle TWin32FileSystem::CreateHeld(std::string_view path) {
     std::wstring target;
     if (!ToSystem(path, target)) return kNoHandle;
     // Shared with nobody: no other handle, of this program or another, opens
@@ -623,6 +645,60 @@ bool TWin32FileSystem::CreateNew(std::string_view path) {
     const HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     return CloseHandle(h);
+}
+
+// The error is cleared first, so that a failure that no call reported (a
+// handle already failed or gone) is told apart.
+bool TWin32FileSystem::Write(THandle h, const char* data, size_t size) {
+    SetLastError(ERROR_SUCCESS);
+    if (TFileProtocol::Write(h, data, size)) return true;
+    lastFailure_ = FailureOfError(GetLastError());
+    return false;
+}
+
+bool TWin32FileSystem::Commit(THandle h) {
+    SetLastError(ERROR_SUCCESS);
+    if (TFileProtocol::Commit(h)) return true;
+    lastFailure_ = FailureOfError(GetLastError());
+    return false;
+}
+
+bool TWin32FileSystem::Identify(std::string_view path, TFileIdentity& id) {
+    std::wstring wide;
+    if (!ToSystem(path, wide)) return false;
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    TWin32Files::TFile file(
+        CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    TFileId found;
+    if (!file.Valid() || !TWin32Files::Identity(file, found)) return false;
+    id.Volume = found.volume;
+    id.File = found.index;
+    return true;
+}
+
+EFileFailure FailureOfError(DWORD error) {
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
+        return EFileFailure::kNoSpace;
+    case ERROR_ACCESS_DENIED:
+        return EFileFailure::kNoAccess;
+    case ERROR_DIRECTORY:
+        return EFileFailure::kIsFolder;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+        return EFileFailure::kNotFound;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return EFileFailure::kBusy;
+    case ERROR_WRITE_PROTECT:
+        return EFileFailure::kReadOnly;
+    default:
+        return EFileFailure::kOther;
+    }
 }
 
 void TWin32FileSystem::Sleep(int ms) { ::Sleep(static_cast<DWORD>(std::max(ms, 0))); }

@@ -156,11 +156,25 @@ public:
     THandle Create(std::string_view path) override;
     bool CreateNew(std::string_view path) override;
     void Sleep(int ms) override;
+    // The protocol's, with the reason of a failure kept.
+    bool Write(THandle h, const char* data, size_t size) override;
+    bool Commit(THandle h) override;
+    // The volume's serial number and the file's index, the file opened for
+    // no access at all (which no sharing refuses) with its links followed.
+    bool Identify(std::string_view path, TFileIdentity& id) override;
+    EFileFailure LastFailure() const override { return lastFailure_; }
 
     static std::vector<std::wstring> DefaultJournalDirs();
 
 private:
     std::wstring FollowOwn(HANDLE link, const std::wstring& path);
+    // Create, without the reason of a failure.
+    THandle CreateHeld(std::string_view path);
+    // Why Create refused the path, its last call having failed with that
+    // error.
+    static EFileFailure CreateFailure(std::string_view path, DWORD error);
+
+    EFileFailure lastFailure_ = EFileFailure::kNone;
 
     TWin32FileFacts ownFacts_;
     // The folder searched when the system would not take it as the current
@@ -168,5 +182,8 @@ private:
     std::wstring current_;
     TWin32FileFacts& facts_;
 };
+
+// What a failure of a call with that error means to the player.
+EFileFailure FailureOfError(DWORD error);
 
 } // namespace zk

@@ -37,7 +37,9 @@ TEST(CommandLine, StartsTheGameOnlyWithoutArguments) {
         {{"--fullscreen"}, false, true, 2, "zorkubik: неизвестный параметр «--fullscreen»\n"},
         {{"-x"}, false, true, 2, "zorkubik: неизвестный параметр «-x»\n"},
         {{"-hv"}, false, true, 2, "zorkubik: неизвестный параметр «-hv»\n"},
-        {{"--"}, false, true, 2, "zorkubik: неизвестный параметр «--»\n"},
+        {{"--"}, true, false, 0, ""},
+        {{"--", "--help"}, false, true, 2, "zorkubik: лишний аргумент «--help»"},
+        {{"--", "--"}, false, true, 2, "zorkubik: лишний аргумент «--»"},
         {{"-"}, false, true, 2, "zorkubik: неизвестный параметр «-»\n"},
         {{"--help=yes"}, false, true, 2, "zorkubik: параметр «--help» не принимает значения\n"},
         {{"История.txt"}, false, true, 2, "zorkubik: лишний аргумент «История.txt»"},
@@ -51,6 +53,8 @@ TEST(CommandLine, StartsTheGameOnlyWithoutArguments) {
         {{"--csv", "итог.csv"}, true, false, 0, ""},
         {{"--csv"}, false, true, 2, "zorkubik: параметру «--csv» нужно значение\n"},
         {{"--stats", "Маша", "Петя"}, false, true, 2, "zorkubik: лишний аргумент «Петя»"},
+        {{"--stats", "--", "-Вася"}, true, false, 0, ""},
+        {{"--csv", "--", "-итог.csv"}, true, false, 0, ""},
     };
     for (const auto& r : rows) {
         std::vector<std::string> args;
@@ -74,6 +78,8 @@ TEST(CommandLine, HelpAndVersionTexts) {
     const std::string help = Utf8FromCp1251(HelpText("zorkubik"));
     EXPECT_NE(help.find("\n  -h, --help            показать эту справку и выйти\n"), std::string::npos) << help;
     EXPECT_NE(help.find("\n  -v, --version         показать версию программы и выйти\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("\n  --                    конец параметров: дальше только значения\n"), std::string::npos)
+        << help;
     EXPECT_EQ(help.find('\r'), std::string::npos);
 
     const std::string version = Utf8FromCp1251(VersionText());
@@ -105,6 +111,19 @@ TEST(CommandLine, OptionsWithValues) {
         {{"--file"}, "параметру «--file» нужно значение", "-", "-"},
         {{"-f"}, "параметру «-f» нужно значение", "-", "-"},
         {{"--name", "Петя", "Вася"}, "лишний аргумент «Вася»", "-", "-"},
+        // "--" ends the options: what follows is the value of the option
+        // just before it, or a stray argument.
+        {{"--name", "--", "-Вася"}, "", "-Вася", "-"},
+        {{"--name", "--"}, "", "", "-"},
+        {{"--name", "--", "--file", "a.csv"}, "лишний аргумент «a.csv»", "-", "-"},
+        {{"--file", "--", "-a.csv"}, "", "-", "-a.csv"},
+        {{"-f", "--", "--"}, "", "-", "--"},
+        {{"--file", "--"}, "параметру «--file» нужно значение", "-", "-"},
+        {{"-f", "--"}, "параметру «-f» нужно значение", "-", "-"},
+        {{"--file=a.csv", "--", "b.csv"}, "лишний аргумент «b.csv»", "-", "-"},
+        {{"--name", "Петя", "--", "-Вася"}, "лишний аргумент «-Вася»", "-", "-"},
+        {{"--", "--name"}, "лишний аргумент «--name»", "-", "-"},
+        {{"--", "Петя"}, "лишний аргумент «Петя»", "-", "-"},
     };
     for (const auto& r : rows) {
         std::vector<std::string> args;
@@ -117,7 +136,7 @@ TEST(CommandLine, OptionsWithValues) {
         if (line.Has("name")) {
             EXPECT_EQ(Utf8FromCp1251(line.Value("name")), r.name);
         }
-        if (std::string(r.file) != "-" || r.args[0] == "--file") {
+        if (std::string(r.file) != "-" || r.args[0] == "--file" || r.args[0] == "-f") {
             EXPECT_EQ(Utf8FromCp1251(line.Value("file")), r.file);
         }
     }

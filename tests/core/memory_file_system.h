@@ -46,7 +46,10 @@ public:
         std::string* file = Find(path);
         if (!file) {
             auto dir = dirs.find(ExtractDir(path));
-            if (dir == dirs.end()) return kNoHandle;
+            if (dir == dirs.end()) {
+                lastFailure_ = EFileFailure::kNotFound;
+                return kNoHandle;
+            }
             file = &dir->second[ExtractFileNameExt(path, true)];
         }
         return Add({file, *file, 0, {}});
@@ -103,6 +106,15 @@ public:
         return true;
     }
 
+    EFileFailure LastFailure() const override { return lastFailure_; }
+    // The file's place in memory, as Stamp gives it.
+    bool Identify(std::string_view path, TFileIdentity& id) override {
+        const std::string* file = Find(path);
+        if (!file) return false;
+        id = {0, reinterpret_cast<uintptr_t>(file)};
+        return true;
+    }
+
     // The bytes of a file, or "<none>".
     std::string Bytes(std::string_view path) {
         const std::string* file = Find(path);
@@ -132,6 +144,7 @@ private:
     }
 
     std::string current_;
+    EFileFailure lastFailure_ = EFileFailure::kNone;
     std::map<THandle, TOpen> open_;
     THandle next_ = 1;
 };

@@ -70,3 +70,26 @@ done
 written=$(find "${watched[@]}" -newer "$work/start" 2>/dev/null | grep -v -x -F -e "$work/game" -e "$work/home" || true)
 [ -z "$written" ] || fail "the command line wrote files: $written"
 echo "command line: help, version and faults without a display, nothing written"
+
+# --csv onto the game's own files, by their names, a link and a hard link to
+# the history, from the folder they are in: each refused with 1 and a
+# message, before anything is written, every file byte for byte as it was.
+game="$work/game"
+printf 'Маша :> 01.03.2024 10:00:00\r\n   Победа!\r\n' | iconv -f UTF-8 -t CP1251 >"$game/История.txt"
+printf '[Зоркубик]\r\n\r\n[Параметры]\r\ndlinax=50\r\n' | iconv -f UTF-8 -t CP1251 >"$game/Программа.ini"
+ln -s История.txt "$game/ссылка.csv"
+ln "$game/История.txt" "$game/жёсткая.csv"
+state() { (cd "$game" && ls -lA --time-style=+ | sed 1d && sha256sum История.txt Программа.ini); }
+before=$(state)
+for row in "История.txt:истории" "Программа.ini:настроек" "ссылка.csv:истории" "жёсткая.csv:истории"; do
+    target=${row%%:*}
+    (cd "$game" && run 1 "$work/out" "$work/err" --csv "$target")
+    [ ! -s "$work/out" ] || fail "--csv $target wrote to the standard output: $(cat "$work/out")"
+    grep -q "^zorkubik: «.*$target» — это файл ${row#*:} игры; CSV в него не записывается" "$work/err" ||
+        fail "--csv $target: $(cat "$work/err")"
+    [ "$(state)" = "$before" ] || fail "--csv $target changed the game's files: $(state)"
+done
+# "--" ends the options: a name that begins with "-" is a name.
+run 1 "$work/out" "$work/err" --stats -- -Вася
+grep -qx 'zorkubik: в истории нет игрока «-Вася»' "$work/err" || fail "--stats -- -Вася: $(cat "$work/err")"
+echo "command line: --csv refuses the history and the settings by name, link and hard link"

@@ -334,6 +334,8 @@ public:
     void Close(THandle h) override { base.Close(h); }
     void Sleep(int ms) override { base.Sleep(ms); }
     bool Stamp(THandle h, TFileStamp& stamp) override { return base.Stamp(h, stamp); }
+    bool Identify(std::string_view path, TFileIdentity& id) override { return base.Identify(path, id); }
+    EFileFailure LastFailure() const override { return base.LastFailure(); }
 
     TPlatformFileSystem base;
 };

@@ -424,7 +424,7 @@ TEST_F(HistoryFiles, CommandLinePrintsTheTotalsAndTableAndWritesTheCsv) {
     EXPECT_EQ(err.str(), "zorkubik: в истории нет игрока «Оля»\n");
 
     std::ostringstream csvOut, csvErr;
-    EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, "/Игры/Зоркубик/итог.csv", csvOut, csvErr), 0);
+    EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, {}, "/Игры/Зоркубик/итог.csv", csvOut, csvErr), 0);
     const std::string csv = fs.Bytes(Path("итог.csv"));
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
@@ -435,13 +435,13 @@ TEST_F(HistoryFiles, AHistoryThatCannotBeReadIsAnErrorOnTheCommandLine) {
     EXPECT_EQ(RunStatsCommand(files, {Path("История.txt")}, std::nullopt, out, err), 1);
     EXPECT_EQ(err.str(), "Не удалось прочитать историю: /Игры/Зоркубик/История.txt\n");
     std::ostringstream csvErr;
-    EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, "/Игры/Зоркубик/итог.csv", out, csvErr), 1);
+    EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, {}, "/Игры/Зоркубик/итог.csv", out, csvErr), 1);
     EXPECT_EQ(fs.Bytes(Path("итог.csv")), "<none>");
     // A file name the history's code page cannot hold is refused, not
     // written under another name.
     Put("История.txt", Join({kWon}));
     std::ostringstream badErr;
-    EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, "/Игры/Зоркубик/\xe2\x98\x83.csv", out, badErr), 1);
+    EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, {}, "/Игры/Зоркубик/\xe2\x98\x83.csv", out, badErr), 1);
     EXPECT_EQ(fs.dirs[dir].count("?.csv"), 0u);
 }
 
@@ -451,7 +451,7 @@ TEST_F(HistoryFiles, StatisticsOptionsOfTheCommandLine) {
         for (std::string& a : args) a = W(a);
         const TStartCommand command = StartCommand(args, "zorkubik");
         EXPECT_TRUE(command.play);
-        return RunStatsOptions(command.line, files, HistoriesToRead(files, ""),
+        return RunStatsOptions(command.line, files, HistoriesToRead(files, ""), GameFiles(files, "", ""),
                                [](const std::string& name) { return W("/Игры/Зоркубик/") + name; });
     };
     EXPECT_FALSE(run({}));

@@ -60,7 +60,7 @@ TEST_F(StatisticsOutOfMemory, IsAMessageOnTheCommandLineAndInTheWindow) {
     };
     const auto window = [&](std::string& said) {
         FixedClock clock;
-        TStatsWindowModel model(files, {history}, W("Игрок 7"), clock);
+        TStatsWindowModel model(files, {history}, {}, W("Игрок 7"), clock);
         model.Start();
         while (model.Step()) {
         }
@@ -97,7 +97,7 @@ TEST_F(StatisticsOutOfMemory, TheOptionsPrintNothingButTheMessage) {
     const auto options = [&](std::string& said) {
         const TStartCommand start = StartCommand({"--stats"}, "zorkubik");
         const std::optional<TStatsRun> run =
-            RunStatsOptions(start.line, files, {history}, [](const std::string& name) { return name; });
+            RunStatsOptions(start.line, files, {history}, {}, [](const std::string& name) { return name; });
         said = Utf8FromCp1251(run->Out.substr(0, 40)) + "|" + Utf8FromCp1251(run->Err);
         return run->ExitCode;
     };

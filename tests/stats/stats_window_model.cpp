@@ -109,7 +109,7 @@ protected:
 };
 
 TEST_F(StatsWindow, TheCurrentPlayerFirstThenAllThenTheOthersByName) {
-    TStatsWindowModel model(files, {history}, W("Маша"), clock);
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
     model.Start();
     while (model.Step()) {
     }
@@ -141,7 +141,7 @@ TEST_F(StatsWindow, TheCurrentPlayerFirstThenAllThenTheOthersByName) {
 }
 
 TEST_F(StatsWindow, AnUnknownCurrentPlayerShowsNoRoundsAndAMissingHistorySaysSo) {
-    TStatsWindowModel model(files, {history, dir + "/" + W("Нет.txt")}, W("Новичок"), clock);
+    TStatsWindowModel model(files, {history, dir + "/" + W("Нет.txt")}, {}, W("Новичок"), clock);
     model.Start();
     while (model.Step()) {
     }
@@ -155,7 +155,7 @@ TEST_F(StatsWindow, ALongReadingShowsItsProgressAfterAMomentAndCanBeCancelled) {
     std::string big;
     while (big.size() < 5 * THistoryPass::kPiece * TStatsWindowModel::kPiecesPerStep) big += W("   Победа!\r\n");
     fs.dirs[dir][W("История.txt")] = big;
-    TStatsWindowModel model(files, {history}, W("Маша"), clock);
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
     model.Start();
     ASSERT_TRUE(model.Step());
     EXPECT_TRUE(model.Layout(TStatsWindowModel::kInitialSize).Reading);
@@ -174,7 +174,7 @@ TEST_F(StatsWindow, ALongReadingShowsItsProgressAfterAMomentAndCanBeCancelled) {
 }
 
 TEST_F(StatsWindow, SavingWritesTheChosenPlayersRounds) {
-    TStatsWindowModel model(files, {history}, W("Маша"), clock);
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
     model.Start();
     while (model.Step()) {
     }
@@ -184,7 +184,42 @@ TEST_F(StatsWindow, SavingWritesTheChosenPlayersRounds) {
                                     "Маша;02.03.2024;10:00:00;;;;;;Поражение\r\n"
                                     "Маша;02.03.2024;10:00:00;;;;;;Победа\r\n");
     EXPECT_FALSE(model.SaveCsv("/nowhere/m.csv"));
-    EXPECT_EQ(Utf8FromCp1251(model.ErrorText()), "Не удалось записать файл: /nowhere/m.csv");
+    EXPECT_EQ(Utf8FromCp1251(model.ErrorText()), "Не удалось записать файл: /nowhere/m.csv (путь не найден)");
+}
+
+TEST_F(StatsWindow, SavingOverTheGamesOwnFilesIsRefusedWithItsOwnMessage) {
+    const std::string settings = dir + "/" + W("Программа.ini");
+    fs.dirs[dir][W("Программа.ini")] = "[x]\r\n";
+    fs.dirs["/old"][W("Программа.ini")] = "[old]\r\n";
+    const std::string before = fs.Bytes(history);
+    TStatsWindowModel model(files, {history}, GameFiles(files, "/old/" + W("Программа.ini"), ""), W("Маша"), clock);
+    model.Start();
+    while (model.Step()) {
+    }
+    const struct {
+        std::string path;
+        const char* text; // UTF-8
+    } rows[] = {
+        {history, "Файл «/g/История.txt» — это файл истории игры; статистика в него не сохраняется."},
+        // Another spelling of the name is the same file here.
+        {dir + "/" + W("ИСТОРИЯ.TXT"), "Файл «/g/ИСТОРИЯ.TXT» — это файл истории игры; статистика в него не сохраняется."},
+        {settings, "Файл «/g/Программа.ini» — это файл настроек игры; статистика в него не сохраняется."},
+        {"/old/" + W("Программа.ini"),
+         "Файл «/old/Программа.ini» — это файл настроек игры; статистика в него не сохраняется."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(Utf8FromCp1251(r.path));
+        EXPECT_FALSE(model.SaveCsv(r.path));
+        EXPECT_EQ(Utf8FromCp1251(model.ErrorText()), r.text);
+    }
+    EXPECT_EQ(fs.Bytes(history), before);
+    EXPECT_EQ(fs.Bytes(settings), "[x]\r\n");
+    EXPECT_EQ(fs.Bytes("/old/" + W("Программа.ini")), "[old]\r\n");
+    // A settings file that is not there yet is not made by a save either.
+    fs.dirs[dir].erase(W("Программа.ini"));
+    EXPECT_FALSE(model.SaveCsv(settings));
+    EXPECT_EQ(Utf8FromCp1251(model.ErrorText()),
+              "Файл «/g/Программа.ini» — это файл настроек игры; статистика в него не сохраняется.");
 }
 
 } // namespace

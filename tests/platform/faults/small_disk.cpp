@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "common/Cp1251.h"
+#include "common/GameFiles.h"
 #include "common/TextFiles.h"
+#include "stats/StatsCommand.h"
 #include "tests/platform/file_test_support.h"
 
 using namespace zk;
@@ -61,4 +64,25 @@ TEST(SmallDisk, ALineGoesInWhereNoCopyOfTheFileWouldFit) {
     std::filesystem::remove(dir.Sys("filler"));
     files.AppendLine(path, "last");
     EXPECT_EQ(ReadBytes(dir.Sys("h.txt")), "kept\r\nmore\r\n" + std::string(6000, 'w') + "\r\nlast\r\n");
+}
+
+// A CSV that does not fit: the old one stays whole, no temporary file is
+// left, and the message says why.
+TEST(SmallDisk, ACsvThatDoesNotFitKeepsTheOldOneAndSaysWhy) {
+    const char* base = std::getenv("ZK_SMALL_DIR");
+    if (!base || std::string(base) == "/tmp") GTEST_SKIP() << "needs a small file system of its own";
+    TTempDir small(base);
+    TTempDir elsewhere;
+    std::string history = W("Маша :> 01.03.2024 10:00:00\r\n");
+    for (int i = 0; i < 1000; ++i) history += W("   Победа!\r\n");
+    WriteBytes(elsewhere.Sys("История.txt"), history);
+    WriteBytes(small.Sys("итог.csv"), "old\r\n");
+    TPlatformFiles files(elsewhere.Path());
+    const std::string target = Utf8FromCp1251(small.Path("итог.csv"));
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCsvCommand(files, {files.HistoryPath()}, GameFiles(files, "", ""), target, out, err), 1);
+    EXPECT_EQ(err.str(), "zorkubik: не удалось записать файл " + target + ": нет места на диске\n");
+    EXPECT_EQ(ReadBytes(small.Sys("итог.csv")), "old\r\n");
+    EXPECT_TRUE(TemporaryFilesIn(small.Sys()).empty());
+    EXPECT_EQ(ReadBytes(elsewhere.Sys("История.txt")), history);
 }
