@@ -11,6 +11,7 @@
 # Windows one under Wine (LAUNCHER: tests/e2e/wine.sh PREFIX) a link that it
 # refuses, which is then replaced by the file it led to.
 set -euo pipefail
+. "$(dirname "$0")/common.sh"
 
 exe=$(realpath "$1")
 launcher=("${@:2}")
@@ -24,18 +25,6 @@ log="$work/program.log"
 xvfb_pid=""
 prog_pid=""
 hold_pid=""
-
-stop() {
-    local pid=$1 i
-    [ -n "$pid" ] || return 0
-    kill "$pid" 2>/dev/null || return 0
-    for i in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
 
 cleanup() {
     local rc=$?
@@ -55,28 +44,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-now_ms() { date +%s%3N; }
-
-wait_for() {
-    local limit=$1 what=$2
-    shift 2
-    local end=$(($(now_ms) + limit * 1000))
-    until "$@"; do
-        [ "$(now_ms)" -lt "$end" ] || fail "timed out waiting for $what"
-        sleep 0.05
-    done
-}
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for 30 "Xvfb" test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
-wait_for 30 "the X display" xdpyinfo >/dev/null 2>&1
+start_xvfb "$work"
 
 window_named() {
     local id

@@ -20,6 +20,7 @@
 # LAUNCHER: the command that runs the executable, for one built for another
 # system (tests/e2e/wine.sh for the Windows one); none for a native one.
 set -euo pipefail
+. "$(dirname "$0")/common.sh"
 
 exe=$(realpath "$1")
 mode=${2:-play}
@@ -46,19 +47,6 @@ wm_pid=""
 wm_window=""
 spy_pid_file="$work/spy.pid"
 
-# stop PID: asks the process to end, gives it 5 s, then kills it.
-stop() {
-    local pid=$1 i
-    [ -n "$pid" ] || return 0
-    kill "$pid" 2>/dev/null || return 0
-    for i in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
 # Whatever happened, neither the program nor the X server outlives the test;
 # after a failure the screen is taken first, while the server still runs.
 cleanup() {
@@ -81,32 +69,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-now_ms() { date +%s%3N; }
-
-# wait_for SECONDS DESCRIPTION COMMAND...: polls the command every 50 ms.
-wait_for() {
-    local limit=$1 what=$2
-    shift 2
-    local end=$(($(now_ms) + limit * 1000))
-    until "$@"; do
-        [ "$(now_ms)" -lt "$end" ] || fail "timed out waiting for $what"
-        sleep 0.05
-    done
-}
-
 u2w() { iconv -f UTF-8 -t CP1251; }
 
-# --- the X server, on a display number of its own --------------------------
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for 30 "Xvfb" test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
-wait_for 30 "the X display" xdpyinfo >/dev/null 2>&1
+start_xvfb "$work"
 
 if [ "$mode" = window-manager ]; then
     openbox --sm-disable >/dev/null 2>&1 &
