@@ -96,7 +96,7 @@ as_player() {
         env -i PATH=/usr/bin:/bin HOME="$home" TMPDIR="$work" LANG=C.UTF-8 "$@"
 }
 chown 65534:65534 "$work"
-cp "$here/tests/e2e/whole_program.sh" "$work/"
+cp "$here/tests/e2e/whole_program.sh" "$here/tests/e2e/common.sh" "$work/"
 as_player bash "$work/whole_program.sh" /usr/games/zorkubik installed || fail "the installed program"
 data="$home/.local/share/zorkubik"
 [ "$(stat -c %U "$data/История.txt")" = nobody ] || fail "the history is not the player's"
