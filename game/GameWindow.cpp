@@ -52,6 +52,7 @@ TGameWindowModel::TGameWindowModel(TGameScreen& screen, TTextFiles& files, TSett
       localClock_(localClock), random_(random), session_(*this, screen.Field(), settings) {}
 
 void TGameWindowModel::FormCreate() {
+    ApplyTimer(); // the timer runs from the window's creation
     screen_.ShowCaption(ApplicationTitle());
     historyPath_ = files_.HistoryPath();
     files_.CreateFileIfMissing(historyPath_);
@@ -61,7 +62,27 @@ void TGameWindowModel::FormCreate() {
     LayOut();
 }
 
-void TGameWindowModel::Tick() { session_.Tick(); }
+void TGameWindowModel::Tick() {
+    if (!ticksStarted_ || ticksResting_) {
+        ApplyTimer(); // a tick of a timer that was left running
+        return;
+    }
+    struct TInTick {
+        bool& flag;
+        ~TInTick() { flag = false; }
+    } inTick{inTick_};
+    inTick_ = true;
+    session_.Tick();
+    inTick_ = false;
+    ApplyTimer();
+}
+
+void TGameWindowModel::ApplyTimer() {
+    const bool on = ticksStarted_ && !ticksResting_;
+    if (on == timerOn_) return;
+    timerOn_ = on;
+    screen_.RunTimer(on);
+}
 
 void TGameWindowModel::PointerMoved(int32_t x, int32_t y) { session_.PointerMoved(x, y); }
 
@@ -115,9 +136,18 @@ void TGameWindowModel::LayOut() {
 }
 
 bool TGameWindowModel::IsShown() { return screen_.IsShown(); }
-void TGameWindowModel::StopTicks() { screen_.StopTicks(); }
-void TGameWindowModel::StartTicks() { screen_.StartTicks(); }
-void TGameWindowModel::RestTicks(bool resting) { screen_.RestTicks(resting); }
+void TGameWindowModel::StopTicks() {
+    ticksStarted_ = false;
+    if (!inTick_) ApplyTimer();
+}
+void TGameWindowModel::StartTicks() {
+    ticksStarted_ = true;
+    ApplyTimer();
+}
+void TGameWindowModel::RestTicks(bool resting) {
+    ticksResting_ = resting;
+    ApplyTimer();
+}
 std::string TGameWindowModel::AskName() { return AskPlayerName(screen_); }
 void TGameWindowModel::AppendHistory(const std::string& line) { files_.AppendLine(historyPath_, line); }
 std::string TGameWindowModel::TimeStamp() { return NowStamp(localClock_); }

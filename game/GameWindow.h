@@ -68,12 +68,9 @@ public:
     // The field control's drawing surface.
     virtual TFieldView& Field() = 0;
     virtual bool IsShown() = 0;
-    // The 100 ms timer.
-    virtual void StopTicks() = 0;
-    virtual void StartTicks() = 0;
-    // While resting the timer does not run, started or not; at the end of
-    // the rest it runs again if started (TSessionHost::RestTicks).
-    virtual void RestTicks(bool resting) = 0;
+    // The window's one timer, of TDesign::TickMs: on or off, as the model's
+    // tick rule asks; each tick goes to TGameWindowModel::Tick.
+    virtual void RunTimer(bool on) = 0;
     virtual void ShowCaption(const std::string& text) = 0;
     // The status line and the key-help line; a CR starts a new line. The
     // model hands each text once, when it changes.
@@ -120,8 +117,16 @@ public:
     // error in the settings file ends it where it arises (the window keeps
     // the design layout).
     void FormCreate();
-    // The 100 ms timer.
+    // The 100 ms timer. The tick rule: the timer runs while the ticks are
+    // started and not resting. A rest stops it at once, so that nothing
+    // wakes the program. Stopped within a tick (every idle tick stops and
+    // starts the ticks around the name prompt) it is left running, so that
+    // an idle tick costs no call to the window system, and goes when a tick
+    // comes while the ticks are stopped (the prompt is open: no tick reaches
+    // the session then) or when the tick ends stopped.
     void Tick();
+    // Whether the model has the screen's timer running.
+    bool TimerRunning() const { return timerOn_; }
     // Pointer events over the field, in field pixels.
     void PointerMoved(int32_t x, int32_t y);
     void PointerPressed(int32_t x, int32_t y);
@@ -168,6 +173,12 @@ private:
     // The texts the two lines show, once set.
     std::optional<std::string> status_;
     std::optional<std::string> keys_;
+    // The tick rule's state (Tick).
+    void ApplyTimer();
+    bool ticksStarted_ = true; // since the last StartTicks, or from the start
+    bool ticksResting_ = false;
+    bool inTick_ = false;
+    bool timerOn_ = false; // as last asked of the screen
 };
 
 } // namespace zk

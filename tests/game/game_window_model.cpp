@@ -33,19 +33,21 @@ public:
 
     TPixelField field;
     std::vector<std::string> calls;
-    std::vector<bool> rests; // each change of the ticks' rest, in order
+    // Each change of the window's timer, in order: true when it stopped (a
+    // rest, or the ticks stopped), false when it started.
+    std::vector<bool> rests;
     bool shown = true;
     TClientBounds bounds;
     std::string name; // what the player types into the name prompt
     std::vector<TInputRequest> prompts;
     // What the player does in the parameters dialog.
     std::function<void()> inDialog;
+    // What happens while the name prompt is open.
+    std::function<void()> promptHook;
 
     TFieldView& Field() override { return field; }
     bool IsShown() override { return shown; }
-    void StopTicks() override { calls.push_back("StopTicks"); }
-    void StartTicks() override { calls.push_back("StartTicks"); }
-    void RestTicks(bool resting) override { rests.push_back(resting); }
+    void RunTimer(bool on) override { rests.push_back(!on); }
     void ShowCaption(const std::string& text) override { calls.push_back("Caption " + Utf8(text)); }
     void ShowStatus(const std::string& text) override { calls.push_back("Status " + Utf8(text)); }
     void ShowKeys(const std::string& text) override { calls.push_back("Keys " + Utf8(text)); }
@@ -81,6 +83,7 @@ public:
     void InputFields(const TInputRequest& request, TLineList& result) override {
         calls.push_back("Prompt");
         prompts.push_back(request);
+        if (promptHook) promptHook();
         FillInputResult(result, true, {name});
     }
     // The calls since the last look, which are then forgotten.
@@ -130,6 +133,7 @@ protected:
     TGameWindowModel& Arrived(const char* utf8Name = "Вася") {
         TGameWindowModel& m = Make();
         m.FormCreate();
+        screen->rests.clear();
         screen->name = W(utf8Name);
         m.Tick();
         screen->Take();
@@ -181,9 +185,7 @@ TEST_F(GameWindowModel, TheFirstTickAsksTheNameAndStampsTheArrivalFromTheLocalCl
         screen->name = W(row.typed);
         m.Tick();
         EXPECT_EQ(screen->Take(), (std::vector<std::string>{
-                                      "StopTicks",
                                       "Prompt",
-                                      "StartTicks",
                                       std::string("Status ") + row.name + "!\rВыберите действие!",
                                       "Keys F2 - новая игра\rF5 - параметры игры",
                                   }));
@@ -199,8 +201,7 @@ TEST_F(GameWindowModel, TheFirstTickAsksTheNameAndStampsTheArrivalFromTheLocalCl
 TEST_F(GameWindowModel, TheLinesAreHandedOnlyWhenTheyChange) {
     TGameWindowModel& m = Arrived();
     for (int i = 0; i < 3; ++i) m.Tick();
-    EXPECT_EQ(screen->Take(), (std::vector<std::string>{"StopTicks", "StartTicks", "StopTicks", "StartTicks",
-                                                        "StopTicks", "StartTicks"}));
+    EXPECT_TRUE(screen->Take().empty());
     draws.cells = {1, 1};
     m.Command(TGameCommand::NewGame);
     for (int i = 0; i < 5; ++i) m.Tick();
@@ -309,7 +310,7 @@ TEST_F(GameWindowModel, TheTicksRestOnAStillScreenUntilACommand) {
     EXPECT_EQ(screen->rests, std::vector<bool>{true}) << "the welcome screen after the name";
     screen->field.TakeDirty();
     m.Tick();
-    EXPECT_EQ(screen->Take(), (std::vector<std::string>{"StopTicks", "StartTicks"}));
+    EXPECT_TRUE(screen->Take().empty());
     EXPECT_TRUE(screen->field.TakeDirty().Empty());
     EXPECT_EQ(screen->rests, std::vector<bool>{true});
     m.PointerMoved(10, 10);
@@ -376,6 +377,45 @@ TEST_F(GameWindowModel, TheTicksRestOnAStillScreenUntilACommand) {
     screen->rests.clear();
     m.Command(TGameCommand::Exit);
     EXPECT_TRUE(screen->rests.empty());
+}
+
+// The tick rule: the timer runs from the window's creation; stopped inside
+// a tick (around the name prompt) it is left running until a tick comes
+// while the ticks are stopped, which reaches nothing and stops it, or until
+// the tick ends; a rest stops it at once, inside a tick or not.
+TEST_F(GameWindowModel, TheTimerRuleInEveryPhase) {
+    TGameWindowModel& m = Make();
+    m.FormCreate();
+    EXPECT_EQ(screen->rests, std::vector<bool>{false}) << "running from the creation";
+    EXPECT_TRUE(m.TimerRunning());
+    screen->rests.clear();
+    screen->name = W("Вася");
+    // A tick of the timer while the name prompt is open.
+    bool stoppedInside = false;
+    int innerTicks = 0;
+    const auto innerTick = [&] {
+        ++innerTicks;
+        m.Tick();
+        stoppedInside = screen->rests == std::vector<bool>{true} && !m.TimerRunning();
+    };
+    screen->promptHook = innerTick;
+    m.Tick();
+    screen->promptHook = nullptr;
+    EXPECT_EQ(innerTicks, 1);
+    EXPECT_TRUE(stoppedInside) << "a tick while the prompt is open stops the timer and reaches nothing";
+    EXPECT_EQ(screen->prompts.size(), 1u) << "the inner tick opened no second prompt";
+    // Back on after the prompt, then off for the welcome screen's rest.
+    EXPECT_EQ(screen->rests, (std::vector<bool>{true, false, true}));
+    screen->rests.clear();
+    m.Tick(); // a tick of the timer left running as the rest began
+    EXPECT_TRUE(screen->rests.empty());
+    EXPECT_FALSE(m.TimerRunning());
+    m.Command(TGameCommand::NewGame);
+    EXPECT_EQ(screen->rests, std::vector<bool>{false}) << "a round ticks";
+    screen->rests.clear();
+    for (int i = 0; i < 3; ++i) m.Tick();
+    EXPECT_TRUE(screen->rests.empty()) << "an idle tick costs the timer no call";
+    EXPECT_TRUE(m.TimerRunning());
 }
 
 TEST_F(GameWindowModel, NoTicksWorkWhileTheWindowIsHidden) {

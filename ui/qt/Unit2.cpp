@@ -95,7 +95,6 @@ TForm2::TForm2(const TGameSettings& settings, QWidget* parent) : QWidget(parent,
     ConnectHandler(Timer1, &QTimer::timeout, this, [this] {
         if (model_ != nullptr) model_->Tick();
     });
-    Timer1->start();
 }
 
 TForm2::~TForm2() = default;
@@ -194,20 +193,11 @@ void TForm2::SetClientSize(int width, int height) {
 
 TFieldView& TForm2::Field() { return Label1->View(); }
 bool TForm2::IsShown() { return isVisible(); }
-void TForm2::StopTicks() {
-    ticksStarted_ = false;
-    Timer1->stop();
-}
-void TForm2::StartTicks() {
-    ticksStarted_ = true;
-    if (!ticksResting_) Timer1->start();
-}
-void TForm2::RestTicks(bool resting) {
-    ticksResting_ = resting;
-    if (resting)
-        Timer1->stop();
-    else if (ticksStarted_)
+void TForm2::RunTimer(bool on) {
+    if (on)
         Timer1->start();
+    else
+        Timer1->stop();
 }
 void TForm2::ShowCaption(const std::string& text) { setWindowTitle(ToQ(text)); }
 void TForm2::ShowStatus(const std::string& text) { SetCaption(Label2, text); }

@@ -54,9 +54,7 @@ public:
     // TGameScreen.
     TFieldView& Field() override;
     bool IsShown() override;
-    void StopTicks() override;
-    void StartTicks() override;
-    void RestTicks(bool resting) override;
+    void RunTimer(bool on) override;
     void ShowCaption(const std::string& text) override;
     void ShowStatus(const std::string& text) override;
     void ShowKeys(const std::string& text) override;
@@ -97,8 +95,6 @@ private:
     QDialog* aboutWindow_ = nullptr;
     bool centred_ = false;
     QEventLoop* modalLoop_ = nullptr;
-    bool ticksStarted_ = true; // since the last StartTicks, or from the start
-    bool ticksResting_ = false;
 };
 
 } // namespace zk

@@ -58,7 +58,6 @@ TForm2::TForm2(const TGameSettings& settings) {
     Label3 = MakeLine(Handle(), TDesign::KeysTop, TDesign::KeysColour);
     Label1->SetFieldBounds(0, 0, TDesign::FieldWidth, TDesign::FieldHeight);
     SetWindowClientSize(Handle(), TDesign::ClientWidth, TDesign::ClientHeight);
-    StartTicks();
 }
 
 TForm2::~TForm2() {
@@ -129,18 +128,6 @@ LRESULT TForm2::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_TIMER:
         if (wParam == kTimer1) {
-            // A tick while the ticks are stopped: the system's timer goes
-            // now, and comes back with StartTicks.
-            if (ticksStopped_) {
-                KillTimer(Handle(), kTimer1);
-                timerRunning_ = false;
-                return 0;
-            }
-            struct TInTick {
-                bool& flag;
-                ~TInTick() { flag = false; }
-            } inTick{inTick_};
-            inTick_ = true;
             Forward([this] { model_->Tick(); });
             return 0;
         }
@@ -184,40 +171,13 @@ void TForm2::PlaceBoxes(const TLayoutBoxes<int32_t>& box) {
 
 TFieldView& TForm2::Field() { return Label1->View(); }
 bool TForm2::IsShown() { return IsWindowVisible(Handle()) != FALSE; }
-// Every idle tick stops and starts the ticks around the name prompt. Within
-// a tick the system's timer is only killed when a tick comes while they are
-// stopped (the prompt is open), so that an idle tick costs no call to the
-// window system for its timer; no tick reaches the model between the two
-// calls. Stopped outside a tick, the timer goes at once.
-void TForm2::StopTicks() {
-    ticksStarted_ = false;
-    if (inTick_) {
-        ticksStopped_ = true;
-        return;
-    }
-    KillTimer(Handle(), kTimer1);
-    timerRunning_ = false;
-}
-void TForm2::StartTicks() {
-    ticksStarted_ = true;
-    ticksStopped_ = false;
-    if (!timerRunning_ && !ticksResting_) {
+void TForm2::RunTimer(bool on) {
+    if (on == timerRunning_) return;
+    if (on)
         SetTimer(Handle(), kTimer1, TDesign::TickMs, nullptr);
-        timerRunning_ = true;
-    }
-}
-// A rest takes the system's timer away at once, so that nothing wakes the
-// program; a tick already queued still reaches the model, which it leaves
-// as it was.
-void TForm2::RestTicks(bool resting) {
-    ticksResting_ = resting;
-    if (resting) {
-        if (timerRunning_) KillTimer(Handle(), kTimer1);
-        timerRunning_ = false;
-    } else if (ticksStarted_ && !timerRunning_) {
-        SetTimer(Handle(), kTimer1, TDesign::TickMs, nullptr);
-        timerRunning_ = true;
-    }
+    else
+        KillTimer(Handle(), kTimer1);
+    timerRunning_ = on;
 }
 void TForm2::ShowCaption(const std::string& text) { SetWindowTextW(Handle(), ToWide(text).c_str()); }
 void TForm2::ShowStatus(const std::string& text) { SetCaption(*Label2, text); }

@@ -50,9 +50,7 @@ public:
     // TGameScreen.
     TFieldView& Field() override;
     bool IsShown() override;
-    void StopTicks() override;
-    void StartTicks() override;
-    void RestTicks(bool resting) override;
+    void RunTimer(bool on) override;
     void ShowCaption(const std::string& text) override;
     void ShowStatus(const std::string& text) override;
     void ShowKeys(const std::string& text) override;
@@ -92,11 +90,7 @@ private:
     bool centred_ = false;
     bool inModal_ = false;
     bool closed_ = false;
-    bool ticksStopped_ = false; // between StopTicks and StartTicks
-    bool ticksStarted_ = true;  // since the last StartTicks, or from the start
-    bool ticksResting_ = false;
     bool timerRunning_ = false; // the system's timer is set
-    bool inTick_ = false;       // a tick is being handled
 };
 
 } // namespace zk

@@ -215,8 +215,9 @@ public:
     }
     TGameWindowModel& Model() override { return parts_->Model(); }
     void ShowGame() override {
-        // The test ticks by hand until the round's first tick starts the timer.
-        game_->StopTicks();
+        // The test ticks by hand: the system's timer stops behind the model's
+        // back, until the model next starts it (a command after a rest).
+        game_->RunTimer(false);
         ShowWindow(game_->Handle(), SW_SHOW);
         SetForegroundWindow(game_->Handle());
         SetFocus(game_->Handle());
