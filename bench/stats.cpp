@@ -108,7 +108,7 @@ std::string History(size_t bytes) {
 // size, each handed to `take`.
 template <class TTake>
 void ReadPieces(const std::string& path, std::vector<char>& buffer, TTake take) {
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     const TFileSystem::THandle h = fs.OpenRead(Cp1251FromUtf8(path));
     for (int64_t n; (n = fs.Read(h, buffer.data(), buffer.size())) > 0;) take(static_cast<size_t>(n));
     fs.Close(h);
@@ -151,7 +151,7 @@ BENCHMARK(ReadAndVisitLines)->Unit(benchmark::kMillisecond);
 
 void Statistics(benchmark::State& state) {
     const std::string path = History(HistoryBytes());
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     TRandom random;
     TTextFiles files(fs, random, Cp1251FromUtf8(Dir().string()));
     int64_t most = 0;
@@ -207,7 +207,7 @@ std::string HostileHistory(size_t bytes) {
 
 void StatisticsHostile(benchmark::State& state) {
     const std::string path = HostileHistory(HistoryBytes());
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     TRandom random;
     TTextFiles files(fs, random, Cp1251FromUtf8(Dir().string()));
     int64_t most = 0;

@@ -153,7 +153,7 @@ private:
 
 // The text-file routines on the platform's file system.
 struct TRoutines {
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     TRandom random;
     TTextFiles files{fs, random, ExeDir(fs)};
 };
@@ -308,7 +308,7 @@ void BM_RewriteSettings(benchmark::State& state) {
     const std::string ini = dir + "/Программа.ini";
     std::string text(static_cast<size_t>(state.range(0)) << 20, '\n');
     text += "dlinax=33\r\ndlinay=22\r\ndelta=11\r\nzazor=2\r\ncount=3\r\n";
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     TRandom random;
     TTextFiles files(fs, random, PathFromSystem(dir));
     TGameSettings settings;
@@ -480,7 +480,7 @@ void BM_SettingsDigits(benchmark::State& state) {
     const std::string ini = dir + "/Программа.ini";
     const auto valueText = [](size_t digits) { return "dlinax=" + std::string(digits, '9') + "\r\n"; };
     const std::string text = valueText(static_cast<size_t>(state.range(0)));
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     TRandom random;
     TTextFiles files(fs, random, PathFromSystem(dir));
     double afterRead = 0;

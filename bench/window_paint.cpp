@@ -42,7 +42,7 @@ constexpr int kSide = 3000;
 // The services a game window is made with, its files in a temporary directory.
 struct TServices {
     QTemporaryDir dir;
-    zk::TPosixFileSystem fileSystem;
+    zk::TSystemFileSystem fileSystem;
     zk::TRandom random;
     zk::TMonotonicClock clock;
     zk::TPosixLocalClock localClock;

@@ -44,8 +44,8 @@ struct TOpenFileOf {
 enum class EReplacement { kBeside, kInPlace, kFailed };
 
 // The protocol of the file system's handles, the same on every system; Sys
-// gives the system calls and the per-system choices (see TPosixFiles and
-// TWin32Files).
+// gives the system calls and the per-system choices (TSystemFiles, defined
+// by each platform).
 //
 // Create holds the target; Write builds the new content in tmp; Commit puts
 // it in place, or Close drops it. Append writes at the target's end.

@@ -17,11 +17,11 @@
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "game/GameParts.h"
-#include "platform/posix/ClockSeed.h"
+#include "platform/ClockSeed.h"
 #include "platform/posix/Console.h"
-#include "platform/posix/ErrorMode.h"
+#include "platform/ErrorMode.h"
 #include "platform/posix/LocalClock.h"
-#include "platform/posix/PosixFolderAccess.h"
+#include "platform/FolderAccess.h"
 #include "platform/posix/PathCodec.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "settings/ParamsDialog.h"
@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
     }
     // The statistics options read the history of the folder the game would
     // use and end, with no window.
-    TPosixFileSystem fileSystem;
+    TSystemFileSystem fileSystem;
     TRandom random;
-    TPosixFolderAccess folders;
+    TSystemFolderAccess folders;
     const auto choosePlace = [&] {
         // The folder of the two files, chosen once: the player's data folder
         // for the installed program, the executable's own for a copy anywhere

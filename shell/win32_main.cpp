@@ -19,13 +19,13 @@
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "game/GameParts.h"
-#include "platform/win32/ClockSeed.h"
+#include "platform/ClockSeed.h"
 #include "platform/win32/Console.h"
-#include "platform/win32/ErrorMode.h"
+#include "platform/ErrorMode.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/PathCodec.h"
-#include "platform/win32/Win32FolderAccess.h"
+#include "platform/FolderAccess.h"
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -52,9 +52,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return shown || command.exitCode != 0 ? command.exitCode : 1;
     }
 
-    TWin32FileSystem fileSystem;
+    TSystemFileSystem fileSystem;
     TRandom random;
-    TWin32FolderAccess folders;
+    TSystemFolderAccess folders;
     const auto choosePlace = [&] {
         // The folder of the two files, chosen once: the executable's own,
         // where a copy carried anywhere keeps its files beside itself; the

@@ -1,4 +1,4 @@
-#include "platform/posix/ClockSeed.h"
+#include "platform/ClockSeed.h"
 
 #include <time.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/posix/ErrorMode.h"
+#include "platform/ErrorMode.h"
 
 #include <csignal>
 

@@ -170,7 +170,7 @@ void SweepStale(const std::string& target) {
 
 } // namespace
 
-TPosixFiles::TFile& TPosixFiles::TFile::operator=(TFile&& other) noexcept {
+TSysFile& TSysFile::operator=(TSysFile&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = other.fd_;
@@ -179,44 +179,44 @@ TPosixFiles::TFile& TPosixFiles::TFile::operator=(TFile&& other) noexcept {
     return *this;
 }
 
-TPosixFiles::TFile::~TFile() {
+TSysFile::~TSysFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool TPosixFiles::TFile::Close() {
+bool TSysFile::Close() {
     if (fd_ < 0) return true;
     const int fd = fd_;
     fd_ = -1;
     return ::close(fd) == 0;
 }
 
-int64_t TPosixFiles::Read(TFile& f, char* buffer, size_t size) {
+int64_t TSystemFiles::Read(TFile& f, char* buffer, size_t size) {
     for (;;) {
         const ssize_t n = ::read(f.Get(), buffer, size);
         if (n >= 0 || errno != EINTR) return n;
     }
 }
 
-int64_t TPosixFiles::ReadAt(TFile& f, int64_t offset, char* buffer, size_t size) {
+int64_t TSystemFiles::ReadAt(TFile& f, int64_t offset, char* buffer, size_t size) {
     for (;;) {
         const ssize_t n = ::pread(f.Get(), buffer, size, static_cast<off_t>(offset));
         if (n >= 0 || errno != EINTR) return n;
     }
 }
 
-int64_t TPosixFiles::SizeOf(TFile& f) {
+int64_t TSystemFiles::SizeOf(TFile& f) {
     struct stat st;
     return ::fstat(f.Get(), &st) == 0 ? st.st_size : -1;
 }
 
-bool TPosixFiles::Write(TFile& f, const char* data, size_t size) { return WriteAll(f.Get(), data, size); }
+bool TSystemFiles::Write(TFile& f, const char* data, size_t size) { return WriteAll(f.Get(), data, size); }
 
-bool TPosixFiles::WriteAt(TFile& f, const char* data, size_t size, int64_t offset) {
+bool TSystemFiles::WriteAt(TFile& f, const char* data, size_t size, int64_t offset) {
     return WriteAllAt(f.Get(), data, size, static_cast<off_t>(offset));
 }
 
 // O_APPEND is set for these writes alone: with it pwrite would append too.
-bool TPosixFiles::AppendAtEnd(TFile& f, const char* data, size_t size) {
+bool TSystemFiles::AppendAtEnd(TFile& f, const char* data, size_t size) {
     const int fd = f.Get();
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0) return false;
@@ -242,11 +242,11 @@ bool TPosixFiles::AppendAtEnd(TFile& f, const char* data, size_t size) {
     return ok;
 }
 
-bool TPosixFiles::SetLength(TFile& f, int64_t length) { return ::ftruncate(f.Get(), static_cast<off_t>(length)) == 0; }
+bool TSystemFiles::SetLength(TFile& f, int64_t length) { return ::ftruncate(f.Get(), static_cast<off_t>(length)) == 0; }
 
 // Room for the length without changing the size, where the file system
 // can reserve it.
-bool TPosixFiles::Reserve(TFile& f, int64_t length) {
+bool TSystemFiles::Reserve(TFile& f, int64_t length) {
     struct stat st;
     if (::fstat(f.Get(), &st) != 0) return false;
 #ifdef FALLOC_FL_KEEP_SIZE
@@ -258,9 +258,9 @@ bool TPosixFiles::Reserve(TFile& f, int64_t length) {
     return true;
 }
 
-bool TPosixFiles::Flush(TFile& f) { return ::fsync(f.Get()) == 0; }
+bool TSystemFiles::Flush(TFile& f) { return ::fsync(f.Get()) == 0; }
 
-bool TPosixFiles::Identity(TFile& f, TFileId& id) {
+bool TSystemFiles::Identity(TFile& f, TFileId& id) {
     struct stat st;
     if (::fstat(f.Get(), &st) != 0) return false;
     id.volume = static_cast<uint64_t>(st.st_dev);
@@ -270,7 +270,7 @@ bool TPosixFiles::Identity(TFile& f, TFileId& id) {
 
 // The inode's numbers and times: st_ctim moves with every write, cut,
 // rename, link or change of mode, and no call sets it.
-bool TPosixFiles::StampOf(TFile& f, TFileStamp& stamp) {
+bool TSystemFiles::StampOf(TFile& f, TFileStamp& stamp) {
     struct stat st;
     if (::fstat(f.Get(), &st) != 0) return false;
     constexpr int64_t kNs = 1000000000;
@@ -282,13 +282,13 @@ bool TPosixFiles::StampOf(TFile& f, TFileStamp& stamp) {
     return true;
 }
 
-std::string TPosixFiles::CorePath(const TPath& path) { return PathFromSystem(path); }
+std::string TSystemFiles::CorePath(const TPath& path) { return PathFromSystem(path); }
 
-TPosixFiles::TPath TPosixFiles::Join(const TPath& dir, const std::string& name) { return InDir(dir, name); }
+TSysPath TSystemFiles::Join(const TPath& dir, const std::string& name) { return InDir(dir, name); }
 
 // A temporary file beside the target with the target's owner and
 // permission bits, or the word that it is to be written in place.
-EReplacement TPosixFiles::StartBeside(TOpenFile& file) {
+EReplacement TSystemFiles::StartBeside(TOpenFile& file) {
     const struct stat& held = file.state.held;
     if (held.st_nlink > 1) return EReplacement::kInPlace;
     SweepStale(file.target);
@@ -316,7 +316,7 @@ EReplacement TPosixFiles::StartBeside(TOpenFile& file) {
 
 // The temporary file flushed and renamed over the target, then the folder
 // flushed. The lock on the old file goes last, with the handle.
-bool TPosixFiles::MoveIntoPlace(TOpenFile& file) {
+bool TSystemFiles::MoveIntoPlace(TOpenFile& file) {
     bool ok = ::fsync(file.tmp.Get()) == 0;
     if (!file.tmp.Close()) ok = false;
     if (!ok || RenamePath(file.tmpPath, file.target) != 0) return false;
@@ -325,10 +325,10 @@ bool TPosixFiles::MoveIntoPlace(TOpenFile& file) {
     return SyncDir(DirName(file.target));
 }
 
-void TPosixFiles::RemoveTemporary(TOpenFile& file) { UnlinkPath(file.tmpPath); }
+void TSystemFiles::RemoveTemporary(TOpenFile& file) { UnlinkPath(file.tmpPath); }
 
 // A placeholder made for the lock goes while it is still ours and empty.
-void TPosixFiles::RemovePlaceholder(TOpenFile& file) {
+void TSystemFiles::RemovePlaceholder(TOpenFile& file) {
     struct stat held, now;
     if (::fstat(file.fd.Get(), &held) == 0 && held.st_size == 0 && LstatPath(file.target, &now) == 0 &&
         SameFile(held, now))
@@ -337,7 +337,7 @@ void TPosixFiles::RemovePlaceholder(TOpenFile& file) {
 
 // The folder, made for this user alone when missing (its parents too); it
 // counts only as a real folder of this user's that nobody else may write.
-bool TPosixFiles::PrivateDir(const TPath& dir) {
+bool TSystemFiles::PrivateDir(const TPath& dir) {
     if (dir.empty() || dir[0] != '/') return false;
     for (size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
         const std::string part = dir.substr(0, end);
@@ -351,7 +351,7 @@ bool TPosixFiles::PrivateDir(const TPath& dir) {
 
 // A new file of mode 0600; one of this user's left under that name by a
 // killed writer goes first.
-TPosixFiles::TFile TPosixFiles::CreatePrivate(const TPath& path) {
+TSysFile TSystemFiles::CreatePrivate(const TPath& path) {
     for (int round = 0; round < 2; ++round) {
         TFile f(OpenPath(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (f.Valid() || errno != EEXIST) return f;
@@ -362,18 +362,18 @@ TPosixFiles::TFile TPosixFiles::CreatePrivate(const TPath& path) {
     return TFile();
 }
 
-TPosixFiles::TFile TPosixFiles::OpenPrivate(const TPath& path) {
+TSysFile TSystemFiles::OpenPrivate(const TPath& path) {
     TFile f(OpenPath(path, O_RDONLY | O_NOFOLLOW | kOpenFlags));
     struct stat st;
     if (f.Valid() && (::fstat(f.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) f.Close();
     return f;
 }
 
-bool TPosixFiles::Rename(TFile&, const TPath& from, const TPath& to) {
+bool TSystemFiles::Rename(TFile&, const TPath& from, const TPath& to) {
     return RenamePath(from, to) == 0 && SyncDir(DirName(to));
 }
 
-void TPosixFiles::RemoveOpen(TFile& f, const TPath& path) {
+void TSystemFiles::RemoveOpen(TFile& f, const TPath& path) {
     UnlinkPath(path);
     f.Close();
 }
@@ -403,9 +403,19 @@ bool IsReplacementName(std::string_view name, std::string_view target) {
     return true;
 }
 
-TPosixFileSystem::TPosixFileSystem(std::vector<std::string> journalDirs) : TFileProtocol(std::move(journalDirs)) {}
+namespace {
+std::string StartedAs();
+EFileFailure CreateFailure(std::string_view path, int error);
+} // namespace
 
-std::vector<std::string> TPosixFileSystem::DefaultJournalDirs() {
+TSystemFileSystem::TSystemFileSystem(std::vector<std::string> journalDirs, TSysFileFacts*)
+    : TFileProtocol(std::move(journalDirs)) {}
+
+char TSystemFileSystem::PathDelim() const { return '/'; }
+
+std::string TSystemFiles::PathBytes(const TPath& path) { return path; }
+
+std::vector<std::string> TSystemFileSystem::DefaultJournalDirs() {
     std::vector<std::string> dirs;
     const auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
     if (const char* state = std::getenv("XDG_STATE_HOME"); absolute(state))
@@ -421,14 +431,14 @@ std::vector<std::string> TPosixFileSystem::DefaultJournalDirs() {
 // The kernel names the executable only while its path is shorter than
 // PATH_MAX. Deeper down it is the path the program was started by, taken
 // from the folder it was started in, when that names the same file.
-std::string TPosixFileSystem::ExePath() {
+std::string TSystemFileSystem::ExePath() {
     std::string buffer(256, '\0');
     for (;;) {
         const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (n < 0) {
             if (errno != ENAMETOOLONG) return std::string();
-            if (startedAs_.empty()) startedAs_ = StartedAs();
-            return PathFromSystem(startedAs_);
+            if (state_.startedAs.empty()) state_.startedAs = StartedAs();
+            return PathFromSystem(state_.startedAs);
         }
         if (static_cast<size_t>(n) < buffer.size()) {
             buffer.resize(static_cast<size_t>(n));
@@ -440,12 +450,14 @@ std::string TPosixFileSystem::ExePath() {
 
 // The full path of the command that started the program, when it holds a
 // "/" and names the running executable; "" otherwise.
-std::string TPosixFileSystem::StartedAs() {
-    TFile cmdline(::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC));
+namespace {
+
+std::string StartedAs() {
+    TSysFile cmdline(::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC));
     if (!cmdline.Valid()) return std::string();
     std::string command;
     char piece[4096];
-    for (int64_t n; (n = TPosixFiles::Read(cmdline, piece, sizeof piece)) > 0;) {
+    for (int64_t n; (n = TSystemFiles::Read(cmdline, piece, sizeof piece)) > 0;) {
         command.append(piece, static_cast<size_t>(n));
         if (command.find('\0') != std::string::npos) break;
     }
@@ -464,12 +476,14 @@ std::string TPosixFileSystem::StartedAs() {
     return command;
 }
 
-bool TPosixFileSystem::SetCurrentDir(std::string_view dir) {
+} // namespace
+
+bool TSystemFileSystem::SetCurrentDir(std::string_view dir) {
     if (dir.empty()) return false;
     return ChdirPath(SystemPath(dir)) == 0;
 }
 
-std::vector<TDirEntry> TPosixFileSystem::FindEntries(std::string_view name) {
+std::vector<TDirEntry> TSystemFileSystem::FindEntries(std::string_view name) {
     std::vector<TDirEntry> found;
     const std::string wanted = LowerCaseRu(name);
     DIR* dir = ::opendir(".");
@@ -485,14 +499,14 @@ std::vector<TDirEntry> TPosixFileSystem::FindEntries(std::string_view name) {
     return found;
 }
 
-bool TPosixFileSystem::NameExists(std::string_view path) {
+bool TSystemFileSystem::NameExists(std::string_view path) {
     struct stat st;
     return !path.empty() && LstatPath(SystemPath(path), &st) == 0;
 }
 
 // A file whose in-place write was cut short is finished first, so that it
 // is never read half old and half new.
-TFileSystem::THandle TPosixFileSystem::OpenRead(std::string_view path) {
+TFileSystem::THandle TSystemFileSystem::OpenRead(std::string_view path) {
     const std::string sys = SystemPath(path);
     for (int round = 0; round < 2; ++round) {
         std::string resolved;
@@ -506,7 +520,7 @@ TFileSystem::THandle TPosixFileSystem::OpenRead(std::string_view path) {
     return kNoHandle;
 }
 
-TFileSystem::THandle TPosixFileSystem::Create(std::string_view path) {
+TFileSystem::THandle TSystemFileSystem::Create(std::string_view path) {
     errno = 0;
     const THandle h = CreateHeld(path);
     if (h == kNoHandle) lastFailure_ = CreateFailure(path, errno);
@@ -516,7 +530,9 @@ TFileSystem::THandle TPosixFileSystem::Create(std::string_view path) {
 // The refusals of CreateHeld that no system call reports are looked at
 // again; the others are told by the errno of the call that failed (EAGAIN
 // from the lock when another handle holds the file).
-EFileFailure TPosixFileSystem::CreateFailure(std::string_view path, int error) {
+namespace {
+
+EFileFailure CreateFailure(std::string_view path, int error) {
     const std::string original = SystemPath(path);
     if (HiddenName(original)) return EFileFailure::kHidden;
     const TResolved r = Resolve(original);
@@ -534,7 +550,9 @@ EFileFailure TPosixFileSystem::CreateFailure(std::string_view path, int error) {
     return FailureOfErrno(error);
 }
 
-TFileSystem::THandle TPosixFileSystem::CreateHeld(std::string_view path) {
+} // namespace
+
+TFileSystem::THandle TSystemFileSystem::CreateHeld(std::string_view path) {
     const std::string original = SystemPath(path);
     // A hidden file cannot be replaced, and neither can one behind a link
     // with a hidden name.
@@ -573,28 +591,28 @@ TFileSystem::THandle TPosixFileSystem::CreateHeld(std::string_view path) {
     return kNoHandle;
 }
 
-bool TPosixFileSystem::CreateNew(std::string_view path) {
+bool TSystemFileSystem::CreateNew(std::string_view path) {
     TFile fd(OpenPath(SystemPath(path), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666));
     return fd.Valid() && fd.Close();
 }
 
 // errno is cleared first, so that a failure that no system call reported
 // (a handle already failed or gone) is told apart.
-bool TPosixFileSystem::Write(THandle h, const char* data, size_t size) {
+bool TSystemFileSystem::Write(THandle h, const char* data, size_t size) {
     errno = 0;
     if (TFileProtocol::Write(h, data, size)) return true;
     lastFailure_ = FailureOfErrno(errno);
     return false;
 }
 
-bool TPosixFileSystem::Commit(THandle h) {
+bool TSystemFileSystem::Commit(THandle h) {
     errno = 0;
     if (TFileProtocol::Commit(h)) return true;
     lastFailure_ = FailureOfErrno(errno);
     return false;
 }
 
-bool TPosixFileSystem::Identify(std::string_view path, TFileIdentity& id) {
+bool TSystemFileSystem::Identify(std::string_view path, TFileIdentity& id) {
     struct stat st;
     if (path.empty() || StatPath(SystemPath(path), &st) != 0) return false;
     id.Volume = static_cast<uint64_t>(st.st_dev);
@@ -630,7 +648,7 @@ EFileFailure FailureOfErrno(int error) {
     }
 }
 
-void TPosixFileSystem::Sleep(int ms) {
+void TSystemFileSystem::Sleep(int ms) {
     if (ms <= 0) return;
     timespec left{ms / 1000, (ms % 1000) * 1000000L};
     while (::nanosleep(&left, &left) != 0 && errno == EINTR) {

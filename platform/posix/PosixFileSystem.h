@@ -1,13 +1,8 @@
 #pragma once
-#include <sys/stat.h>
-
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "common/FileSystem.h"
-#include "platform/FileProtocol.h"
+#include "platform/SystemFiles.h"
 
 namespace zk {
 
@@ -53,94 +48,6 @@ namespace zk {
 // then /var/tmp/zorkubik-<uid> and /tmp/zorkubik-<uid>. Append writes at the
 // end of the target itself, in append mode. The first of those folders is
 // also the private folder of lines that wait for a later run.
-// The system calls of the file protocol on POSIX.
-struct TPosixFiles {
-    // A file descriptor that is closed when its owner goes, on every path.
-    class TFile {
-    public:
-        TFile() = default;
-        explicit TFile(int fd) : fd_(fd) {}
-        TFile(TFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-        TFile& operator=(TFile&& other) noexcept;
-        TFile(const TFile&) = delete;
-        TFile& operator=(const TFile&) = delete;
-        ~TFile();
-        int Get() const { return fd_; }
-        bool Valid() const { return fd_ >= 0; }
-        // Closes now and says whether the system reported success.
-        bool Close();
-
-    private:
-        int fd_ = -1;
-    };
-    using TPath = std::string;
-    struct TState {
-        struct stat held {}; // the target as locked
-    };
-    using TOpenFile = TOpenFileOf<TPosixFiles>;
-
-    static int64_t Read(TFile& f, char* buffer, size_t size);
-    static int64_t ReadAt(TFile& f, int64_t offset, char* buffer, size_t size);
-    static int64_t SizeOf(TFile& f);
-    static bool Write(TFile& f, const char* data, size_t size);
-    static bool WriteAt(TFile& f, const char* data, size_t size, int64_t offset);
-    // All of the bytes at the file's end in append mode (O_APPEND), flushed;
-    // on failure what went in is cut off again while nothing follows it.
-    static bool AppendAtEnd(TFile& f, const char* data, size_t size);
-    static bool SetLength(TFile& f, int64_t length);
-    static bool Reserve(TFile& f, int64_t length);
-    static bool Flush(TFile& f);
-    static bool Identity(TFile& f, TFileId& id);
-    static bool StampOf(TFile& f, TFileStamp& stamp);
-    static std::string PathBytes(const TPath& path) { return path; }
-    static std::string CorePath(const TPath& path);
-    static TPath Join(const TPath& dir, const std::string& name);
-    static EReplacement StartBeside(TOpenFile& file);
-    static bool MoveIntoPlace(TOpenFile& file);
-    static void RemoveTemporary(TOpenFile& file);
-    static void RemovePlaceholder(TOpenFile& file);
-    static bool PrivateDir(const TPath& dir);
-    static TFile CreatePrivate(const TPath& path);
-    static TFile OpenPrivate(const TPath& path);
-    static bool Rename(TFile& f, const TPath& from, const TPath& to);
-    static void RemoveOpen(TFile& f, const TPath& path);
-};
-
-class TPosixFileSystem final : public TFileProtocol<TPosixFiles> {
-public:
-    // Journals of in-place writes in the folders given, or in the player's
-    // own ones (above).
-    explicit TPosixFileSystem(std::vector<std::string> journalDirs = DefaultJournalDirs());
-
-    std::string ExePath() override;
-    char PathDelim() const override { return '/'; }
-    bool SetCurrentDir(std::string_view dir) override;
-    std::vector<TDirEntry> FindEntries(std::string_view name) override;
-    bool NameExists(std::string_view path) override;
-    THandle OpenRead(std::string_view path) override;
-    THandle Create(std::string_view path) override;
-    bool CreateNew(std::string_view path) override;
-    void Sleep(int ms) override;
-    // The protocol's, with the reason of a failure kept.
-    bool Write(THandle h, const char* data, size_t size) override;
-    bool Commit(THandle h) override;
-    // Device and inode, links followed (stat).
-    bool Identify(std::string_view path, TFileIdentity& id) override;
-    EFileFailure LastFailure() const override { return lastFailure_; }
-
-    static std::vector<std::string> DefaultJournalDirs();
-
-private:
-    static std::string StartedAs();
-    // Create, without the reason of a failure.
-    THandle CreateHeld(std::string_view path);
-    // Why Create refused the path, its last system call having failed with
-    // that errno.
-    static EFileFailure CreateFailure(std::string_view path, int error);
-
-    std::string startedAs_; // the executable's path, where the kernel cannot give it
-    EFileFailure lastFailure_ = EFileFailure::kNone;
-};
 
 // What a failure of a system call with that errno means to the player.
 EFileFailure FailureOfErrno(int error);

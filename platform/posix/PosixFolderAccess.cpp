@@ -1,4 +1,4 @@
-#include "platform/posix/PosixFolderAccess.h"
+#include "platform/FolderAccess.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -25,24 +25,26 @@ bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 } // namespace
 
-bool TPosixFolderAccess::SameDir(std::string_view a, std::string_view b) {
+char TSystemFolderAccess::PathDelim() const { return '/'; }
+
+bool TSystemFolderAccess::SameDir(std::string_view a, std::string_view b) {
     struct stat sa {}, sb {};
     return StatPath(SystemPath(a), &sa) == 0 && StatPath(SystemPath(b), &sb) == 0 && S_ISDIR(sa.st_mode) &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool TPosixFolderAccess::CanCreateIn(std::string_view dir) {
+bool TSystemFolderAccess::CanCreateIn(std::string_view dir) {
     const std::string path = SystemPath(dir);
     return IsDir(path) && AccessPath(path, W_OK | X_OK) == 0;
 }
 
-bool TPosixFolderAccess::CanWriteFile(std::string_view path) {
+bool TSystemFolderAccess::CanWriteFile(std::string_view path) {
     const std::string sys = SystemPath(path);
     struct stat st {};
     return StatPath(sys, &st) == 0 && S_ISREG(st.st_mode) && AccessPath(sys, W_OK) == 0;
 }
 
-bool TPosixFolderAccess::MakeDirs(std::string_view dir) {
+bool TSystemFolderAccess::MakeDirs(std::string_view dir) {
     const std::string path = SystemPath(dir);
     if (path.empty() || path[0] != '/') return false;
     // Each missing folder from the top down, readable by this user alone.

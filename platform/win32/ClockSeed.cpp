@@ -1,4 +1,4 @@
-#include "platform/win32/ClockSeed.h"
+#include "platform/ClockSeed.h"
 
 #include <windows.h>
 

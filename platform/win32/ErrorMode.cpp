@@ -1,4 +1,4 @@
-#include "platform/win32/ErrorMode.h"
+#include "platform/ErrorMode.h"
 
 #include <windows.h>
 

@@ -34,7 +34,7 @@ bool ToSystem(std::string_view path, std::wstring& out) {
 
 // A file on disk, not a console, pipe or other device that a name like
 // "CON" opens, whose attribute word has none of the refused bits.
-bool IsDiskFile(HANDLE h, DWORD refused, TWin32FileFacts& facts) {
+bool IsDiskFile(HANDLE h, DWORD refused, TSysFileFacts& facts) {
     if (GetFileType(h) != FILE_TYPE_DISK) return false;
     const DWORD attributes = facts.Attributes(h);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & refused) == 0;
@@ -135,7 +135,7 @@ bool NoLiveReplacement(const std::wstring& target) {
         const HANDLE look = CreateFileW(path.c_str(), READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (look == INVALID_HANDLE_VALUE) continue;
-        TWin32FileFacts facts;
+        TSysFileFacts facts;
         const bool mine = IsDiskFile(look, kNotReplaced, facts) && OwnedByMe(look);
         CloseHandle(look);
         if (!mine) continue;
@@ -202,12 +202,12 @@ std::wstring FinalPath(HANDLE h) {
     return std::wstring();
 }
 
-DWORD TWin32FileFacts::Attributes(HANDLE h) {
+DWORD TSysFileFacts::Attributes(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info;
     return GetFileInformationByHandle(h, &info) ? info.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
 }
 
-TWin32FileFacts::EOwner TWin32FileFacts::Owner(HANDLE h) {
+TSysFileFacts::EOwner TSysFileFacts::Owner(HANDLE h) {
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
@@ -217,16 +217,16 @@ TWin32FileFacts::EOwner TWin32FileFacts::Owner(HANDLE h) {
     return OwnedByMe(h) ? EOwner::kMine : EOwner::kOther;
 }
 
-std::wstring TWin32FileFacts::LinkTarget(const std::wstring& path) {
+std::wstring TSysFileFacts::LinkTarget(const std::wstring& path) {
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const TWin32Files::TFile to(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+    const TSysFile to(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return to.Valid() ? FinalPath(to.Get()) : std::wstring();
 }
 
 // The entry's own handle names the file its folder holds under that name,
 // unless the name is a link the system followed without saying so.
-bool TWin32FileFacts::LeadsElsewhere(HANDLE h, const std::wstring& path) {
+bool TSysFileFacts::LeadsElsewhere(HANDLE h, const std::wstring& path) {
     const std::wstring file = FinalPath(h);
     const std::wstring folderPath = FolderOf(path).empty() ? std::wstring(L".") : FolderOf(path);
     const std::wstring folder = LinkTarget(folderPath);
@@ -235,7 +235,7 @@ bool TWin32FileFacts::LeadsElsewhere(HANDLE h, const std::wstring& path) {
     return !SameIgnoringCase(file, expected) || !SameIgnoringCase(NameOf(file), NameOf(path));
 }
 
-int64_t TWin32Files::Read(TFile& f, char* buffer, size_t size) {
+int64_t TSystemFiles::Read(TFile& f, char* buffer, size_t size) {
     DWORD got = 0;
     if (!ReadFile(f.Get(), buffer, static_cast<DWORD>(std::min(size, kLargestCall)), &got, nullptr))
         return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
@@ -243,7 +243,7 @@ int64_t TWin32Files::Read(TFile& f, char* buffer, size_t size) {
 }
 
 // A read from a position moves the handle's own position: it is put back.
-int64_t TWin32Files::ReadAt(TFile& f, int64_t offset, char* buffer, size_t size) {
+int64_t TSystemFiles::ReadAt(TFile& f, int64_t offset, char* buffer, size_t size) {
     LARGE_INTEGER here, none{};
     if (!SetFilePointerEx(f.Get(), none, &here, FILE_CURRENT) || !SeekTo(f.Get(), offset)) return -1;
     DWORD got = 0;
@@ -253,15 +253,15 @@ int64_t TWin32Files::ReadAt(TFile& f, int64_t offset, char* buffer, size_t size)
     return ok ? got : -1;
 }
 
-int64_t TWin32Files::SizeOf(TFile& f) { return zk::SizeOf(f.Get()); }
+int64_t TSystemFiles::SizeOf(TFile& f) { return zk::SizeOf(f.Get()); }
 
-bool TWin32Files::Write(TFile& f, const char* data, size_t size) { return WriteAll(f.Get(), data, size); }
+bool TSystemFiles::Write(TFile& f, const char* data, size_t size) { return WriteAll(f.Get(), data, size); }
 
-bool TWin32Files::WriteAt(TFile& f, const char* data, size_t size, int64_t offset) {
+bool TSystemFiles::WriteAt(TFile& f, const char* data, size_t size, int64_t offset) {
     return SeekTo(f.Get(), offset) && WriteAll(f.Get(), data, size);
 }
 
-bool TWin32Files::AppendAtEnd(TFile& f, const char* data, size_t size) {
+bool TSystemFiles::AppendAtEnd(TFile& f, const char* data, size_t size) {
     const HANDLE h = f.Get();
     const int64_t old = zk::SizeOf(h);
     if (old < 0) return false;
@@ -280,11 +280,11 @@ bool TWin32Files::AppendAtEnd(TFile& f, const char* data, size_t size) {
     return false;
 }
 
-bool TWin32Files::SetLength(TFile& f, int64_t length) { return zk::SetLength(f.Get(), length); }
+bool TSystemFiles::SetLength(TFile& f, int64_t length) { return zk::SetLength(f.Get(), length); }
 
 // Room for the length on disk without moving the file's end, where the
 // file system can set the allocation apart; only a full disk refuses.
-bool TWin32Files::Reserve(TFile& f, int64_t length) {
+bool TSystemFiles::Reserve(TFile& f, int64_t length) {
     if (length <= zk::SizeOf(f.Get())) return true;
     FILE_ALLOCATION_INFO allocation{};
     allocation.AllocationSize.QuadPart = length;
@@ -293,9 +293,9 @@ bool TWin32Files::Reserve(TFile& f, int64_t length) {
     return error != ERROR_DISK_FULL && error != ERROR_HANDLE_DISK_FULL;
 }
 
-bool TWin32Files::Flush(TFile& f) { return FlushFileBuffers(f.Get()); }
+bool TSystemFiles::Flush(TFile& f) { return FlushFileBuffers(f.Get()); }
 
-bool TWin32Files::Identity(TFile& f, TFileId& id) {
+bool TSystemFiles::Identity(TFile& f, TFileId& id) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(f.Get(), &info)) return false;
     id.volume = info.dwVolumeSerialNumber;
@@ -306,7 +306,7 @@ bool TWin32Files::Identity(TFile& f, TFileId& id) {
 // The volume's serial number and the file's index on it, the length, the
 // last write and the last change of any kind (ChangeTime, which also moves
 // when a program sets the write time back).
-bool TWin32Files::StampOf(TFile& f, TFileStamp& stamp) {
+bool TSystemFiles::StampOf(TFile& f, TFileStamp& stamp) {
     BY_HANDLE_FILE_INFORMATION info;
     FILE_BASIC_INFO basic;
     if (!GetFileInformationByHandle(f.Get(), &info) ||
@@ -320,7 +320,7 @@ bool TWin32Files::StampOf(TFile& f, TFileStamp& stamp) {
     return true;
 }
 
-std::string TWin32Files::PathBytes(const TPath& path) {
+std::string TSystemFiles::PathBytes(const TPath& path) {
     std::string bytes;
     for (const wchar_t c : path) {
         bytes += static_cast<char>(c & 0xFF);
@@ -330,13 +330,13 @@ std::string TWin32Files::PathBytes(const TPath& path) {
 }
 
 // Without the "\\?\" that the system's long form puts before it.
-std::string TWin32Files::CorePath(const TPath& path) {
+std::string TSystemFiles::CorePath(const TPath& path) {
     if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return PathFromSystem(L"\\\\" + path.substr(8));
     if (path.rfind(L"\\\\?\\", 0) == 0) return PathFromSystem(path.substr(4));
     return PathFromSystem(path);
 }
 
-TWin32Files::TPath TWin32Files::Join(const TPath& dir, const std::string& name) {
+TSysPath TSystemFiles::Join(const TPath& dir, const std::string& name) {
     TPath path = dir;
     if (!path.empty() && path.back() != L'\\') path += L'\\';
     return path + TPath(name.begin(), name.end());
@@ -345,7 +345,7 @@ TWin32Files::TPath TWin32Files::Join(const TPath& dir, const std::string& name) 
 // A temporary file beside the target, or the word that it is to be written
 // in place: where a move would part the target's names, or the folder takes
 // no new file.
-EReplacement TWin32Files::StartBeside(TOpenFile& file) {
+EReplacement TSystemFiles::StartBeside(TOpenFile& file) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(file.fd.Get(), &info)) return EReplacement::kFailed;
     if (info.nNumberOfLinks > 1) return EReplacement::kInPlace;
@@ -364,7 +364,7 @@ EReplacement TWin32Files::StartBeside(TOpenFile& file) {
 // included: it goes first. The live temporary file keeps other writers of
 // this program off the target meanwhile; a reader that opens the old file
 // just then makes the move wait until it is done.
-bool TWin32Files::MoveIntoPlace(TOpenFile& file) {
+bool TSystemFiles::MoveIntoPlace(TOpenFile& file) {
     if (!FlushFileBuffers(file.tmp.Get())) return false;
     file.fd.Close();
     bool moved = false;
@@ -384,13 +384,13 @@ bool TWin32Files::MoveIntoPlace(TOpenFile& file) {
     return file.tmp.Close();
 }
 
-void TWin32Files::RemoveTemporary(TOpenFile& file) {
+void TSystemFiles::RemoveTemporary(TOpenFile& file) {
     if (file.tmp.Valid()) DeleteHeld(file.tmp.Get());
 }
 
 // A placeholder made to be held goes while it is still empty; Commit lets
 // go of the target before the move, so it is taken again.
-void TWin32Files::RemovePlaceholder(TOpenFile& file) {
+void TSystemFiles::RemovePlaceholder(TOpenFile& file) {
     if (!file.fd.Valid())
         file.fd = TFile(CreateFileW(file.target.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -399,7 +399,7 @@ void TWin32Files::RemovePlaceholder(TOpenFile& file) {
 
 // The folder, made when missing; a real folder of the player's own, not a
 // link to elsewhere, nor one that another user made for it beforehand.
-bool TWin32Files::PrivateDir(const TPath& dir) {
+bool TSystemFiles::PrivateDir(const TPath& dir) {
     if (dir.empty() || (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS))
         return false;
     const TFile folder(CreateFileW(dir.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
@@ -413,7 +413,7 @@ bool TWin32Files::PrivateDir(const TPath& dir) {
 
 // A new file for this handle alone (deleting and renaming aside); one of
 // this user's left under that name by a killed writer goes first.
-TWin32Files::TFile TWin32Files::CreatePrivate(const TPath& path) {
+TSysFile TSystemFiles::CreatePrivate(const TPath& path) {
     for (int round = 0; round < 2; ++round) {
         TFile f(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -425,29 +425,38 @@ TWin32Files::TFile TWin32Files::CreatePrivate(const TPath& path) {
     return TFile();
 }
 
-TWin32Files::TFile TWin32Files::OpenPrivate(const TPath& path) {
+TSysFile TSystemFiles::OpenPrivate(const TPath& path) {
     TFile f(CreateFileW(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    TWin32FileFacts facts;
+    TSysFileFacts facts;
     if (f.Valid() && (!IsDiskFile(f.Get(), kNotReplaced, facts) || !OwnedByMe(f.Get()))) f.Close();
     return f;
 }
 
-bool TWin32Files::Rename(TFile&, const TPath& from, const TPath& to) {
+bool TSystemFiles::Rename(TFile&, const TPath& from, const TPath& to) {
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 // By its name: a handle marked for deletion after a move of its file takes
 // the old name with it under Wine, and the file would stay.
-void TWin32Files::RemoveOpen(TFile& f, const TPath& path) {
+void TSystemFiles::RemoveOpen(TFile& f, const TPath& path) {
     f.Close();
     DeleteFileW(path.c_str());
 }
 
-TWin32FileSystem::TWin32FileSystem(std::vector<std::wstring> journalDirs, TWin32FileFacts* facts)
-    : TFileProtocol(std::move(journalDirs)), facts_(facts ? *facts : ownFacts_) {}
+namespace {
+std::wstring FollowOwn(TSysFileFacts& facts, HANDLE link, const std::wstring& path);
+EFileFailure CreateFailure(std::string_view path, DWORD error);
+} // namespace
 
-std::vector<std::wstring> TWin32FileSystem::DefaultJournalDirs() {
+TSystemFileSystem::TSystemFileSystem(std::vector<std::wstring> journalDirs, TSysFileFacts* facts)
+    : TFileProtocol(std::move(journalDirs)) {
+    if (facts != nullptr) state_.facts = facts;
+}
+
+char TSystemFileSystem::PathDelim() const { return '\\'; }
+
+std::vector<std::wstring> TSystemFileSystem::DefaultJournalDirs() {
     std::vector<std::wstring> dirs;
     std::wstring local(32768, L'\0');
     const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", local.data(), static_cast<DWORD>(local.size()));
@@ -465,7 +474,7 @@ std::vector<std::wstring> TWin32FileSystem::DefaultJournalDirs() {
     return dirs;
 }
 
-std::string TWin32FileSystem::ExePath() {
+std::string TSystemFileSystem::ExePath() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
@@ -482,23 +491,23 @@ std::string TWin32FileSystem::ExePath() {
 // A folder too long for the system's current directory (it takes one
 // beyond 260 characters only where long paths are turned on for the whole
 // system) is still the one searched: the search takes its full path.
-bool TWin32FileSystem::SetCurrentDir(std::string_view dir) {
+bool TSystemFileSystem::SetCurrentDir(std::string_view dir) {
     std::wstring wide;
     if (!ToSystem(dir, wide)) return false;
     if (SetCurrentDirectoryW(wide.c_str())) {
-        current_.clear();
+        state_.current.clear();
         return true;
     }
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (wide.compare(0, 4, L"\\\\?\\") != 0 || attributes == INVALID_FILE_ATTRIBUTES ||
         !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
-    current_ = wide;
-    if (current_.back() != L'\\') current_ += L'\\';
+    state_.current = wide;
+    if (state_.current.back() != L'\\') state_.current += L'\\';
     return true;
 }
 
-std::vector<TDirEntry> TWin32FileSystem::FindEntries(std::string_view name) {
+std::vector<TDirEntry> TSystemFileSystem::FindEntries(std::string_view name) {
     std::vector<TDirEntry> entries;
     std::wstring pattern;
     if (!ToSystem(name, pattern) || pattern.find_first_of(L"\\/") != std::wstring::npos) return entries;
@@ -506,7 +515,7 @@ std::vector<TDirEntry> TWin32FileSystem::FindEntries(std::string_view name) {
     // entries whose long name is the name itself are kept.
     const std::string wanted = LowerCaseRu(name);
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((current_ + pattern).c_str(), &found);
+    const HANDLE search = FindFirstFileW((state_.current + pattern).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return entries;
     do {
         std::string entry = PathFromSystem(found.cFileName);
@@ -517,7 +526,7 @@ std::vector<TDirEntry> TWin32FileSystem::FindEntries(std::string_view name) {
     return entries;
 }
 
-bool TWin32FileSystem::NameExists(std::string_view path) {
+bool TSystemFileSystem::NameExists(std::string_view path) {
     std::wstring wide;
     if (!ToSystem(path, wide)) return false;
     // A file that the system itself holds (a paging file) exists too.
@@ -526,14 +535,18 @@ bool TWin32FileSystem::NameExists(std::string_view path) {
 
 // Where a reparse point leads: the file the system resolves it to when it
 // is the player's own, or "" when it is refused.
-std::wstring TWin32FileSystem::FollowOwn(HANDLE link, const std::wstring& path) {
-    if (facts_.Owner(link) != TWin32FileFacts::EOwner::kMine) return std::wstring();
-    return facts_.LinkTarget(path);
+namespace {
+
+std::wstring FollowOwn(TSysFileFacts& facts, HANDLE link, const std::wstring& path) {
+    if (facts.Owner(link) != TSysFileFacts::EOwner::kMine) return std::wstring();
+    return facts.LinkTarget(path);
 }
+
+} // namespace
 
 // Every entry is opened as itself first and looked at: a reparse point is
 // then followed only when it is the player's own.
-TFileSystem::THandle TWin32FileSystem::OpenRead(std::string_view path) {
+TFileSystem::THandle TSystemFileSystem::OpenRead(std::string_view path) {
     std::wstring original;
     if (!ToSystem(path, original)) return kNoHandle;
     constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -543,17 +556,17 @@ TFileSystem::THandle TWin32FileSystem::OpenRead(std::string_view path) {
         TOpenFile file;
         file.fd = TFile(CreateFileW(wide.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, kFlags, nullptr));
         if (!file.fd.Valid() || GetFileType(file.fd.Get()) != FILE_TYPE_DISK) return kNoHandle;
-        const DWORD attributes = facts_.Attributes(file.fd.Get());
+        const DWORD attributes = state_.facts->Attributes(file.fd.Get());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return kNoHandle;
         if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            wide = FollowOwn(file.fd.Get(), wide);
+            wide = FollowOwn(*state_.facts, file.fd.Get(), wide);
             if (wide.empty()) return kNoHandle;
             file.fd = TFile(CreateFileW(wide.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, kFlags, nullptr));
             if (!file.fd.Valid() ||
-                !IsDiskFile(file.fd.Get(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, facts_))
+                !IsDiskFile(file.fd.Get(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, *state_.facts))
                 return kNoHandle;
         }
-        if (facts_.LeadsElsewhere(file.fd.Get(), wide)) return kNoHandle;
+        if (state_.facts->LeadsElsewhere(file.fd.Get(), wide)) return kNoHandle;
         // A file whose in-place write was cut short is finished first.
         if (!Interrupted(file.fd, wide)) return Add(std::move(file));
         file.fd.Close();
@@ -562,7 +575,7 @@ TFileSystem::THandle TWin32FileSystem::OpenRead(std::string_view path) {
     return kNoHandle;
 }
 
-TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
+TFileSystem::THandle TSystemFileSystem::Create(std::string_view path) {
     SetLastError(ERROR_SUCCESS);
     const THandle h = CreateHeld(path);
     if (h == kNoHandle) lastFailure_ = CreateFailure(path, GetLastError());
@@ -571,7 +584,9 @@ TFileSystem::THandle TWin32FileSystem::Create(std::string_view path) {
 
 // The refusals of CreateHeld by the entry's attributes are looked at again;
 // the others are told by the error of the call that failed.
-EFileFailure TWin32FileSystem::CreateFailure(std::string_view path, DWORD error) {
+namespace {
+
+EFileFailure CreateFailure(std::string_view path, DWORD error) {
     std::wstring target;
     if (!ToSystem(path, target)) return EFileFailure::kNotFound;
     const DWORD attrs = GetFileAttributesW(target.c_str());
@@ -584,7 +599,9 @@ EFileFailure TWin32FileSystem::CreateFailure(std::string_view path, DWORD error)
     return FailureOfError(error);
 }
 
-TFileSystem::THandle TWin32FileSystem::CreateHeld(std::string_view path) {
+} // namespace
+
+TFileSystem::THandle TSystemFileSystem::CreateHeld(std::string_view path) {
     std::wstring target;
     if (!ToSystem(path, target)) return kNoHandle;
     // Shared with nobody: no other handle, of this program or another, opens
@@ -617,15 +634,15 @@ TFileSystem::THandle TWin32FileSystem::CreateHeld(std::string_view path) {
             file.createdTarget = true;
         }
         // The player's own link, once, to the file it leads to.
-        const DWORD held = facts_.Attributes(file.fd.Get());
+        const DWORD held = state_.facts->Attributes(file.fd.Get());
         if (held != INVALID_FILE_ATTRIBUTES && (held & FILE_ATTRIBUTE_REPARSE_POINT) && !followed &&
             !file.createdTarget) {
-            target = FollowOwn(file.fd.Get(), target);
+            target = FollowOwn(*state_.facts, file.fd.Get(), target);
             if (target.empty()) return kNoHandle;
             followed = true;
             continue;
         }
-        if (!IsDiskFile(file.fd.Get(), kNotReplaced, facts_) || facts_.LeadsElsewhere(file.fd.Get(), target)) {
+        if (!IsDiskFile(file.fd.Get(), kNotReplaced, *state_.facts) || state_.facts->LeadsElsewhere(file.fd.Get(), target)) {
             // Not ours to delete: a device that a name opens is no file.
             file.createdTarget = false;
             return kNoHandle;
@@ -639,7 +656,7 @@ TFileSystem::THandle TWin32FileSystem::CreateHeld(std::string_view path) {
     return kNoHandle;
 }
 
-bool TWin32FileSystem::CreateNew(std::string_view path) {
+bool TSystemFileSystem::CreateNew(std::string_view path) {
     std::wstring wide;
     if (!ToSystem(path, wide)) return false;
     const HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -649,28 +666,28 @@ bool TWin32FileSystem::CreateNew(std::string_view path) {
 
 // The error is cleared first, so that a failure that no call reported (a
 // handle already failed or gone) is told apart.
-bool TWin32FileSystem::Write(THandle h, const char* data, size_t size) {
+bool TSystemFileSystem::Write(THandle h, const char* data, size_t size) {
     SetLastError(ERROR_SUCCESS);
     if (TFileProtocol::Write(h, data, size)) return true;
     lastFailure_ = FailureOfError(GetLastError());
     return false;
 }
 
-bool TWin32FileSystem::Commit(THandle h) {
+bool TSystemFileSystem::Commit(THandle h) {
     SetLastError(ERROR_SUCCESS);
     if (TFileProtocol::Commit(h)) return true;
     lastFailure_ = FailureOfError(GetLastError());
     return false;
 }
 
-bool TWin32FileSystem::Identify(std::string_view path, TFileIdentity& id) {
+bool TSystemFileSystem::Identify(std::string_view path, TFileIdentity& id) {
     std::wstring wide;
     if (!ToSystem(path, wide)) return false;
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    TWin32Files::TFile file(
+    TSysFile file(
         CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     TFileId found;
-    if (!file.Valid() || !TWin32Files::Identity(file, found)) return false;
+    if (!file.Valid() || !TSystemFiles::Identity(file, found)) return false;
     id.Volume = found.volume;
     id.File = found.index;
     return true;
@@ -701,6 +718,6 @@ EFileFailure FailureOfError(DWORD error) {
     }
 }
 
-void TWin32FileSystem::Sleep(int ms) { ::Sleep(static_cast<DWORD>(std::max(ms, 0))); }
+void TSystemFileSystem::Sleep(int ms) { ::Sleep(static_cast<DWORD>(std::max(ms, 0))); }
 
 } // namespace zk

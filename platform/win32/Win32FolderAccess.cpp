@@ -1,4 +1,4 @@
-#include "platform/win32/Win32FolderAccess.h"
+#include "platform/FolderAccess.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -23,14 +23,16 @@ bool DirIdentity(std::string_view dir, BY_HANDLE_FILE_INFORMATION& info) {
 
 } // namespace
 
-bool TWin32FolderAccess::SameDir(std::string_view a, std::string_view b) {
+char TSystemFolderAccess::PathDelim() const { return '\\'; }
+
+bool TSystemFolderAccess::SameDir(std::string_view a, std::string_view b) {
     BY_HANDLE_FILE_INFORMATION ia{}, ib{};
     return DirIdentity(a, ia) && DirIdentity(b, ib) &&
            ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-bool TWin32FolderAccess::CanCreateIn(std::string_view dir) {
+bool TSystemFolderAccess::CanCreateIn(std::string_view dir) {
     // A file of a name of its own, deleted again as it is closed.
     std::wstring probe = SystemPath(dir);
     if (!probe.empty() && probe.back() != L'\\') probe += L'\\';
@@ -43,7 +45,7 @@ bool TWin32FolderAccess::CanCreateIn(std::string_view dir) {
     return true;
 }
 
-bool TWin32FolderAccess::CanWriteFile(std::string_view path) {
+bool TSystemFolderAccess::CanWriteFile(std::string_view path) {
     const std::wstring name = LongPath(SystemPath(path));
     const DWORD attributes = GetFileAttributesW(name.c_str());
     // The read-only attribute refuses writing whoever asks (Wine lets root
@@ -58,7 +60,7 @@ bool TWin32FolderAccess::CanWriteFile(std::string_view path) {
     return true;
 }
 
-bool TWin32FolderAccess::MakeDirs(std::string_view dir) {
+bool TSystemFolderAccess::MakeDirs(std::string_view dir) {
     const std::wstring path = SystemPath(dir);
     // Each missing folder from the top down; the new ones take the rights of
     // the folder they are made in (the user's own, in the data folder).

@@ -12,7 +12,7 @@
 
 #include "common/Cp1251.h"
 #include "platform/posix/PathCodec.h"
-#include "platform/posix/PosixFolderAccess.h"
+#include "platform/FolderAccess.h"
 #include "tests/platform/file_test_support.h"
 
 using namespace zk;
@@ -34,7 +34,7 @@ std::string Choose(bool asNobody, const std::string& programDir, const std::stri
                    const std::string& dataDir) {
     const std::vector<std::string> names{W("Программа.ini"), W("История.txt")};
     auto choose = [&] {
-        TPosixFolderAccess folders;
+        TSystemFolderAccess folders;
         bool asked = false;
         const auto askData = [&] {
             asked = true;

@@ -601,7 +601,7 @@ TEST(TextFilesMemory, AHugeHistoryUnderAMemoryLimit) {
     if (child == 0) {
         rlimit limit{256u << 20, 256u << 20};
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
-        TPosixFileSystem fs;
+        TSystemFileSystem fs;
         TRandom random;
         TTextFiles files(fs, random, dir.Path());
         TLineList list;

@@ -175,7 +175,7 @@ TEST(CrashSafety, ARewriteInPlaceKilledInTheMiddleIsTheOldOrTheNewFileOnceOpened
     WriteBytes(dir.Sys("h.txt"), old);
     ASSERT_EQ(link(dir.Sys("h.txt").c_str(), dir.Sys("second name").c_str()), 0);
     const auto rewrite = [&] {
-        TPosixFileSystem fs(journal);
+        TSystemFileSystem fs(journal);
         Replace(fs, path, rewritten);
     };
     const auto first = TimeInChild(rewrite);
@@ -188,7 +188,7 @@ TEST(CrashSafety, ARewriteInPlaceKilledInTheMiddleIsTheOldOrTheNewFileOnceOpened
         usleep(static_cast<useconds_t>(moments.Next().count()));
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-        TPosixFileSystem fs(journal);
+        TSystemFileSystem fs(journal);
         if (round % 2 == 0) {
             fs.Close(fs.OpenRead(path));
         } else {

@@ -1,7 +1,7 @@
 // A write beyond the file-size limit: with the start-up's error mode the
 // program lives on and the file routine reports the failure; without it the
 // system ends the process.
-#include "platform/posix/ErrorMode.h"
+#include "platform/ErrorMode.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -35,11 +35,7 @@
 
 namespace zk::test {
 
-#ifdef _WIN32
-using TPlatformFileSystem = TWin32FileSystem;
-#else
-using TPlatformFileSystem = TPosixFileSystem;
-#endif
+using TPlatformFileSystem = TSystemFileSystem;
 
 // A system path from a UTF-8 text, on either system.
 inline std::filesystem::path SysPath(const std::string& utf8) {

@@ -73,7 +73,7 @@ TEST(PosixFiles, AttributeWords) {
     };
     for (const auto& r : rows) EXPECT_EQ(PosixAttributes(dir.Sys(r.name).c_str()), r.attr) << r.name;
 
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     ASSERT_TRUE(fs.SetCurrentDir(dir.Path()));
     const auto found = fs.FindEntries(".HRO");
     ASSERT_EQ(found.size(), 1u);
@@ -84,7 +84,7 @@ TEST(PosixFiles, AttributeWords) {
 
 TEST(PosixFiles, ReadersShareAndAWriterHoldsTheFileAlone) {
     TTempDir dir;
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     WriteBytes(dir.Sys("f"), "old");
     const std::string f = dir.Path("f");
 
@@ -116,7 +116,7 @@ TEST(PosixFiles, ReadersShareAndAWriterHoldsTheFileAlone) {
 
 TEST(PosixFiles, AnAbandonedReplacementLeavesEverythingAsItWas) {
     TTempDir dir;
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     WriteBytes(dir.Sys("f"), "old");
     H w = fs.Create(dir.Path("f"));
     ASSERT_TRUE(fs.Write(w, "new", 3));
@@ -148,7 +148,7 @@ struct stat StatOf(const std::string& sysPath) {
 
 TEST(PosixFiles, AppendAddsAtTheEndOfTheFileItselfAndReadAtLeavesReadAlone) {
     TTempDir dir;
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     WriteBytes(dir.Sys("h"), "abc\r\n");
     const ino_t inode = StatOf(dir.Sys("h")).st_ino;
     const H h = fs.Create(dir.Path("h"));
@@ -189,7 +189,7 @@ TEST(PosixFiles, ALinkOfAnotherUserIsAFileThatCannotBeOpened) {
     ASSERT_EQ(planted, 0);
     // The player's own link to another user's link leads nowhere either.
     ASSERT_EQ(symlink("theirs", dir.Sys("shared/mine").c_str()), 0);
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     for (const char* name : {"Программа.ini", "mine"}) {
         const std::string path = dir.Path(std::string("shared/") + name);
         EXPECT_EQ(PosixAttributes(dir.Sys(std::string("shared/") + name).c_str()), 32u) << name;
@@ -220,7 +220,7 @@ TEST(PosixFiles, ALinkOfAnotherUserIsAFileThatCannotBeOpened) {
 
 TEST(PosixFiles, TheTemporaryFileIsUniqueAndPrivateAndGetsTheTargetsOwnerAndMode) {
     TTempDir dir;
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     struct Row {
         mode_t mode;
         uid_t owner;
@@ -281,7 +281,7 @@ TEST(PosixFiles, AnotherUserNeverReadsTheNewContentOfAPrivateFile) {
     }
     close(stop[0]);
     close(counts[1]);
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     const std::string content(200000, 's');
     for (int i = 0; i < 400; ++i) ASSERT_TRUE(Replace(fs, dir.Path("f"), content));
     close(stop[1]);
@@ -294,7 +294,7 @@ TEST(PosixFiles, AnotherUserNeverReadsTheNewContentOfAPrivateFile) {
 
 TEST(PosixFiles, OnlyThePlayersOwnStaleTemporaryFilesAreRemoved) {
     TTempDir dir;
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     WriteBytes(dir.Sys("h"), "a");
     WriteBytes(dir.Sys(".h.Ab12Cd.tmp"), "left by a crash");
     WriteBytes(dir.Sys(".h.tmp"), "not ours");
@@ -325,7 +325,7 @@ TEST(PosixFiles, OnlyThePlayersOwnStaleTemporaryFilesAreRemoved) {
 
 TEST(PosixFiles, HardLinksAndAnotherOwnersFileAreWrittenInPlace) {
     TTempDir dir;
-    TPosixFileSystem fs;
+    TSystemFileSystem fs;
     WriteBytes(dir.Sys("h"), "old content\r\n");
     ASSERT_EQ(link(dir.Sys("h").c_str(), dir.Sys("second name").c_str()), 0);
     const ino_t inode = StatOf(dir.Sys("h")).st_ino;
@@ -348,7 +348,7 @@ TEST(PosixFiles, HardLinksAndAnotherOwnersFileAreWrittenInPlace) {
     // An append to a file that is only ever written in place makes no
     // journal: killed or not, it needs none.
     {
-        TPosixFileSystem journaled({dir.Sys("journal").string()});
+        TSystemFileSystem journaled({dir.Sys("journal").string()});
         const H h = journaled.Create(dir.Path("h"));
         EXPECT_TRUE(journaled.Append(h, "d\r\n", 3));
         journaled.Close(h);
@@ -364,7 +364,7 @@ TEST(PosixFiles, HardLinksAndAnotherOwnersFileAreWrittenInPlace) {
     WriteBytes(dir.Sys("nobody's/shared.ini"), "root's\r\n");
     chmod(dir.Sys("nobody's/shared.ini").c_str(), 0666);
     const auto saved = AsNobody([&] {
-        TPosixFileSystem theirs;
+        TSystemFileSystem theirs;
         return Replace(theirs, dir.Path("nobody's/shared.ini"), "written by nobody\r\n") ? 0 : 1;
     });
     EXPECT_EQ(saved, 0);
@@ -383,7 +383,7 @@ TEST(PosixFiles, AFolderThePlayerCannotWriteHasItsWritableFilesWrittenInPlace) {
     for (const char* name : {"install", "install/h", "install/s"}) GiveToNobody(dir.Sys(name));
     chmod(dir.Sys("install").c_str(), 0555);
     const auto result = AsNobody([&] {
-        TPosixFileSystem fs;
+        TSystemFileSystem fs;
         int failed = 0;
         if (!AppendTo(fs, dir.Path("install/h"), "b\r\n")) failed |= 1;
         if (!Replace(fs, dir.Path("install/s"), "short\r\n")) failed |= 2;
@@ -414,7 +414,7 @@ TEST(PosixFiles, AFolderThatCannotBeListedStillShowsItsNames) {
     GiveToNobody(dir.Sys("hidden/f"));
     chmod(dir.Sys("hidden").c_str(), 0311);
     const auto result = AsNobody([&] {
-        TPosixFileSystem fs;
+        TSystemFileSystem fs;
         int wrong = 0;
         if (!fs.SetCurrentDir(dir.Path("hidden"))) wrong |= 1;
         if (!fs.FindEntries("f").empty()) wrong |= 2; // the search sees nothing
@@ -507,7 +507,7 @@ TEST(LongPaths, AProgramFolderDeeperThanPathMaxIsUsedWhereItIs) {
         ASSERT_EQ(::linkat(folder, name.c_str(), folder, "second", 0), 0);
         ::close(folder);
     }
-    TPosixFileSystem fs({dir.Sys("journal").string()});
+    TSystemFileSystem fs({dir.Sys("journal").string()});
     EXPECT_TRUE(Replace(fs, history, "new\r\n"));
     EXPECT_TRUE(AppendTo(fs, history, "more\r\n"));
     ASSERT_TRUE(files.LoadLines(list, files.ProgramFile("second")));

@@ -8,7 +8,7 @@
 #include "platform/posix/PosixFileSystem.h"
 
 int main() {
-    zk::TPosixFileSystem fs;
+    zk::TSystemFileSystem fs;
     const std::string dir = zk::SystemPath(zk::ExeDir(fs));
     return std::fwrite(dir.data(), 1, dir.size(), stdout) == dir.size() ? 0 : 1;
 }

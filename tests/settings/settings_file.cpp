@@ -333,7 +333,7 @@ TEST_F(SettingsFileTest, AFolderThatCannotBeListedKeepsItsSettings) {
     GiveToNobody(dir.string());
     chmod(dir.c_str(), 0311);
     const auto result = AsNobody([&] {
-        TPosixFileSystem fs;
+        TSystemFileSystem fs;
         TRandom theirs;
         TTextFiles theirFiles(fs, theirs, W(dir.string()));
         TGameSettings values;

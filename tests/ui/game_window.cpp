@@ -55,7 +55,7 @@ struct TTestClock final : TClock {
 class GameWindowTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    TPosixFileSystem fileSystem;
+    TSystemFileSystem fileSystem;
     TRandom random;
     TTestClock clock;
     TTextFiles files{fileSystem, random, dir.path().toStdString()};

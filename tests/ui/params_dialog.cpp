@@ -65,7 +65,7 @@ protected:
     }
 
     fs::path dir_;
-    TPosixFileSystem fileSystem_;
+    TSystemFileSystem fileSystem_;
     TRandom random_;
     std::optional<TTextFiles> files_;
     TGameSettings settings_;

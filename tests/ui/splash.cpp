@@ -10,7 +10,7 @@
 
 #include "common/Cp1251.h"
 #include "common/Random.h"
-#include "platform/posix/ErrorMode.h"
+#include "platform/ErrorMode.h"
 #include "ui/qt/AuthorWindow.h"
 #include "ui/qt/LibraryInit.h"
 #include "ui/qt/KeyState.h"

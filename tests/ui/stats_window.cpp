@@ -39,7 +39,7 @@ using test::Soon;
 class StatsWindowTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    TPosixFileSystem fileSystem;
+    TSystemFileSystem fileSystem;
     TRandom random;
     TMonotonicClock clock;
     TPosixLocalClock localClock;

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "common/Cp1251.h"
-#include "platform/win32/Win32FolderAccess.h"
+#include "platform/FolderAccess.h"
 #include "tests/platform/file_test_support.h"
 
 using namespace zk;
@@ -11,7 +11,7 @@ using namespace zk::test;
 
 TEST(Win32FolderAccess, AnswersByWhatTheSystemAllows) {
     TTempDir dir;
-    TWin32FolderAccess folders;
+    TSystemFolderAccess folders;
     EXPECT_TRUE(folders.CanCreateIn(dir.Path()));
     EXPECT_FALSE(folders.CanCreateIn(dir.Path("нет такой")));
     EXPECT_TRUE(dir.Path().empty() || folders.SameDir(dir.Path(), dir.Path() + "\\."));

@@ -151,7 +151,7 @@ TEST(Win32Files, TheHeldFileIsReplaced) {
     TTempDir dir;
     const std::string path = dir.Path("h.txt");
     WriteBytes(dir.Sys("h.txt"), "old\r\n");
-    TWin32FileSystem fs;
+    TSystemFileSystem fs;
     const TFileSystem::THandle h = fs.Create(path);
     ASSERT_NE(h, TFileSystem::kNoHandle);
     {
@@ -297,7 +297,7 @@ TEST(Win32Files, NamesSurviveTheTripThroughTheCodePage) {
 
 TEST(Win32Files, AppendAddsAtTheEndOfTheFileItselfAndReadAtLeavesReadAlone) {
     TTempDir dir;
-    TWin32FileSystem fs;
+    TSystemFileSystem fs;
     WriteBytes(dir.Sys("h"), "abc\r\n");
     const TFileSystem::THandle h = fs.Create(dir.Path("h"));
     ASSERT_NE(h, fs.kNoHandle);
@@ -323,7 +323,7 @@ TEST(Win32Files, AppendAddsAtTheEndOfTheFileItselfAndReadAtLeavesReadAlone) {
 
 TEST(Win32Files, OnlyStaleTemporaryFilesOfTheTargetAreRemovedAndALiveOneIsWaitedFor) {
     TTempDir dir;
-    TWin32FileSystem fs;
+    TSystemFileSystem fs;
     WriteBytes(dir.Sys("h"), "a");
     const char* stale = "~h.00001234abcd5678.tmp";
     WriteBytes(dir.Sys(stale), "left by a crash");
@@ -351,7 +351,7 @@ TEST(Win32Files, OnlyStaleTemporaryFilesOfTheTargetAreRemovedAndALiveOneIsWaited
 
 TEST(Win32Files, AFileWithHardLinksIsWrittenInPlace) {
     TTempDir dir;
-    TWin32FileSystem fs({dir.Sys("journal").wstring()});
+    TSystemFileSystem fs({dir.Sys("journal").wstring()});
     WriteBytes(dir.Sys("h"), "old content\r\n");
     ASSERT_TRUE(CreateHardLinkW(dir.Sys("second name").c_str(), dir.Sys("h").c_str(), nullptr));
     EXPECT_TRUE(Replace(fs, dir.Path("h"), "new\r\n"));
@@ -446,7 +446,7 @@ TEST(Win32Files, ARewriteInPlaceKilledInTheMiddleIsTheOldOrTheNewFileOnceOpenedA
     for (int round = 0; round < 200; ++round) {
         if (ReadBytes(dir.Sys("h.txt")) != old) WriteBytes(dir.Sys("h.txt"), old);
         KillAfter(rewrite, moments.Next());
-        TWin32FileSystem fs({journal});
+        TSystemFileSystem fs({journal});
         if (round % 2 == 0) {
             fs.Close(fs.OpenRead(path));
         } else {
@@ -464,18 +464,18 @@ namespace {
 // The system's word on links that Wine cannot make: the file at link is
 // reported as a reparse point of the owner given that leads to the file
 // at target.
-class TPlantedLink final : public TWin32FileFacts {
+class TPlantedLink final : public TSysFileFacts {
 public:
     TPlantedLink(std::filesystem::path link, std::filesystem::path target, EOwner owner)
         : link_(std::move(link)), target_(std::move(target)), linkId_(FileIdentity(link_)), owner_(owner) {}
     DWORD Attributes(HANDLE h) override {
-        const DWORD attributes = TWin32FileFacts::Attributes(h);
+        const DWORD attributes = TSysFileFacts::Attributes(h);
         return attributes != INVALID_FILE_ATTRIBUTES && IsLink(h) ? attributes | FILE_ATTRIBUTE_REPARSE_POINT
                                                                   : attributes;
     }
-    EOwner Owner(HANDLE h) override { return IsLink(h) ? owner_ : TWin32FileFacts::Owner(h); }
+    EOwner Owner(HANDLE h) override { return IsLink(h) ? owner_ : TSysFileFacts::Owner(h); }
     std::wstring LinkTarget(const std::wstring& path) override {
-        return std::filesystem::path(path) == link_ ? target_.wstring() : TWin32FileFacts::LinkTarget(path);
+        return std::filesystem::path(path) == link_ ? target_.wstring() : TSysFileFacts::LinkTarget(path);
     }
 
 private:
@@ -495,7 +495,7 @@ private:
 // for writing, only when it is the player's own; another user's, or one
 // whose owner cannot be read, is neither read nor written.
 TEST(Win32Files, AReparsePointIsFollowedOnlyWhenItIsThePlayersOwn) {
-    using EOwner = TWin32FileFacts::EOwner;
+    using EOwner = TSysFileFacts::EOwner;
     const struct {
         EOwner owner;
         bool followed;
@@ -505,7 +505,7 @@ TEST(Win32Files, AReparsePointIsFollowedOnlyWhenItIsThePlayersOwn) {
         WriteBytes(dir.Sys("h.txt"), "link\r\n");
         WriteBytes(dir.Sys("elsewhere.txt"), "target\r\n");
         TPlantedLink facts(dir.Sys("h.txt"), dir.Sys("elsewhere.txt"), row.owner);
-        TWin32FileSystem fs({dir.Sys("journal").wstring()}, &facts);
+        TSystemFileSystem fs({dir.Sys("journal").wstring()}, &facts);
         const int owner = static_cast<int>(row.owner);
         EXPECT_EQ(ReadThrough(fs, dir.Path("h.txt")), row.followed ? "target\r\n" : "refused") << owner;
         EXPECT_EQ(Replace(fs, dir.Path("h.txt"), "new\r\n"), row.followed) << owner;
@@ -525,7 +525,7 @@ TEST(Win32Files, AUnixLinkThatTheSystemDoesNotMarkIsRefused) {
     if (!planted) GTEST_SKIP() << "run by run_unix_link.sh, which plants the link";
     const std::filesystem::path dir(planted);
     const auto path = [&](const char* name) { return CorePath(dir / name); };
-    TWin32FileSystem fs({(dir / "journal").wstring()});
+    TSystemFileSystem fs({(dir / "journal").wstring()});
     EXPECT_EQ(ReadThrough(fs, path("h.txt")), "refused");
     EXPECT_FALSE(Replace(fs, path("h.txt"), "new\r\n"));
     EXPECT_FALSE(AppendTo(fs, path("h.txt"), "more\r\n"));
@@ -584,7 +584,7 @@ TEST(Win32Files, AProgramFolderBeyond260CharactersWorks) {
         ASSERT_TRUE(CreateDirectoryW(LongPath(deep).c_str(), nullptr)) << level;
     }
     const std::string program = PathFromSystem(deep);
-    TFilesOn<TWin32FileSystem> files(program);
+    TFilesOn<TSystemFileSystem> files(program);
     const std::string history = files.HistoryPath();
     EXPECT_FALSE(files.FileExistsExact(history));
     ASSERT_TRUE(files.SaveLines(ListOf({"a", "b"}), history));
@@ -597,7 +597,7 @@ TEST(Win32Files, AProgramFolderBeyond260CharactersWorks) {
     // A second name: written in place, through a journal beside.
     const std::wstring sys = deep + L"\\" + SystemPath(W("История.txt"));
     ASSERT_TRUE(CreateHardLinkW(LongPath(deep + L"\\second").c_str(), LongPath(sys).c_str(), nullptr));
-    TWin32FileSystem fs({LongPath(deep + L"\\journal")});
+    TSystemFileSystem fs({LongPath(deep + L"\\journal")});
     EXPECT_TRUE(Replace(fs, history, "new\r\n"));
     EXPECT_TRUE(AppendTo(fs, history, "more\r\n"));
     ASSERT_TRUE(files.LoadLines(list, program + "\\second"));

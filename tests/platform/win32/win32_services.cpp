@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "common/TextHelpers.h"
-#include "platform/win32/ErrorMode.h"
+#include "platform/ErrorMode.h"
 #include "platform/win32/Win32Clock.h"
 
 using namespace zk;

@@ -283,7 +283,7 @@ private:
 
     std::vector<std::function<void()>> pending_;
     QTemporaryDir dir_;
-    TPosixFileSystem fileSystem_;
+    TSystemFileSystem fileSystem_;
     TRandom fileRandom_;
     std::optional<TTextFiles> files_;
     std::optional<TGameParts<TForm2>> parts_;

@@ -476,7 +476,7 @@ private:
     }
 
     fs::path dir_;
-    TWin32FileSystem fileSystem_;
+    TSystemFileSystem fileSystem_;
     TRandom fileRandom_;
     std::optional<TTextFiles> files_;
     std::optional<TGameParts<TForm2>> parts_;

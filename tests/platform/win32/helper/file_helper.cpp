@@ -58,7 +58,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 3) return 2;
     const std::wstring mode = argv[1];
     const std::string path = PathFromSystem(argv[2]); // or a name, for program-file
-    TWin32FileSystem fs;
+    TSystemFileSystem fs;
     TRandom random;
     random.Seed(GetCurrentProcessId());
     TTextFiles files(fs, random, ExeDir(fs));
@@ -90,7 +90,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (mode == L"rewrite" && argc == 4) {
         const std::string text = test::BigList('n', 280000).Text();
-        TWin32FileSystem journaled({argv[3]});
+        TSystemFileSystem journaled({argv[3]});
         Ready();
         const TFileSystem::THandle h = journaled.Create(path);
         if (h == TFileSystem::kNoHandle || !journaled.Write(h, text.data(), text.size())) return 1;
