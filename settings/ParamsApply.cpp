@@ -50,13 +50,17 @@ TParamsApply ApplyParameters(const TGameSettings& current, const TParamsTexts& t
     s.zazor = Limited(s.zazor, 0, s.delta / 2 - 1);
     s.count = Limited(s.count, 1, 10);
 
+    r.HistoryLine = ParametersLine(s);
+    return r;
+}
+
+std::string ParametersLine(const TGameSettings& s) {
     const std::string format =
         W("   Параметры: dlinax = %d; dlinay = %d; delta = %d; zazor = %d; count = %d");
     char line[256];
     std::snprintf(line, sizeof line, format.c_str(), s.dlinax, s.dlinay, s.delta, s.zazor,
                   s.count);
-    r.HistoryLine = line;
-    return r;
+    return line;
 }
 
 } // namespace zk

@@ -37,4 +37,8 @@ struct TParamsApply {
 // settings and appends the line.
 TParamsApply ApplyParameters(const TGameSettings& current, const TParamsTexts& texts);
 
+// The history's line of the settings as they are applied:
+// "   Параметры: dlinax = 25; dlinay = 20; delta = 20; zazor = 3; count = 1".
+std::string ParametersLine(const TGameSettings& settings);
+
 } // namespace zk
