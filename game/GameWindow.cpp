@@ -1,10 +1,13 @@
 #include "game/GameWindow.h"
 
+#include <algorithm>
+
 #include "common/App.h"
 #include "common/Cp1251.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "common/TextHelpers.h"
+#include "settings/ParamsApply.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "stats/StatsCommand.h"
@@ -15,16 +18,17 @@ namespace zk {
 namespace {
 
 TMenuItem Item(const char* name, const char* utf8Caption, TGameCommand command, int functionKey,
-               bool alt = false) {
-    return {name, W(utf8Caption), command, functionKey, alt};
+               bool alt = false, bool checkable = false) {
+    return {name, W(utf8Caption), command, functionKey, alt, checkable};
 }
 
-TMenuItem Separator(const char* name) { return {name, "", TGameCommand::NewGame, 0, false}; }
+TMenuItem Separator(const char* name) { return {name, "", TGameCommand::NewGame, 0, false, false}; }
 
 std::vector<TMenu> MakeMenu() {
     return {
         {"N1", W("Игра"),
-         {Item("N2", "Новая игра", TGameCommand::NewGame, 2), Separator("N4"),
+         {Item("N2", "Новая игра", TGameCommand::NewGame, 2),
+          Item("N18", "Тренировка", TGameCommand::Training, 3, false, true), Separator("N4"),
           Item("N5", "Параметры...", TGameCommand::Parameters, 5),
           Item("N7", "Статистика...", TGameCommand::Statistics, 4), Separator("N6"),
           Item("N14", "Выход", TGameCommand::Exit, 4, true)}},
@@ -93,14 +97,26 @@ void TGameWindowModel::Command(TGameCommand command) {
     case TGameCommand::NewGame:
         session_.NewGame();
         break;
-    case TGameCommand::Parameters:
+    case TGameCommand::Training:
+        // Turned on or off between rounds and during one alike; off, it
+        // leaves the settings where it brought them.
+        training_.SetOn(!training_.On());
+        screen_.CheckItem("N18", training_.On());
+        LayOut();
+        ShowTrainingLine();
+        break;
+    case TGameCommand::Parameters: {
         // The welcome screen is on the field before the dialog covers it.
         session_.GoIdle();
         screen_.ShowField();
+        const int32_t zazor = settings_.zazor;
         screen_.ShowParameters();
+        if (settings_.zazor != zazor) training_.ToleranceSet();
         // The dialog may have changed the field's size.
         LayOut();
+        ShowTrainingLine();
         break;
+    }
     case TGameCommand::Statistics: {
         session_.GoIdle();
         screen_.ShowField();
@@ -129,8 +145,11 @@ void TGameWindowModel::Command(TGameCommand command) {
 }
 
 void TGameWindowModel::LayOut() {
-    screen_.PlaceBoxes(LayoutField(settings_.delta, settings_.dlinax, settings_.dlinay, screen_.LayoutBounds())
-                           .Applied);
+    TLayoutBoxes<int32_t> boxes =
+        LayoutField(settings_.delta, settings_.dlinax, settings_.dlinay, screen_.LayoutBounds()).Applied;
+    // The training's line below the others needs room of its own.
+    if (training_.On()) boxes.ClientHeight = std::max(boxes.ClientHeight, TGameWindowDesign::TrainingMinClientHeight);
+    screen_.PlaceBoxes(boxes);
     // A field of a new size starts blank.
     session_.FieldChanged();
 }
@@ -172,5 +191,19 @@ void TGameWindowModel::HidePointer() { screen_.HidePointer(); }
 void TGameWindowModel::ShowPointer() { screen_.ShowPointer(); }
 void TGameWindowModel::ParkPointer() { screen_.ParkPointer(); }
 std::string TGameWindowModel::Title() { return ApplicationTitle(); }
+
+// A step of the training is applied as the parameters dialog applies a
+// change: the settings saved, and the parameters line written to the
+// history after the result's line. No step, no line.
+void TGameWindowModel::Judged(bool won) {
+    if (const std::optional<int32_t> next = training_.Result(won, settings_.zazor, settings_.delta)) {
+        settings_.zazor = *next;
+        settingsFile_.SaveSettings();
+        files_.AppendLine(historyPath_, ParametersLine(settings_));
+    }
+    ShowTrainingLine();
+}
+
+void TGameWindowModel::ShowTrainingLine() { screen_.ShowTraining(TrainingLine(training_, settings_.zazor)); }
 
 } // namespace zk

@@ -10,6 +10,7 @@
 #include "game/Layout.h"
 #include "game/Session.h"
 #include "game/SessionHost.h"
+#include "stats/Training.h"
 
 namespace zk {
 
@@ -20,7 +21,7 @@ class TTextFiles;
 struct TGameSettings;
 
 // The game window's menu commands.
-enum class TGameCommand { NewGame, Parameters, Statistics, Exit, Help, About };
+enum class TGameCommand { NewGame, Training, Parameters, Statistics, Exit, Help, About };
 
 // One item of a menu: a command with its caption and shortcut (a function
 // key, with Alt or not), or a separator (no caption).
@@ -30,6 +31,7 @@ struct TMenuItem {
     TGameCommand Command = TGameCommand::NewGame;
     int FunctionKey = 0; // 1 to 12; 0: no shortcut
     bool Alt = false;
+    bool Checkable = false; // shows a check mark while its command is on
     bool Separator() const { return Caption.empty(); }
 };
 
@@ -57,6 +59,11 @@ struct TGameWindowDesign {
     static constexpr int LinesFontPixels = 19;
     static constexpr int WindowFontPixels = 11;
     static constexpr int TickMs = 100;
+    // The training's line, below the key-help line while the training is
+    // on, in the window's font; the client area is at least this tall then.
+    static constexpr int TrainingTop = 116;
+    static constexpr int TrainingMinClientHeight = 150;
+    static constexpr TColor TrainingColour = clBlue;
     static constexpr TColor StatusColour = clGreen;
     static constexpr TColor KeysColour = clRed;
 };
@@ -71,6 +78,10 @@ public:
     // The window's one timer, of TDesign::TickMs: on or off, as the model's
     // tick rule asks; each tick goes to TGameWindowModel::Tick.
     virtual void RunTimer(bool on) = 0;
+    // A checkable menu item's check mark, by the item's name.
+    virtual void CheckItem(const std::string& name, bool checked) = 0;
+    // The training's line: shown with that text, or hidden when it is empty.
+    virtual void ShowTraining(const std::string& text) = 0;
     virtual void ShowCaption(const std::string& text) = 0;
     // The status line and the key-help line; a CR starts a new line. The
     // model hands each text once, when it changes.
@@ -158,8 +169,13 @@ public:
     void ShowPointer() override;
     void ParkPointer() override;
     std::string Title() override;
+    void Judged(bool won) override;
+
+    const TTrainingStaircase& Training() const { return training_; }
 
 private:
+    void ShowTrainingLine();
+
     TGameScreen& screen_;
     TTextFiles& files_;
     TSettingsFile& settingsFile_;
@@ -179,6 +195,7 @@ private:
     bool ticksResting_ = false;
     bool inTick_ = false;
     bool timerOn_ = false; // as last asked of the screen
+    TTrainingStaircase training_;
 };
 
 } // namespace zk

@@ -162,10 +162,12 @@ void TGameSession::Judge() {
         State = StateWon();
         CubeY = top <= 60 ? 60 : 0;
         host_.AppendHistory(Texts().wonLine);
+        host_.Judged(true);
     } else {
         State = StateLost();
         CubeY = top <= 30 ? 30 : 0;
         host_.AppendHistory(Texts().lostLine);
+        host_.Judged(false);
     }
     CubeX = 5;
 }

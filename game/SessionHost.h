@@ -34,6 +34,8 @@ public:
     virtual void ShowPointer() = 0;
     virtual void ParkPointer() = 0;
     virtual std::string Title() = 0;
+    // A round was judged, its result line handed to AppendHistory just now.
+    virtual void Judged(bool /*won*/) {}
 };
 
 } // namespace zk

@@ -36,6 +36,7 @@ public:
     // Each change of the window's timer, in order: true when it stopped (a
     // rest, or the ticks stopped), false when it started.
     std::vector<bool> rests;
+    std::string training; // the training's line as last shown (UTF-8)
     bool shown = true;
     TClientBounds bounds;
     std::string name; // what the player types into the name prompt
@@ -48,6 +49,10 @@ public:
     TFieldView& Field() override { return field; }
     bool IsShown() override { return shown; }
     void RunTimer(bool on) override { rests.push_back(!on); }
+    void CheckItem(const std::string& item, bool checked) override {
+        calls.push_back("Check " + item + (checked ? " on" : " off"));
+    }
+    void ShowTraining(const std::string& text) override { training = Utf8(text); }
     void ShowCaption(const std::string& text) override { calls.push_back("Caption " + Utf8(text)); }
     void ShowStatus(const std::string& text) override { calls.push_back("Status " + Utf8(text)); }
     void ShowKeys(const std::string& text) override { calls.push_back("Keys " + Utf8(text)); }
@@ -416,6 +421,70 @@ TEST_F(GameWindowModel, TheTimerRuleInEveryPhase) {
     for (int i = 0; i < 3; ++i) m.Tick();
     EXPECT_TRUE(screen->rests.empty()) << "an idle tick costs the timer no call";
     EXPECT_TRUE(m.TimerRunning());
+}
+
+// The training (F3), off at the start: two wins in a row make the tolerance
+// a pixel smaller, a loss a pixel larger, each step saved in the settings
+// file and written to the history after the result's line, as the
+// parameters dialog applies a change; off again, nothing moves.
+TEST_F(GameWindowModel, TheTrainingMovesTheToleranceAsTheDialogWould) {
+    fs.dirs[dir][W("Программа.ini")] = "dlinax=25\r\ndlinay=20\r\ndelta=20\r\nzazor=3\r\ncount=1\r\n";
+    TGameWindowModel& m = Arrived();
+    const auto round = [&](bool win) {
+        draws.cells = {1, 1};
+        m.Command(TGameCommand::NewGame);
+        Wait(1.01);
+        m.Tick();
+        for (int i = 0; i < 8 && m.Session().State != StateSearch(); ++i) {
+            Wait(0.1);
+            m.Tick();
+        }
+        ASSERT_EQ(m.Session().State, StateSearch());
+        // The player's square from the pointer on, the cell's from 20.
+        m.PointerPressed(win ? 22 : 400, win ? 22 : 400);
+        for (int i = 0; i < 100 && m.Session().State == StateAnswer(); ++i) m.Tick();
+        ASSERT_EQ(m.Session().State, win ? StateWon() : StateLost());
+    };
+    const auto results = [&](const std::string& after) {
+        const std::string history = History();
+        const size_t arrival = history.find("\r\n");
+        return history.substr(arrival + 2) == after;
+    };
+    const std::string won = "   Победа!\r\n", lost = "   Поражение!\r\n";
+    const auto line = [](int zazor) {
+        return "   Параметры: dlinax = 25; dlinay = 20; delta = 20; zazor = " + std::to_string(zazor) +
+               "; count = 1\r\n";
+    };
+    const auto stored = [&] { return Utf8(fs.Bytes(settingsFile->SettingsPath())); };
+
+    round(true);
+    round(true);
+    EXPECT_TRUE(results(won + won)) << History();
+    EXPECT_EQ(settings.zazor, 3);
+    EXPECT_EQ(screen->training, "");
+
+    screen->Take();
+    m.Command(TGameCommand::Training);
+    EXPECT_EQ(screen->Take().at(0), "Check N18 on");
+    EXPECT_EQ(screen->training, "Тренировка: погрешность 3 пикс.; побед до шага вниз: 2");
+    round(true);
+    EXPECT_EQ(screen->training, "Тренировка: погрешность 3 пикс.; побед до шага вниз: 1");
+    round(true);
+    EXPECT_EQ(settings.zazor, 2);
+    EXPECT_NE(stored().find("zazor=2\r\n"), std::string::npos);
+    EXPECT_TRUE(results(won + won + won + won + line(2))) << History();
+    round(true);
+    round(false);
+    EXPECT_EQ(settings.zazor, 3);
+    EXPECT_NE(stored().find("zazor=3\r\n"), std::string::npos);
+    EXPECT_TRUE(results(won + won + won + won + line(2) + won + lost + line(3))) << History();
+
+    m.Command(TGameCommand::Training);
+    EXPECT_EQ(screen->training, "");
+    round(true);
+    round(true);
+    EXPECT_EQ(settings.zazor, 3);
+    EXPECT_TRUE(results(won + won + won + won + line(2) + won + lost + line(3) + won + won)) << History();
 }
 
 TEST_F(GameWindowModel, NoTicksWorkWhileTheWindowIsHidden) {

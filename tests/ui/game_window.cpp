@@ -172,6 +172,7 @@ TEST_F(GameWindowTest, MenuItemsAndShortcuts) {
     };
     const Item items[] = {
         {form.Item("N2"), "Новая игра", QKeySequence(Qt::Key_F2)},
+        {form.Item("N18"), "Тренировка", QKeySequence(Qt::Key_F3)},
         {form.Item("N5"), "Параметры...", QKeySequence(Qt::Key_F5)},
         {form.Item("N7"), "Статистика...", QKeySequence(Qt::Key_F4)},
         {form.Item("N14"), "Выход", QKeySequence(Qt::ALT | Qt::Key_F4)},
@@ -183,9 +184,12 @@ TEST_F(GameWindowTest, MenuItemsAndShortcuts) {
         EXPECT_EQ(item.action->shortcut(), item.keys) << item.text;
     }
     const QList<QAction*> game = form.Menu("N1")->actions();
-    ASSERT_EQ(game.size(), 6);
-    EXPECT_EQ(game, (QList<QAction*>{form.Item("N2"), form.Item("N4"), form.Item("N5"), form.Item("N7"), form.Item("N6"),
-                                     form.Item("N14")}));
+    ASSERT_EQ(game.size(), 7);
+    EXPECT_EQ(game, (QList<QAction*>{form.Item("N2"), form.Item("N18"), form.Item("N4"), form.Item("N5"),
+                                     form.Item("N7"), form.Item("N6"), form.Item("N14")}));
+    // The training is a check item, off at the start.
+    EXPECT_TRUE(form.Item("N18")->isCheckable());
+    EXPECT_FALSE(form.Item("N18")->isChecked());
     EXPECT_TRUE(form.Item("N4")->isSeparator());
     EXPECT_TRUE(form.Item("N6")->isSeparator());
     const QList<QAction*> bar = form.MainMenu1->actions();

@@ -29,10 +29,10 @@ using TDesign = TGameWindowDesign;
 
 QColor ColourOf(TColor c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
-QLabel* MakeLine(QWidget* parent, int top, TColor colour) {
+QLabel* MakeLine(QWidget* parent, int top, TColor colour, int fontPixels = TDesign::LinesFontPixels) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(SansSerifFont(TDesign::LinesFontPixels));
+    label->setFont(SansSerifFont(fontPixels));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, ColourOf(colour));
     label->setPalette(pal);
@@ -81,6 +81,8 @@ TForm2::TForm2(const TGameSettings& settings, QWidget* parent) : QWidget(parent,
     Label1 = new TFieldLabel(settings, client_);
     Label2 = MakeLine(client_, TDesign::StatusTop, TDesign::StatusColour);
     Label3 = MakeLine(client_, TDesign::KeysTop, TDesign::KeysColour);
+    Label4 = MakeLine(client_, TDesign::TrainingTop, TDesign::TrainingColour, TDesign::WindowFontPixels);
+    Label4->hide();
     connect(Label1, &TFieldLabel::PointerMoved, this, [this](int x, int y) {
         RunHandler(this, [&] { model_->PointerMoved(x, y); });
     });
@@ -128,6 +130,7 @@ void TForm2::BuildMenu() {
             items_[item.Name] = action;
             if (item.Separator()) continue;
             action->setShortcut(ShortcutOf(item));
+            action->setCheckable(item.Checkable);
             const TGameCommand command = item.Command;
             ConnectHandler(action, &QAction::triggered, this, [this, command] {
                 if (model_ != nullptr) model_->Command(command);
@@ -180,6 +183,7 @@ void TForm2::PlaceBoxes(const TLayoutBoxes<int32_t>& box) {
     Label1->SetFieldBounds(box.FieldLeft, box.FieldTop, box.FieldWidth, box.FieldHeight);
     Label2->move(box.LinesLeft, Label2->y());
     Label3->move(box.LinesLeft, Label3->y());
+    Label4->move(box.LinesLeft, Label4->y());
     SetClientSize(box.ClientWidth, box.ClientHeight);
 }
 
@@ -193,6 +197,13 @@ void TForm2::SetClientSize(int width, int height) {
 
 TFieldView& TForm2::Field() { return Label1->View(); }
 bool TForm2::IsShown() { return isVisible(); }
+void TForm2::CheckItem(const std::string& name, bool checked) {
+    if (QAction* action = Item(name)) action->setChecked(checked);
+}
+void TForm2::ShowTraining(const std::string& text) {
+    SetCaption(Label4, text);
+    Label4->setVisible(!text.empty());
+}
 void TForm2::RunTimer(bool on) {
     if (on)
         Timer1->start();

@@ -55,6 +55,8 @@ public:
     TFieldView& Field() override;
     bool IsShown() override;
     void RunTimer(bool on) override;
+    void CheckItem(const std::string& name, bool checked) override;
+    void ShowTraining(const std::string& text) override;
     void ShowCaption(const std::string& text) override;
     void ShowStatus(const std::string& text) override;
     void ShowKeys(const std::string& text) override;
@@ -75,6 +77,7 @@ public:
     TFieldLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
+    QLabel* Label4; // the training's line
     QTimer* Timer1;
 
 protected:

@@ -23,9 +23,8 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 
 COLORREF ColourOf(TColor c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
-std::unique_ptr<TLabel> MakeLine(HWND parent, int top, TColor colour) {
-    return std::make_unique<TLabel>(parent, TDesign::LinesLeft, top, SansSerifFont(TDesign::LinesFontPixels),
-                                    ColourOf(colour));
+std::unique_ptr<TLabel> MakeLine(HWND parent, int top, TColor colour, int fontPixels = TDesign::LinesFontPixels) {
+    return std::make_unique<TLabel>(parent, TDesign::LinesLeft, top, SansSerifFont(fontPixels), ColourOf(colour));
 }
 
 // The menu's entries in order, each with its command id.
@@ -56,6 +55,8 @@ TForm2::TForm2(const TGameSettings& settings) {
         [this](int x, int y) { Forward([&] { model_->PointerPressed(x, y); }); });
     Label2 = MakeLine(Handle(), TDesign::StatusTop, TDesign::StatusColour);
     Label3 = MakeLine(Handle(), TDesign::KeysTop, TDesign::KeysColour);
+    Label4 = MakeLine(Handle(), TDesign::TrainingTop, TDesign::TrainingColour, TDesign::WindowFontPixels);
+    ShowWindow(Label4->Handle(), SW_HIDE);
     Label1->SetFieldBounds(0, 0, TDesign::FieldWidth, TDesign::FieldHeight);
     SetWindowClientSize(Handle(), TDesign::ClientWidth, TDesign::ClientHeight);
 }
@@ -166,11 +167,19 @@ void TForm2::PlaceBoxes(const TLayoutBoxes<int32_t>& box) {
     Label1->SetFieldBounds(box.FieldLeft, box.FieldTop, box.FieldWidth, box.FieldHeight);
     Label2->Move(box.LinesLeft, TDesign::StatusTop);
     Label3->Move(box.LinesLeft, TDesign::KeysTop);
+    Label4->Move(box.LinesLeft, TDesign::TrainingTop);
     SetWindowClientSize(Handle(), box.ClientWidth, box.ClientHeight);
 }
 
 TFieldView& TForm2::Field() { return Label1->View(); }
 bool TForm2::IsShown() { return IsWindowVisible(Handle()) != FALSE; }
+void TForm2::CheckItem(const std::string& name, bool checked) {
+    CheckMenuItem(MainMenu1, static_cast<UINT>(ItemId(name)), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+void TForm2::ShowTraining(const std::string& text) {
+    SetCaption(*Label4, text);
+    ShowWindow(Label4->Handle(), text.empty() ? SW_HIDE : SW_SHOWNA);
+}
 void TForm2::RunTimer(bool on) {
     if (on == timerRunning_) return;
     if (on)

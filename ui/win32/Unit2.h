@@ -51,6 +51,8 @@ public:
     TFieldView& Field() override;
     bool IsShown() override;
     void RunTimer(bool on) override;
+    void CheckItem(const std::string& name, bool checked) override;
+    void ShowTraining(const std::string& text) override;
     void ShowCaption(const std::string& text) override;
     void ShowStatus(const std::string& text) override;
     void ShowKeys(const std::string& text) override;
@@ -71,6 +73,7 @@ public:
     std::unique_ptr<TFieldPane> Label1;
     std::unique_ptr<TLabel> Label2;
     std::unique_ptr<TLabel> Label3;
+    std::unique_ptr<TLabel> Label4; // the training's line
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
