@@ -193,4 +193,9 @@ TStartCommand StartCommand(const std::vector<std::string>& args, std::string_vie
     return command;
 }
 
+std::string GameNotStartedText(std::string_view programName, std::string_view gamePath, unsigned long error) {
+    return std::string(programName) + ": " +
+           Fill(W("не удалось запустить игру %s (ошибка %s)"), {Quoted(gamePath), std::to_string(error)}) + "\n";
+}
+
 } // namespace zk

@@ -66,4 +66,9 @@ constexpr int kExitUsage = 2;
 
 TStartCommand StartCommand(const std::vector<std::string>& args, std::string_view programName);
 
+// What the console companion of the Windows program prints when the game it
+// hands a command line on to could not be started: the game's path and the
+// system's error code; a line for the error output.
+std::string GameNotStartedText(std::string_view programName, std::string_view gamePath, unsigned long error);
+
 } // namespace zk
