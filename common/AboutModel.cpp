@@ -14,10 +14,19 @@ TAboutModel::TAboutModel(std::string filesDir) : filesDir_(std::move(filesDir)) 
         {TAboutKind::Text, CopyrightLine(), {16, 38, 408, 16}},
         {TAboutKind::Text, LicenceLine() + " " + WarrantyLine(), {16, 58, 408, 42}},
         {TAboutKind::Text, W("Настройки «Программа.ini» и история «История.txt» хранятся в папке:"),
-         {16, 108, 408, 16}},
-        {TAboutKind::Folder, filesDir_, {16, 128, 408, 21}},
-        {TAboutKind::Button, W("Открыть папку"), {16, 161, 121, 25}, TAboutAction::OpenFolder},
-        {TAboutKind::Button, W("Закрыть"), {343, 161, 81, 25}, TAboutAction::Close, true},
+         {16, 194, 408, 16}},
+        {TAboutKind::Folder, filesDir_, {16, 214, 408, 21}},
+        {TAboutKind::Button, W("Открыть папку"), {16, 247, 121, 25}, TAboutAction::OpenFolder},
+        {TAboutKind::Button, W("Закрыть"), {343, 247, 81, 25}, TAboutAction::Close, true},
+        // Every key and option, under the licence; last in the list, as
+        // texts take no part in the tab order.
+        {TAboutKind::Text,
+         W("Клавиши: F2 — новая игра, F5 — параметры, F4 — статистика, F1 — справка, Alt+F4 — выход."),
+         {16, 108, 408, 30}},
+        {TAboutKind::Text,
+         W("Параметры командной строки: -h, --help или /? — их список; -v, --version — версия; "
+           "--stats [ИМЯ] — итоги игрока (без имени всех); --csv ФАЙЛ — все партии в ФАЙЛ (CSV)."),
+         {16, 142, 408, 44}},
     };
 }
 

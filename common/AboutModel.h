@@ -7,8 +7,8 @@
 namespace zk {
 
 // The about window, «О программе...», without its window: what it says (the
-// version, the copyright and licence, and the folder that holds the
-// program's two files), where each control goes, and what its two buttons
+// version, the copyright and licence, the keys and the options, and the
+// folder that holds the program's two files), where each control goes, and what its two buttons
 // do. A front-end builds the controls from the items in their order (which
 // is the tab order), draws them, and hands each press to Press.
 enum class TAboutKind {
@@ -40,7 +40,7 @@ public:
 
     std::string Caption() const;
     const std::vector<TAboutItem>& Items() const { return items_; }
-    TSize Client() const { return {440, 196}; }
+    TSize Client() const { return {440, 282}; }
     const std::string& FilesDir() const { return filesDir_; }
 
     // What a press of the item's button (an index into Items) asks for.

@@ -25,6 +25,9 @@ std::string TCommandLine::Value(std::string_view longName) const {
 
 namespace {
 
+// "/?", which asks for the help as "--help" does.
+constexpr std::string_view kWindowsHelp = "/?";
+
 // Where the descriptions of the help text begin.
 constexpr size_t kHelpColumn = 24;
 
@@ -78,6 +81,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args, const std::v
             const auto it = std::find_if(options.begin(), options.end(),
                                          [&](const TOptionSpec& o) { return o.longName == longName; });
             if (it != options.end()) spec = &*it;
+        } else if (arg == kWindowsHelp) {
+            // The way Windows programs are asked for their usage.
+            const auto it = std::find_if(options.begin(), options.end(),
+                                         [](const TOptionSpec& o) { return o.longName == "help"; });
+            if (it != options.end()) spec = &*it;
         } else if (arg.size() == 2 && arg[0] == '-' && arg[1] != '-') {
             const auto it = std::find_if(options.begin(), options.end(),
                                          [&](const TOptionSpec& o) { return o.shortName == arg[1]; });
@@ -90,7 +98,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args, const std::v
             fail("неизвестный параметр %s", name);
             break;
         }
-        const bool nextIsValue = i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-';
+        const bool nextIsValue =
+            i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-' && args[i + 1] != kWindowsHelp;
         switch (spec->value) {
         case TOptionValue::None:
             if (inlineValue) fail("параметр %s не принимает значения", name);
@@ -132,6 +141,7 @@ std::string HelpText(std::string_view programName) {
         std::string names = o.shortName != 0 ? std::string{'-', o.shortName} + ", " : std::string(4, ' ');
         names += "--";
         names += o.longName;
+        if (o.longName == "help") names += ", " + std::string(kWindowsHelp);
         const std::string valueName = W(o.valueName);
         if (o.value == TOptionValue::Required) names += " " + valueName;
         if (o.value == TOptionValue::Optional) names += " [" + valueName + "]";
@@ -181,6 +191,11 @@ TStartCommand StartCommand(const std::vector<std::string>& args, std::string_vie
         command.text = VersionText();
     }
     return command;
+}
+
+std::string GameNotStartedText(std::string_view programName, std::string_view gamePath, unsigned long error) {
+    return std::string(programName) + ": " +
+           Fill(W("не удалось запустить игру %s (ошибка %s)"), {Quoted(gamePath), std::to_string(error)}) + "\n";
 }
 
 } // namespace zk

@@ -14,9 +14,10 @@ namespace zk {
 // Whether an option takes a value: none, one that may follow ("--opt" or
 // "--opt VALUE", the next argument taken unless it begins with "-"), or one
 // that must ("--opt VALUE"). Either form may also be written "--opt=VALUE".
-// An argument "--" ends the options: the one after it is the value of the
-// option just before it that takes one ("--stats -- -Вася"), any other a
-// stray argument.
+// "/?" is "--help", as Windows programs take it, and is never taken for an
+// optional value. An argument "--" ends the options: the one after it is the
+// value of the option just before it that takes one ("--stats -- -Вася"),
+// any other a stray argument ("-- /?" too).
 enum class TOptionValue { None, Optional, Required };
 
 struct TOptionSpec {
@@ -64,5 +65,10 @@ struct TStartCommand {
 constexpr int kExitUsage = 2;
 
 TStartCommand StartCommand(const std::vector<std::string>& args, std::string_view programName);
+
+// What the console companion of the Windows program prints when the game it
+// hands a command line on to could not be started: the game's path and the
+// system's error code; a line for the error output.
+std::string GameNotStartedText(std::string_view programName, std::string_view gamePath, unsigned long error);
 
 } // namespace zk

@@ -20,6 +20,7 @@
 #include "common/TextFiles.h"
 #include "game/GameParts.h"
 #include "platform/ClockSeed.h"
+#include "platform/win32/Companion.h"
 #include "platform/win32/Console.h"
 #include "platform/ErrorMode.h"
 #include "platform/win32/Win32Clock.h"
@@ -91,6 +92,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return run->ExitCode;
     }
 
+#ifdef ZK_CONSOLE_COMPANION
+    // zorkubik.com, the console program that a command prompt finds before
+    // zorkubik.exe: it prints what the options print and waits for them, and
+    // hands a command line that starts the game on to zorkubik.exe beside
+    // it, without waiting for the game.
+    std::wstring gamePath;
+    unsigned long error = 0;
+    if (StartProgramBeside(L"zorkubik.exe", gamePath, error)) return 0;
+    WriteToConsole(GameNotStartedText("zorkubik", PathFromSystem(gamePath), error), true);
+    return 1;
+#else
     RegisterWindowClasses();
 
     TPerformanceCounterClock clock;
@@ -134,4 +146,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // player hears of any that still wait.
     if (!files.WritePending()) ShowMessageBox(ApplicationTitle(), files.PendingNotice());
     return 0;
+#endif
 }

@@ -12,24 +12,36 @@ namespace zk {
 
 namespace {
 
-// Whether anything follows the program's name on the command line, the name
-// read as the shell reads it: up to its closing quote when it begins with
-// one, else up to the first blank. A name without its closing quote counts
-// as something more, so that the shell decides.
-bool ArgumentsFollow(const wchar_t* line) {
+// What follows the program's name on the command line, the blanks before it
+// left out, the name read as the shell reads it: up to its closing quote
+// when it begins with one, else up to the first blank. Null for a name
+// without its closing quote.
+const wchar_t* AfterProgramName(const wchar_t* line) {
     const wchar_t* p = line;
     if (*p == L'"') {
         p = std::wcschr(p + 1, L'"');
-        if (p == nullptr) return true;
+        if (p == nullptr) return nullptr;
         ++p;
     } else {
         while (*p != L'\0' && *p != L' ' && *p != L'\t') ++p;
     }
     while (*p == L' ' || *p == L'\t') ++p;
-    return *p != L'\0';
+    return p;
+}
+
+// Whether anything follows the program's name. A name without its closing
+// quote counts as something more, so that the shell decides.
+bool ArgumentsFollow(const wchar_t* line) {
+    const wchar_t* rest = AfterProgramName(line);
+    return rest == nullptr || *rest != L'\0';
 }
 
 } // namespace
+
+std::wstring CommandLineTail() {
+    const wchar_t* rest = AfterProgramName(GetCommandLineW());
+    return rest != nullptr ? std::wstring(rest) : std::wstring();
+}
 
 std::vector<std::string> CommandLineArguments() {
     std::vector<std::string> args;

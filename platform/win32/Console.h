@@ -8,6 +8,9 @@ namespace zk {
 // The program's arguments after its name, from the command line Windows
 // gives it, in the core's Windows-1251 form.
 std::vector<std::string> CommandLineArguments();
+// The command line after the program's name, as Windows gives it, for
+// handing on to another program unchanged.
+std::wstring CommandLineTail();
 
 // Writes a text of the program's (Windows-1251, lines ending in LF) where the
 // player who gave the command line sees it: into the standard output, or the

@@ -28,18 +28,26 @@ configure_file(${ZK_LINUX}/zorkubik.metainfo.xml.in ${ZK_METAINFO_FILE} @ONLY)
 # compressed as Debian wants them (no name or time stamp in the gzip header).
 configure_file(${ZK_LINUX}/zorkubik.6 ${CMAKE_BINARY_DIR}/zorkubik.6 @ONLY)
 set(ZK_MANPAGE ${CMAKE_BINARY_DIR}/zorkubik.6.gz)
+# The same page in Russian, the language of the game and of --help.
+configure_file(${ZK_LINUX}/zorkubik.ru.6 ${CMAKE_BINARY_DIR}/man-ru/zorkubik.6 @ONLY)
+set(ZK_MANPAGE_RU ${CMAKE_BINARY_DIR}/man-ru/zorkubik.6.gz)
 set(ZK_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
 add_custom_command(OUTPUT ${ZK_MANPAGE}
   COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${CMAKE_BINARY_DIR}/zorkubik.6 ${ZK_MANPAGE}
   DEPENDS ${CMAKE_BINARY_DIR}/zorkubik.6
   COMMENT "Compressing the manual page"
   VERBATIM)
+add_custom_command(OUTPUT ${ZK_MANPAGE_RU}
+  COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${CMAKE_BINARY_DIR}/man-ru/zorkubik.6 ${ZK_MANPAGE_RU}
+  DEPENDS ${CMAKE_BINARY_DIR}/man-ru/zorkubik.6
+  COMMENT "Compressing the Russian manual page"
+  VERBATIM)
 add_custom_command(OUTPUT ${ZK_CHANGELOG}
   COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${ZK_LINUX}/changelog.Debian ${ZK_CHANGELOG}
   DEPENDS ${ZK_LINUX}/changelog.Debian
   COMMENT "Compressing the changelog"
   VERBATIM)
-add_custom_target(manpage ALL DEPENDS ${ZK_MANPAGE} ${ZK_CHANGELOG})
+add_custom_target(manpage ALL DEPENDS ${ZK_MANPAGE} ${ZK_MANPAGE_RU} ${ZK_CHANGELOG})
 
 install(TARGETS zorkubik RUNTIME DESTINATION ${ZK_INSTALL_GAMESDIR})
 install(FILES ${ZK_LINUX}/copyright ${ZK_CHANGELOG} DESTINATION ${ZK_DOCDIR})
@@ -54,6 +62,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/zorkubik.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
   RENAME ${ZK_APP_ID}.svg)
 install(FILES ${ZK_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${ZK_MANPAGE_RU} DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man6)
 
 # The installed files as a desktop's tools read them.
 find_program(ZK_DESKTOP_FILE_VALIDATE desktop-file-validate)

@@ -6,7 +6,8 @@
 ;
 ;   makensis -DVERSION=1.1 -DVERSION4=1.1.0.0 -DDIST=<folder> -DOUTFILE=<file> installer.nsi
 ;
-; DIST holds zorkubik.exe, readme.txt and LICENSE.txt.
+; DIST holds zorkubik.exe, its console companion zorkubik.com, readme.txt and
+; LICENSE.txt.
 
 Unicode true
 ; A 64-bit installer for the 64-bit game (and for a Wine without 32-bit support).
@@ -51,6 +52,7 @@ Section
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${DIST}/zorkubik.exe"
+  File "${DIST}/zorkubik.com"
   File "${DIST}/readme.txt"
   File "${DIST}/LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -72,6 +74,7 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   Delete "$INSTDIR\zorkubik.exe"
+  Delete "$INSTDIR\zorkubik.com"
   Delete "$INSTDIR\readme.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"

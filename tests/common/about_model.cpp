@@ -17,7 +17,9 @@ TEST(AboutModel, SaysVersionLicenceAndFolder) {
     for (const TAboutItem& item : about.Items()) all += item.Text + "\n";
     for (const std::string& needed :
          {W("Зоркубик, версия ") + ProgramVersion() + "\n", std::string("GPL-3.0-or-later"),
-          W("«Программа.ini»"), W("«История.txt»"), dir + "\n"})
+          W("«Программа.ini»"), W("«История.txt»"), dir + "\n", std::string("F1 "), std::string("F2 "),
+          std::string("F4 "), std::string("F5 "), std::string("Alt+F4 "), std::string("--help"), std::string("/?"),
+          std::string("--version"), std::string("--stats"), std::string("--csv")})
         EXPECT_NE(all.find(needed), std::string::npos) << Utf8FromCp1251(needed);
 
     // Every control inside the client area, none over another.
@@ -50,7 +52,9 @@ TEST(AboutModel, ButtonsOpenTheFolderOrClose) {
         }
     }
     using A = TAboutAction;
-    EXPECT_EQ(pressed, (std::vector<A>{A::None, A::None, A::None, A::None, A::None, A::OpenFolder, A::Close, A::None}));
-    EXPECT_EQ(pressedNowhere, (std::vector<A>{A::None, A::None, A::None, A::None, A::None, A::None, A::Close, A::None}));
+    EXPECT_EQ(pressed, (std::vector<A>{A::None, A::None, A::None, A::None, A::None, A::OpenFolder, A::Close, A::None,
+                                       A::None, A::None}));
+    EXPECT_EQ(pressedNowhere,
+              (std::vector<A>{A::None, A::None, A::None, A::None, A::None, A::None, A::Close, A::None, A::None, A::None}));
     EXPECT_EQ(defaults, 1);
 }

@@ -36,6 +36,14 @@ TEST(CommandLine, StartsTheGameOnlyWithoutArguments) {
         {{"--version", "--help"}, false, false, 0, "Использование:"},
         {{"--fullscreen"}, false, true, 2, "zorkubik: неизвестный параметр «--fullscreen»\n"},
         {{"-x"}, false, true, 2, "zorkubik: неизвестный параметр «-x»\n"},
+        {{"/?"}, false, false, 0, "Использование: zorkubik [ПАРАМЕТР]..."},
+        {{"--version", "/?"}, false, false, 0, "Использование:"},
+        {{"--stats", "/?"}, false, false, 0, "Использование:"},
+        {{"/?", "--bad"}, false, true, 2, "zorkubik: неизвестный параметр «--bad»\n"},
+        {{"/?=1"}, false, true, 2, "zorkubik: лишний аргумент «/?=1»"},
+        {{"/h"}, false, true, 2, "zorkubik: лишний аргумент «/h»"},
+        {{"--", "/?"}, false, true, 2, "zorkubik: лишний аргумент «/?»"},
+        {{"--stats", "--", "/?"}, true, false, 0, ""},
         {{"-hv"}, false, true, 2, "zorkubik: неизвестный параметр «-hv»\n"},
         {{"--"}, true, false, 0, ""},
         {{"--", "--help"}, false, true, 2, "zorkubik: лишний аргумент «--help»"},
@@ -76,7 +84,7 @@ TEST(CommandLine, StartsTheGameOnlyWithoutArguments) {
 
 TEST(CommandLine, HelpAndVersionTexts) {
     const std::string help = Utf8FromCp1251(HelpText("zorkubik"));
-    EXPECT_NE(help.find("\n  -h, --help            показать эту справку и выйти\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("\n  -h, --help, /?        показать эту справку и выйти\n"), std::string::npos) << help;
     EXPECT_NE(help.find("\n  -v, --version         показать версию программы и выйти\n"), std::string::npos) << help;
     EXPECT_NE(help.find("\n  --                    конец параметров: дальше только значения\n"), std::string::npos)
         << help;
@@ -124,6 +132,11 @@ TEST(CommandLine, OptionsWithValues) {
         {{"--name", "Петя", "--", "-Вася"}, "лишний аргумент «-Вася»", "-", "-"},
         {{"--", "--name"}, "лишний аргумент «--name»", "-", "-"},
         {{"--", "Петя"}, "лишний аргумент «Петя»", "-", "-"},
+        // "/?" asks for the help wherever an option may stand, and is a value
+        // only where one must follow or after "--".
+        {{"--name", "/?"}, "", "", "-"},
+        {{"--file", "/?"}, "", "-", "/?"},
+        {{"--name", "--", "/?"}, "", "/?", "-"},
     };
     for (const auto& r : rows) {
         std::vector<std::string> args;

@@ -46,7 +46,7 @@ run() { # expected-exit stdout-file stderr-file ARG...
     [ "$rc" -eq "$expected" ] || fail "$* ended with $rc, not $expected: $(cat "$out" "$err")"
 }
 
-for opt in --help -h; do
+for opt in --help -h /?; do
     run 0 "$work/out" "$work/err" "$opt"
     head -1 "$work/out" | grep -qx 'Использование: zorkubik \[ПАРАМЕТР\]\.\.\.' || fail "$opt: $(cat "$work/out")"
     grep -q -- '-v, --version' "$work/out" || fail "$opt does not name --version"

@@ -12,6 +12,20 @@ if((ZK_BUILD_UI OR WIN32) AND TARGET zorkubik AND NOT ZK_SANITIZE)
   add_test(NAME command_line
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/command_line.sh $<TARGET_FILE:zorkubik> ${ZK_COMMAND_LINE_LAUNCHER})
   set_tests_properties(command_line PROPERTIES TIMEOUT 300 ENVIRONMENT ZK_EXPECTED_VERSION=${PROJECT_VERSION})
+  # The console companion zorkubik.com through cmd.exe, with a stand-in for
+  # the game that it hands a game's command line on to.
+  find_program(ZK_SCRIPT script)
+  if(WIN32 AND TARGET zorkubik_console AND ZK_SCRIPT)
+    add_executable(zk_stand_in_game WIN32 ${CMAKE_SOURCE_DIR}/tests/e2e/helper/stand_in_game.cpp)
+    target_link_options(zk_stand_in_game PRIVATE -municode)
+    add_test(NAME console_companion
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/console_companion.sh $<TARGET_FILE:zorkubik_console>
+              $<TARGET_FILE:zk_stand_in_game> ${CMAKE_SOURCE_DIR}/tests/e2e/wine.sh
+              ${CMAKE_BINARY_DIR}/wineprefix-companion)
+    set_tests_properties(console_companion PROPERTIES TIMEOUT 300)
+  elseif(WIN32)
+    message(STATUS "script missing (util-linux): the console companion's test is left out")
+  endif()
   find_program(ZK_XVFB Xvfb)
   find_program(ZK_XDOTOOL xdotool)
   find_program(ZK_ICONV iconv)

@@ -56,7 +56,7 @@ done
 [ -n "$user" ] || fail "no user folder in the prefix"
 game="$user/AppData/Local/Programs/Zorkubik"
 entry="$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Зоркубик.lnk"
-installed=(zorkubik.exe readme.txt LICENSE.txt uninstall.exe)
+installed=(zorkubik.exe zorkubik.com readme.txt LICENSE.txt uninstall.exe)
 for f in "${installed[@]}"; do
     [ -f "$game/$f" ] || fail "$f is not installed: $(ls -A "$game" 2>&1)"
 done

@@ -68,6 +68,9 @@ for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
 done
 [ -f "/usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
 man -w 6 zorkubik >/dev/null 2>&1 || [ -f /usr/share/man/man6/zorkubik.6.gz ] || fail "no manual page"
+# The Russian page beside it, as man shows it in a Russian locale.
+[ -f /usr/share/man/ru/man6/zorkubik.6.gz ] || fail "no Russian manual page"
+zcat /usr/share/man/ru/man6/zorkubik.6.gz | grep -q '^\.SH ПАРАМЕТРЫ' || fail "the Russian manual page is not Russian"
 
 # Root running the installed program: its files go to root's data folder,
 # never into /usr/games, which root could write. The game window's creation

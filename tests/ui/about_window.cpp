@@ -39,7 +39,7 @@ TEST_F(AboutWindowTest, DrawsTheModelsTextsAndThePlayersFolder) {
     const std::string systemDir = "/home/игрок/мои игры/日本";
     TAboutWindow about{TAboutModel(PathFromSystem(systemDir)), Recorder()};
     EXPECT_EQ(Utf8FromCp1251(FromQ(about.windowTitle())), "О программе \"Зоркубик\"");
-    EXPECT_EQ(about.size(), QSize(440, 196));
+    EXPECT_EQ(about.size(), QSize(440, 282));
     const auto& items = about.Model().Items();
     ASSERT_EQ(about.Controls().size(), items.size());
     for (size_t i = 0; i < items.size(); ++i) {

@@ -45,6 +45,16 @@ HICON ProgramIcon() {
     return icon;
 }
 
+HICON ProgramSmallIcon() {
+    // The icon's own small picture, not the big one shrunk by the system.
+    static const HICON icon = [] {
+        HANDLE own = LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
+        return own != nullptr ? static_cast<HICON>(own) : ProgramIcon();
+    }();
+    return icon;
+}
+
 void RegisterWindowClasses() {
     static const bool done = [] {
         WNDCLASSEXW form{};
@@ -52,12 +62,14 @@ void RegisterWindowClasses() {
         form.lpfnWndProc = DefWindowProcW;
         form.hInstance = ProgramInstance();
         form.hIcon = ProgramIcon();
+        form.hIconSm = ProgramSmallIcon();
         form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
         form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         form.lpszClassName = kFormClass;
         RegisterClassExW(&form);
         WNDCLASSEXW pane = form;
         pane.hIcon = nullptr;
+        pane.hIconSm = nullptr;
         pane.hCursor = nullptr; // the pane sets its pointer itself
         pane.hbrBackground = nullptr;
         pane.lpszClassName = kPaneClass;
@@ -136,6 +148,10 @@ void TDialogWindow::CreateDialogHandle(const std::wstring& caption, int clientWi
     hwnd_ = CreateDialogIndirectParamW(ProgramInstance(), &tpl.dialog, nullptr,
                                        &TDialogWindow::Dispatch, reinterpret_cast<LPARAM>(this));
     if (hwnd_ == nullptr) WindowRefused("CreateDialogIndirectParam");
+    // The system's dialog class has no icon: each dialog is given the
+    // program's, for its caption and the task switcher.
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon()));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramSmallIcon()));
     SetWindowTextW(hwnd_, caption.c_str());
     SetClientSize(clientWidth, clientHeight);
 }

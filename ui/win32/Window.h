@@ -11,6 +11,8 @@ namespace zk {
 // program's icon), kPaneClass for child windows that paint themselves.
 HINSTANCE ProgramInstance();
 HICON ProgramIcon();
+// The program's icon at the system's small size, for captions.
+HICON ProgramSmallIcon();
 inline constexpr const wchar_t* kFormClass = L"ZorkubikForm";
 inline constexpr const wchar_t* kPaneClass = L"ZorkubikPane";
 void RegisterWindowClasses();

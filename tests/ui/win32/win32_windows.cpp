@@ -9,17 +9,31 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/AboutModel.h"
 #include "common/App.h"
+#include "common/Clock.h"
 #include "common/Cp1251.h"
+#include "common/InputDialogModel.h"
+#include "common/Random.h"
+#include "common/TextFiles.h"
+#include "game/GameParts.h"
 #include "platform/win32/PathCodec.h"
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32FileSystem.h"
 #include "ui/win32/AboutWindow.h"
+#include "ui/win32/AuthorWindow.h"
+#include "ui/win32/InputDialog.h"
 #include "ui/win32/MaskEdit.h"
+#include "ui/win32/StatsWindow.h"
 #include "ui/win32/Unit1.h"
+#include "ui/win32/Unit2.h"
+#include "ui/win32/Unit3.h"
 #include "ui/win32/Unit4.h"
 #include "ui/win32/WinText.h"
 #include "ui/win32/Window.h"
@@ -429,6 +443,129 @@ TEST(VersionResource, TheProgramCarriesTheBuildsVersion) {
     EXPECT_EQ(info.dwFileVersionMS, MAKELONG(ZK_VERSION_MINOR, ZK_VERSION_MAJOR));
     EXPECT_EQ(info.dwFileVersionLS, MAKELONG(0, ZK_VERSION_PATCH));
     EXPECT_EQ(info.dwProductVersionMS, info.dwFileVersionMS);
+}
+
+// --- The program's icon -------------------------------------------------------------
+
+// The icons a top-level window shows in its caption and in the task
+// switcher: its own, else its class's.
+struct TShownIcons {
+    HICON big = nullptr;
+    HICON small = nullptr;
+};
+
+TShownIcons ShownIcons(HWND hwnd) {
+    TShownIcons icons;
+    icons.big = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0));
+    if (icons.big == nullptr) icons.big = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICON));
+    icons.small = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0));
+    if (icons.small == nullptr) icons.small = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM));
+    return icons;
+}
+
+SIZE IconSize(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return {0, 0};
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    const SIZE size{bitmap.bmWidth, info.hbmColor != nullptr ? bitmap.bmHeight : bitmap.bmHeight / 2};
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+    return size;
+}
+
+// The windows shown modally by the routine that makes them: each is seen
+// from a timer while it is open, then closed with its close box.
+struct TModalSeen {
+    HWND window = nullptr;
+    TShownIcons icons;
+};
+TModalSeen* modalSeen = nullptr;
+
+void CALLBACK SeeModal(HWND, UINT, UINT_PTR, DWORD) {
+    if (modalSeen == nullptr || modalSeen->window != nullptr) return;
+    HWND active = GetActiveWindow();
+    if (active == nullptr || !IsWindowVisible(active)) return;
+    modalSeen->window = active;
+    modalSeen->icons = ShownIcons(active);
+    PostMessageW(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+TModalSeen WhileShown(const std::function<void()>& show) {
+    TModalSeen seen;
+    modalSeen = &seen;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, SeeModal);
+    show();
+    KillTimer(nullptr, timer);
+    modalSeen = nullptr;
+    return seen;
+}
+
+using ProgramIcon = Win32Windows;
+
+TEST_F(ProgramIcon, EveryTopLevelWindowShowsTheGamesIconBigAndSmall) {
+    // The program's own icon from the resources, at the system's two sizes.
+    const HICON big = zk::ProgramIcon();
+    const HICON small = ProgramSmallIcon();
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(big, LoadIconW(nullptr, MAKEINTRESOURCEW(32512))) << "the system's default icon";
+    ASSERT_NE(small, big);
+    EXPECT_EQ(IconSize(big).cx, GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(IconSize(small).cx, GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(IconSize(small).cy, GetSystemMetrics(SM_CYSMICON));
+
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    std::filesystem::path dir;
+    for (unsigned n = GetTickCount();; ++n) {
+        dir = std::filesystem::path(temp) / (L"zk_icons_" + std::to_wstring(n));
+        if (CreateDirectoryW(dir.c_str(), nullptr)) break;
+    }
+    {
+        TWin32FileSystem fileSystem;
+        TRandom random;
+        TMonotonicClock clock;
+        TWin32LocalClock localClock;
+        TTextFiles files(fileSystem, random, FromWide(dir.wstring()));
+        TGameParts<TForm2> parts(files, "", clock, localClock, random);
+        TForm1 splash;
+        TForm3 parameters(parts.Parameters());
+        TForm4 help;
+        TStatsForm stats;
+        TAboutWindow about{TAboutModel(files.ProgramDir())};
+
+        const TModalSeen prompt = WhileShown([] {
+            TInputRequest request;
+            request.Prompts = {"?"};
+            request.Defaults = {""};
+            TLineList result;
+            TInputDialogs().InputFields(request, result);
+        });
+        const TModalSeen author = WhileShown([] { tFotoAutor::CreateAuthorWindow(); });
+        ASSERT_NE(prompt.window, nullptr) << "the name prompt did not show";
+        ASSERT_NE(author.window, nullptr) << "the author window did not show";
+
+        const struct {
+            const char* window;
+            TShownIcons icons;
+        } rows[] = {
+            {"splash", ShownIcons(splash.Handle())},
+            {"game window", ShownIcons(parts.Game().Handle())},
+            {"parameters dialog", ShownIcons(parameters.Handle())},
+            {"help window", ShownIcons(help.Handle())},
+            {"statistics window", ShownIcons(stats.Handle())},
+            {"about window", ShownIcons(about.Handle())},
+            {"name prompt", prompt.icons},
+            {"author window", author.icons},
+        };
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.window);
+            EXPECT_EQ(r.icons.big, big);
+            EXPECT_EQ(r.icons.small, small);
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 } // namespace
