@@ -522,7 +522,7 @@ TEST_F(ProgramIcon, EveryTopLevelWindowShowsTheGamesIconBigAndSmall) {
         if (CreateDirectoryW(dir.c_str(), nullptr)) break;
     }
     {
-        TWin32FileSystem fileSystem;
+        TSystemFileSystem fileSystem;
         TRandom random;
         TMonotonicClock clock;
         TWin32LocalClock localClock;
