@@ -33,15 +33,15 @@ protected:
         SetApplicationTitle(W("Зоркубик"));
     }
     // Closes the dialog from inside its modal loop if a test step left it open.
-    void TearDown() override { ASSERT_EQ(InputForm, nullptr); }
+    void TearDown() override { ASSERT_EQ(InputDialogForm(), nullptr); }
     TInputDialogs dialogs;
 };
 
 QPushButton* Button(const char* name) {
-    return InputForm ? InputForm->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
+    return InputDialogForm() ? InputDialogForm()->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
 }
 QLabel* Label(int i) {
-    return InputForm->findChild<QLabel*>(QStringLiteral("InputLabel%1").arg(i));
+    return InputDialogForm()->findChild<QLabel*>(QStringLiteral("InputLabel%1").arg(i));
 }
 QRect Geometry(const QWidget* w) { return w->geometry(); }
 int Bottom(const QWidget* w) { return w->y() + w->height(); }
@@ -49,11 +49,11 @@ int Bottom(const QWidget* w) { return w->y() + w->height(); }
 // Types each text into its edit, then presses "OK".
 void TypeAndAccept(const std::vector<QString>& typed) {
     Soon([typed] {
-        ASSERT_NE(InputForm, nullptr);
-        for (size_t i = 0; i < typed.size() && i < InputEdits.size(); ++i)
-            test::Type(InputEdits[i], typed[i]);
+        ASSERT_NE(InputDialogForm(), nullptr);
+        for (size_t i = 0; i < typed.size() && i < InputDialogEdits().size(); ++i)
+            test::Type(InputDialogEdits()[i], typed[i]);
         QTest::mouseClick(Button("InputOk"), Qt::LeftButton);
-        if (InputForm) InputCancelClick(); // not accepted: do not hang
+        if (InputDialogForm()) InputDialog().InputCancelClick(); // not accepted: do not hang
     });
 }
 
@@ -85,13 +85,13 @@ TEST_F(InputDialogTest, NamePromptWindow) {
     QString display;
     std::string text;
     Soon([&] {
-        caption = FromQ(InputForm->windowTitle());
+        caption = FromQ(InputDialogForm()->windowTitle());
         prompt = FromQ(Label(0)->text());
-        mask = InputEdits[0]->EditMask();
-        QTest::keyClicks(InputEdits[0], QStringLiteral("ab_"));
-        display = InputEdits[0]->displayText();
-        text = InputEdits[0]->Text();
-        InputCancelClick();
+        mask = InputDialogEdits()[0]->EditMask();
+        QTest::keyClicks(InputDialogEdits()[0], QStringLiteral("ab_"));
+        display = InputDialogEdits()[0]->displayText();
+        text = InputDialogEdits()[0]->Text();
+        InputDialog().InputCancelClick();
     });
     EXPECT_EQ(AskPlayerName(dialogs), "");
     EXPECT_EQ(caption, W("Ввод имени"));
@@ -242,18 +242,18 @@ TEST_F(InputDialogTest, LayoutOfNarrowPrompts) {
     int edit0Bottom = 0, lastEditBottom = 0;
     std::vector<QWidget*> order;
     Soon([&] {
-        client = InputForm->size();
+        client = InputDialogForm()->size();
         ok = Geometry(Button("InputOk"));
         cancel = Geometry(Button("InputCancel"));
-        edit1 = Geometry(InputEdits[1]);
+        edit1 = Geometry(InputDialogEdits()[1]);
         label1 = Geometry(Label(1));
-        edit0Bottom = Bottom(InputEdits[0]);
-        lastEditBottom = Bottom(InputEdits.back());
-        for (QWidget* w = InputEdits[0]; order.size() < 5; w = w->nextInFocusChain())
+        edit0Bottom = Bottom(InputDialogEdits()[0]);
+        lastEditBottom = Bottom(InputDialogEdits().back());
+        for (QWidget* w = InputDialogEdits()[0]; order.size() < 5; w = w->nextInFocusChain())
             if (w->focusPolicy() & Qt::TabFocus) order.push_back(w);
         order.push_back(Button("InputOk"));
         order.push_back(Button("InputCancel"));
-        InputCancelClick();
+        InputDialog().InputCancelClick();
     });
     TLineList result;
     InputFields("", {"a", "b", "c"}, {"x"}, {}, {}, result);
@@ -279,11 +279,11 @@ TEST_F(InputDialogTest, LongPromptWrapsAndWidens) {
         labelWidth = Label(0)->width();
         labelHeight = Label(0)->height();
         lineHeight = Label(1)->height();
-        editWidth = InputEdits[0]->width();
-        clientWidth = InputForm->width();
+        editWidth = InputDialogEdits()[0]->width();
+        clientWidth = InputDialogForm()->width();
         label1Top = Label(1)->y();
-        edit0Bottom = Bottom(InputEdits[0]);
-        InputCancelClick();
+        edit0Bottom = Bottom(InputDialogEdits()[0]);
+        InputDialog().InputCancelClick();
     });
     TLineList result;
     InputFields("", {longPrompt, "b"}, {}, {}, {}, result);
@@ -299,8 +299,8 @@ TEST_F(InputDialogTest, LongPromptWrapsAndWidens) {
     Soon([&] {
         labelWidth = Label(0)->width();
         labelHeight = Label(0)->height();
-        editWidth = InputEdits[0]->width();
-        InputCancelClick();
+        editWidth = InputDialogEdits()[0]->width();
+        InputDialog().InputCancelClick();
     });
     InputFields("", {word}, {}, {}, {}, result);
     EXPECT_GT(labelWidth, 700);
@@ -338,7 +338,7 @@ TEST_F(InputDialogTest, WrappedPromptsShowEveryWord) {
             EXPECT_EQ(label->text().simplified(), ToQ(prompts[i])) << i;
             ++checked;
         }
-        InputCancelClick();
+        InputDialog().InputCancelClick();
     });
     TLineList result;
     InputFields("", prompts, {}, {}, {}, result);
@@ -361,12 +361,12 @@ TEST_F(InputDialogTest, ExtraButtonsBesideTheFirstFields) {
             buttons.push_back(b->geometry());
             captions.push_back(b->text());
         }
-        for (auto* e : InputEdits) edits.push_back(e->geometry());
-        clientWidth = InputForm->width();
-        afterLastEdit = InputEdits.back()->nextInFocusChain();
+        for (auto* e : InputDialogEdits()) edits.push_back(e->geometry());
+        clientWidth = InputDialogForm()->width();
+        afterLastEdit = InputDialogEdits().back()->nextInFocusChain();
         first = Button("InputButton0");
         QTest::mouseClick(first, Qt::LeftButton);
-        InputCancelClick();
+        InputDialog().InputCancelClick();
     });
     TLineList result;
     InputFields("", {"a", "b"}, {}, {}, {}, {}, handlers, result);
@@ -393,7 +393,7 @@ TEST_F(InputDialogTest, SecondDialogIsRefused) {
         InputFields("", {"a"}, {}, {}, {}, kept);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(w) && w->isVisible()) ++open;
-        InputCancelClick();
+        InputDialog().InputCancelClick();
     });
     EXPECT_EQ(AskPlayerName(dialogs), "");
     EXPECT_EQ(nested, "");
@@ -405,11 +405,11 @@ TEST_F(InputDialogTest, EmptyFieldsKeepTheDialogOpen) {
     test::TBoxRecorder boxes;
     bool openAfterBox = false, openAfterEsc = false;
     Soon([&] {
-        QTest::keyClick(InputEdits[0], Qt::Key_Return); // Enter presses OK
-        openAfterBox = InputForm && InputForm->isVisible();
-        QTest::keyClick(InputEdits[0], Qt::Key_Escape);
-        openAfterEsc = InputForm && InputForm->isVisible();
-        InputForm->close(); // the close box
+        QTest::keyClick(InputDialogEdits()[0], Qt::Key_Return); // Enter presses OK
+        openAfterBox = InputDialogForm() && InputDialogForm()->isVisible();
+        QTest::keyClick(InputDialogEdits()[0], Qt::Key_Escape);
+        openAfterEsc = InputDialogForm() && InputDialogForm()->isVisible();
+        InputDialogForm()->close(); // the close box
     });
     EXPECT_EQ(InputText(dialogs, "", "", "", "", 0), "");
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -423,8 +423,8 @@ TEST_F(InputDialogTest, EmptyFieldsKeepTheDialogOpen) {
 TEST_F(InputDialogTest, PasswordCharacterHidesTheText) {
     QString shown;
     Soon([&] {
-        QTest::keyClicks(InputEdits[0], "secret");
-        shown = InputEdits[0]->displayText();
+        QTest::keyClicks(InputDialogEdits()[0], "secret");
+        shown = InputDialogEdits()[0]->displayText();
         QTest::mouseClick(Button("InputOk"), Qt::LeftButton);
     });
     EXPECT_EQ(InputText(dialogs, W("Пароль"), "", "", "", '*'), "secret");

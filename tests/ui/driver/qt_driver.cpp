@@ -132,13 +132,14 @@ public:
             pending_.push_back(std::move(step));
     }
 
-    bool PromptOpen() override { return InputForm != nullptr && InputForm->isVisible(); }
+    bool PromptOpen() override { return InputDialogForm() != nullptr && InputDialogForm()->isVisible(); }
     void TypeInPrompt(const std::string& utf8) override {
-        ASSERT_FALSE(InputEdits.empty());
-        Type(InputEdits[0], QString::fromStdString(utf8));
+        ASSERT_FALSE(InputDialogEdits().empty());
+        Type(InputDialogEdits()[0], QString::fromStdString(utf8));
     }
     void PressPrompt(bool ok) override {
-        auto* button = InputForm->findChild<QPushButton*>(ok ? QStringLiteral("InputOk")
+        ASSERT_NE(InputDialogForm(), nullptr);
+        auto* button = InputDialogForm()->findChild<QPushButton*>(ok ? QStringLiteral("InputOk")
                                                              : QStringLiteral("InputCancel"));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);

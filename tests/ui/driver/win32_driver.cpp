@@ -273,14 +273,16 @@ public:
 
     void Soon(std::function<void()> step) override { Later(1, std::move(step)); }
 
-    bool PromptOpen() override { return InputForm != nullptr && IsWindowVisible(InputForm->Handle()); }
+    bool PromptOpen() override {
+        return InputDialogForm() != nullptr && IsWindowVisible(InputDialogForm()->Handle());
+    }
     void TypeInPrompt(const std::string& utf8) override {
-        ASSERT_FALSE(InputEdits.empty());
-        for (wchar_t c : Wide(utf8)) SendMessageW(InputEdits[0]->Handle(), WM_CHAR, c, 1);
+        ASSERT_FALSE(InputDialogEdits().empty());
+        for (wchar_t c : Wide(utf8)) SendMessageW(InputDialogEdits()[0]->Handle(), WM_CHAR, c, 1);
     }
     void PressPrompt(bool ok) override {
-        ASSERT_NE(InputForm, nullptr);
-        Click(ChildWithText(InputForm->Handle(), ok ? L"OK" : ToWide(W("Отмена"))));
+        ASSERT_NE(InputDialogForm(), nullptr);
+        Click(ChildWithText(InputDialogForm()->Handle(), ok ? L"OK" : ToWide(W("Отмена"))));
     }
 
     bool DialogOpen() override { return form3_->InModal() && IsWindowVisible(form3_->Handle()); }
@@ -447,7 +449,7 @@ private:
     void AnswerBoxes() {
         HWND known[] = {form3_ ? form3_->Handle() : nullptr, form4_ ? form4_->Handle() : nullptr,
                         stats_ ? stats_->Handle() : nullptr,
-                        InputForm != nullptr ? InputForm->Handle() : nullptr, author_,
+                        InputDialogForm() != nullptr ? InputDialogForm()->Handle() : nullptr, author_,
                         about_ ? about_->Handle() : nullptr};
         struct TFind {
             HWND* known;
