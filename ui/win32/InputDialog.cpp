@@ -122,6 +122,12 @@ public:
     }
 
     TDialogWindow* Form() const { return form_.get(); }
+    std::vector<const TLabel*> Labels() const {
+        std::vector<const TLabel*> labels;
+        if (form_)
+            for (const auto& label : form_->Labels) labels.push_back(label.get());
+        return labels;
+    }
     const std::vector<TMaskEdit*>& Edits() const { return edits_; }
     std::vector<TButtonHandler> handlers_; // of the next dialog's extra buttons
 
@@ -150,6 +156,7 @@ TInputDialogModel& InputDialog() {
 
 TDialogWindow* InputDialogForm() { return Port().Form(); }
 const std::vector<TMaskEdit*>& InputDialogEdits() { return Port().Edits(); }
+std::vector<const TLabel*> InputDialogLabels() { return Port().Labels(); }
 
 TSize TGdiTextMeasure::TextSize(const std::string& text, const TFont& font) {
     const TMeasureDc dc(font);

@@ -11,6 +11,7 @@
 namespace zk {
 
 class TDialogWindow;
+class TLabel;
 class TMaskEdit;
 
 // A click handler of an extra button beside a field; it gets the button.
@@ -22,6 +23,7 @@ TInputDialogModel& InputDialog();
 // dialog is open).
 TDialogWindow* InputDialogForm();
 const std::vector<TMaskEdit*>& InputDialogEdits();
+std::vector<const TLabel*> InputDialogLabels();
 
 // A modal dialog built at run time (see TInputDialogModel), with the
 // handlers of the extra buttons beside the first fields.
