@@ -99,13 +99,18 @@ void Type(TAuthorWatch& watch, TRecordingWatchPort& port, TFakeClock& clock, int
     }
 }
 
-} // namespace
-
-TEST(AuthorWatch, TheSequenceOpensTheWindowFromTheLoopOnceAndPausesMeanwhile) {
+// A watcher started on a recording port and a fake clock.
+class AuthorWatch : public ::testing::Test {
+protected:
+    void SetUp() override { watch.Start(); }
     TRecordingWatchPort port;
     TFakeClock clock;
-    TAuthorWatch watch(port, clock);
-    watch.Start();
+    TAuthorWatch watch{port, clock};
+};
+
+} // namespace
+
+TEST_F(AuthorWatch, TheSequenceOpensTheWindowFromTheLoopOnceAndPausesMeanwhile) {
     EXPECT_FALSE(port.timer) << "nothing runs at rest";
 
     Type(watch, port, clock, 0, 0);
@@ -136,11 +141,7 @@ TEST(AuthorWatch, TheSequenceOpensTheWindowFromTheLoopOnceAndPausesMeanwhile) {
     EXPECT_EQ(port.openAsked, 2) << "typed again, it opens again";
 }
 
-TEST(AuthorWatch, TheTimeOutClearsTheProgressWhenTheTimerFires) {
-    TRecordingWatchPort port;
-    TFakeClock clock;
-    TAuthorWatch watch(port, clock);
-    watch.Start();
+TEST_F(AuthorWatch, TheTimeOutClearsTheProgressWhenTheTimerFires) {
     Type(watch, port, clock, 0, 3);
     EXPECT_TRUE(watch.Watcher().Watch().KeyFlags[3]);
     clock.Wait(4.0);
@@ -156,11 +157,7 @@ TEST(AuthorWatch, TheTimeOutClearsTheProgressWhenTheTimerFires) {
     EXPECT_EQ(port.openAsked, 0) << "the sequence starts again with step 0";
 }
 
-TEST(AuthorWatch, KeysHeldAsTheWindowClosesMayCompleteItAgain) {
-    TRecordingWatchPort port;
-    TFakeClock clock;
-    TAuthorWatch watch(port, clock);
-    watch.Start();
+TEST_F(AuthorWatch, KeysHeldAsTheWindowClosesMayCompleteItAgain) {
     Type(watch, port, clock, 0, KeyStepCount - 1);
     ASSERT_EQ(port.openAsked, 1);
     // Every key of the sequence held down while the window closes.
