@@ -138,6 +138,16 @@ public:
     virtual void InputFields(const TInputRequest& request, TLineList& result) = 0;
 };
 
+// The name prompt's and the library's calls going to a dialog's model.
+class TInputDialogs final : public TInputScreen {
+public:
+    explicit TInputDialogs(TInputDialogModel& model) : model_(model) {}
+    void InputFields(const TInputRequest& request, TLineList& result) override { model_.InputFields(request, result); }
+
+private:
+    TInputDialogModel& model_;
+};
+
 // One field: its trimmed text, or the empty text.
 std::string InputText(TInputScreen& screen, const std::string& caption, const std::string& prompt,
                       const std::string& defaultText, const std::string& mask, char passwordChar);

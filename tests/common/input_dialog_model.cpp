@@ -234,13 +234,6 @@ struct TRecordingPort final : TInputDialogPort {
     }
 };
 
-// The name prompt's calls going to the model.
-struct TModelScreen final : TInputScreen {
-    TInputDialogModel& model;
-    explicit TModelScreen(TInputDialogModel& m) : model(m) {}
-    void InputFields(const TInputRequest& request, TLineList& result) override { model.InputFields(request, result); }
-};
-
 } // namespace
 
 TEST(InputDialogModel, OkCancelAndTheCloseBoxOnAPort) {
@@ -289,7 +282,7 @@ TEST(InputDialogModel, OkCancelAndTheCloseBoxOnAPort) {
 TEST(InputDialogModel, ASecondDialogIsRefusedWhileOneIsOpen) {
     TRecordingPort port;
     TInputDialogModel model(port);
-    TModelScreen screen(model);
+    TInputDialogs screen(model);
     std::string nested = "unset";
     TLineList kept = test::ListOf({"kept"});
     port.whileShown = [&] {
@@ -327,7 +320,7 @@ TEST(InputDialogModel, TheNamePromptAsThePortIsAskedToMakeIt) {
     TRecordingPort port;
     TInputDialogModel model(port);
     port.whileShown = [&] { model.InputCancelClick(); };
-    TModelScreen screen(model);
+    TInputDialogs screen(model);
     AskPlayerName(screen);
     ASSERT_EQ(port.views.size(), 1u);
     const TInputDialogView& v = port.views[0];

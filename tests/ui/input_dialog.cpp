@@ -34,7 +34,7 @@ protected:
     }
     // Closes the dialog from inside its modal loop if a test step left it open.
     void TearDown() override { ASSERT_EQ(InputDialogForm(), nullptr); }
-    TInputDialogs dialogs;
+    TInputDialogs dialogs{InputDialog()};
 };
 
 QPushButton* Button(const char* name) {
@@ -253,7 +253,7 @@ TEST_F(InputDialogTest, ExtraButtonsBesideTheFirstFields) {
         InputDialog().InputCancelClick();
     });
     TLineList result;
-    InputFields("", {"a", "b"}, {}, {}, {}, {}, handlers, result);
+    InputFields({"", {"a", "b"}, {}, {}, {}, {}, 0}, handlers, result);
     ASSERT_EQ(edits.size(), 2u);
     ASSERT_EQ(buttons.size(), 2u);
     for (size_t k = 0; k < 2; ++k) {

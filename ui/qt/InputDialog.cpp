@@ -136,26 +136,20 @@ TSize TQtTextMeasure::TextSize(const std::string& text, const TFont& font) {
     return {std::max(r.width(), 1), std::max(r.height(), fm.height())};
 }
 
-void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
-                 const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
-                 const std::vector<char>& passwordChars,
-                 const std::vector<std::string>& buttonCaptions,
-                 const std::vector<TButtonHandler>& buttonHandlers, TLineList& result) {
+void InputFields(const TInputRequest& request, const std::vector<TButtonHandler>& buttonHandlers,
+                 TLineList& result) {
     if (InputDialog().InputForm()) return;
+    TInputRequest withButtons = request;
+    withButtons.HandlerCount = buttonHandlers.size();
     Port().handlers_ = buttonHandlers;
-    InputDialog().InputFields(
-        {caption, prompts, defaults, masks, passwordChars, buttonCaptions, buttonHandlers.size()}, result);
+    InputDialog().InputFields(withButtons, result);
     Port().handlers_.clear();
 }
 
 void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
                  const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
                  const std::vector<char>& passwordChars, TLineList& result) {
-    InputFields(caption, prompts, defaults, masks, passwordChars, {}, {}, result);
-}
-
-void TInputDialogs::InputFields(const TInputRequest& request, TLineList& result) {
-    InputDialog().InputFields(request, result);
+    InputDialog().InputFields({caption, prompts, defaults, masks, passwordChars, {}, 0}, result);
 }
 
 void ShowMessageBox(const std::string& caption, const std::string& text) {

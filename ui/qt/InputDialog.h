@@ -23,22 +23,14 @@ TInputDialogModel& InputDialog();
 QDialog* InputDialogForm();
 const std::vector<TMaskEdit*>& InputDialogEdits();
 
-// A modal dialog built at run time (see TInputDialogModel), with the
-// handlers of the extra buttons beside the first fields.
-void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
-                 const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
-                 const std::vector<char>& passwordChars,
-                 const std::vector<std::string>& buttonCaptions,
-                 const std::vector<TButtonHandler>& buttonHandlers, TLineList& result);
+// The program's dialog with the extra buttons beside its first fields, each
+// calling its handler with the QPushButton clicked.
+void InputFields(const TInputRequest& request, const std::vector<TButtonHandler>& buttonHandlers,
+                 TLineList& result);
+// The library's short call: no extra buttons.
 void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
                  const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
                  const std::vector<char>& passwordChars, TLineList& result);
-
-// The run-time dialog as the core's models ask for it.
-class TInputDialogs final : public TInputScreen {
-public:
-    void InputFields(const TInputRequest& request, TLineList& result) override;
-};
 
 // Text measured with Qt's metrics of the program's sans-serif.
 class TQtTextMeasure final : public TTextMeasure {

@@ -174,24 +174,18 @@ TSize TGdiTextMeasure::TextSize(const std::string& text, const TFont& font) {
 
 void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
                  const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
-                 const std::vector<char>& passwordChars,
-                 const std::vector<std::string>& buttonCaptions,
-                 const std::vector<TButtonHandler>& buttonHandlers, TLineList& result) {
-    if (InputDialog().InputForm()) return;
-    Port().handlers_ = buttonHandlers;
-    InputDialog().InputFields(
-        {caption, prompts, defaults, masks, passwordChars, buttonCaptions, buttonHandlers.size()}, result);
-    Port().handlers_.clear();
-}
-
-void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
-                 const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
                  const std::vector<char>& passwordChars, TLineList& result) {
-    InputFields(caption, prompts, defaults, masks, passwordChars, {}, {}, result);
+    InputFields({caption, prompts, defaults, masks, passwordChars, {}, 0}, {}, result);
 }
 
-void TInputDialogs::InputFields(const TInputRequest& request, TLineList& result) {
-    InputDialog().InputFields(request, result);
+void InputFields(const TInputRequest& request, const std::vector<TButtonHandler>& buttonHandlers,
+                 TLineList& result) {
+    if (InputDialog().InputForm()) return; // the handlers of the open one stay
+    Port().handlers_ = buttonHandlers;
+    TInputRequest described = request;
+    described.HandlerCount = buttonHandlers.size();
+    InputDialog().InputFields(described, result);
+    Port().handlers_.clear();
 }
 
 void ShowMessageBox(const std::string& caption, const std::string& text) {

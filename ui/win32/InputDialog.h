@@ -25,22 +25,15 @@ TDialogWindow* InputDialogForm();
 const std::vector<TMaskEdit*>& InputDialogEdits();
 std::vector<const TLabel*> InputDialogLabels();
 
-// A modal dialog built at run time (see TInputDialogModel), with the
-// handlers of the extra buttons beside the first fields.
-void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
-                 const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
-                 const std::vector<char>& passwordChars,
-                 const std::vector<std::string>& buttonCaptions,
-                 const std::vector<TButtonHandler>& buttonHandlers, TLineList& result);
+// The short call of the library (no extra buttons), as the game window
+// makes it.
 void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
                  const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
                  const std::vector<char>& passwordChars, TLineList& result);
-
-// The run-time dialog as the core's models ask for it.
-class TInputDialogs final : public TInputScreen {
-public:
-    void InputFields(const TInputRequest& request, TLineList& result) override;
-};
+// With extra buttons: a click calls the field's handler with the HWND of
+// its button.
+void InputFields(const TInputRequest& request, const std::vector<TButtonHandler>& buttonHandlers,
+                 TLineList& result);
 
 // Text measured with GDI on a device context holding the program's
 // sans-serif.

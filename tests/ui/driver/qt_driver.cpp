@@ -340,7 +340,7 @@ private:
     std::unique_ptr<tFotoAutor> author_;
     bool shiftDown_ = false;
     std::unique_ptr<QWidget> keySink_;
-    TInputDialogs inputs_;
+    TInputDialogs inputs_{InputDialog()};
     TQtTextMeasure measure_;
 };
 

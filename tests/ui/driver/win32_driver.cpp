@@ -540,7 +540,7 @@ private:
     std::unique_ptr<TForm1> splash_;
     int gamesShown_ = 0;
     HWND author_ = nullptr;
-    TInputDialogs inputs_;
+    TInputDialogs inputs_{InputDialog()};
     TGdiTextMeasure measure_;
 };
 
