@@ -8,6 +8,52 @@ uint8_t NextPhotoNumber(uint8_t n) { return n == 1 ? 6 : n == 6 ? 7 : 1; }
 
 bool CloseKeysDown(const TKeyDown& down) { return down(vk::Shift) && down(vk::Escape); }
 
+TKeyDown TAuthorWatch::Keys() {
+    return [this](int virtualKey) { return port_.KeyDown(virtualKey); };
+}
+
+void TAuthorWatch::Start() {
+    watcher_.Start(clock_.Now(), Keys());
+    SetTimer();
+}
+
+void TAuthorWatch::KeyChanged() { Wake(); }
+
+void TAuthorWatch::TimerFired() { Wake(); }
+
+void TAuthorWatch::Wake() {
+    if (watcher_.Wake(clock_.Now(), Keys())) {
+        asked_ = true;
+        port_.OpenSoon();
+    }
+    SetTimer();
+}
+
+void TAuthorWatch::OpenWindow() {
+    if (!asked_) return;
+    asked_ = false;
+    // However the window ends, the watch goes on from the keys as they are.
+    struct TResume {
+        TAuthorWatch& watch;
+        ~TResume() {
+            if (watch.watcher_.Resume(watch.clock_.Now(), watch.Keys())) {
+                watch.asked_ = true;
+                watch.port_.OpenSoon();
+            }
+            watch.SetTimer();
+        }
+    } resume{*this};
+    port_.ShowAuthorWindow();
+}
+
+void TAuthorWatch::SetTimer() {
+    const auto deadline = watcher_.NextDeadline();
+    if (deadline)
+        port_.StartWatchTimer(MillisecondsUntil(*deadline, clock_.Now()));
+    else
+        port_.StopWatchTimer();
+}
+
 TAuthorLayout LayoutAuthorWindow(TSize photo, int buttonHeight) {
     constexpr int kMemoWidth = 250;
     constexpr int kButtonWidth = 100;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/Clock.h"
 #include "common/KeyWatcher.h"
 #include "common/Rect.h"
 
@@ -18,6 +19,56 @@ uint8_t NextPhotoNumber(uint8_t photoNumber);
 // open: Shift and Esc both down close the window.
 // Esc alone does nothing.
 bool CloseKeysDown(const TKeyDown& down);
+
+// What the watcher of the hidden key sequence needs of a front-end.
+class TAuthorWatchPort {
+public:
+    virtual ~TAuthorWatchPort() = default;
+    // A key as the program has received it (a Windows virtual-key code).
+    virtual bool KeyDown(int virtualKey) = 0;
+    // The watcher's one timer: fires once, `ms` milliseconds on, into
+    // TAuthorWatch::TimerFired; or stopped.
+    virtual void StartWatchTimer(int ms) = 0;
+    virtual void StopWatchTimer() = 0;
+    // Calls TAuthorWatch::OpenWindow once the event loop runs again, outside
+    // the event at hand.
+    virtual void OpenSoon() = 0;
+    // Builds the author window, shows it modally and returns once it has
+    // closed.
+    virtual void ShowAuthorWindow() = 0;
+};
+
+// The watcher's timing: a front-end forwards every change of its key state
+// and its one timer, and the watcher decides when to look at the keys, when
+// the timer must wake it (the time-out of the progress; nothing at rest) and
+// when the author window opens. From the completion until the window has
+// closed the watcher pauses, so that it never runs inside itself; keys held
+// when it closes may complete the sequence again at once.
+class TAuthorWatch {
+public:
+    TAuthorWatch(TAuthorWatchPort& port, TClock& clock) : port_(port), clock_(clock) {}
+    TAuthorWatch(const TAuthorWatch&) = delete;
+    TAuthorWatch& operator=(const TAuthorWatch&) = delete;
+
+    void Start();
+    // A key went down or up.
+    void KeyChanged();
+    void TimerFired();
+    // The window asked for by OpenSoon: shown, and the watch goes on once it
+    // has closed.
+    void OpenWindow();
+    const TKeyWatcher& Watcher() const { return watcher_; }
+
+private:
+    TKeyDown Keys();
+    void Wake();
+    void SetTimer();
+
+    TAuthorWatchPort& port_;
+    TClock& clock_;
+    TKeyWatcher watcher_;
+    bool asked_ = false; // OpenSoon asked for, OpenWindow not come yet
+};
 
 // The window's controls, from the size of the photographs (all three have the
 // same) and the front-end's default button height: the biography beside the

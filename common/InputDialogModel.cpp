@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/App.h"
 #include "common/Cp1251.h"
 #include "common/TextHelpers.h"
 
@@ -30,6 +31,86 @@ TInputPlan PlanInputFields(const TInputRequest& r, const std::string& programTit
                           Entry(r.PasswordChars, i)};
     for (size_t k = 0; k < m; ++k) plan.ButtonCaptions.push_back(Entry(r.ButtonCaptions, k));
     return plan;
+}
+
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// Windows-1251 bytes of the dashes and marks that wrapping treats apart.
+constexpr char kEnDash = '\x96', kEmDash = '\x97', kSoftHyphen = '\xAD', kEllipsis = '\x85';
+
+// Whether a line may break between two letters that are not blanks, by the
+// rules of the toolkits' word wrapping for the letters of the code page: after
+// a hyphen (not before a digit), after an en dash, a soft hyphen, "?", "!",
+// "/", "|", "}" and an ellipsis, and before and after an em dash (not
+// between two); never before any of those but the em dash.
+bool BreakBetween(char before, char after) {
+    if (before == kEmDash || after == kEmDash) return before != after;
+    for (char c : {'-', kEnDash, kSoftHyphen, '?', '!', '/', '|', '}', kEllipsis, ')', ']', ',', '.', ':', ';'})
+        if (after == c) return false;
+    if (before == '-') return !Digit(after);
+    for (char c : {kEnDash, kSoftHyphen, '?', '!', '/', '|', '}', kEllipsis})
+        if (before == c) return true;
+    return false;
+}
+
+// One paragraph (no line break in it) wrapped greedily: the pieces between
+// two places where a line may break join a line while it stays within the
+// width, its blanks at the end not counted.
+void WrapParagraph(const std::string& paragraph, int width, TTextMeasure& measure, const TFont& font,
+                   std::vector<std::string>& lines) {
+    auto trimmed = [](std::string text) {
+        while (!text.empty() && Blank(text.back())) text.pop_back();
+        return text;
+    };
+    std::string line;
+    bool lineStarted = false;
+    size_t start = 0;
+    while (start < paragraph.size() && Blank(paragraph[start])) ++start; // blanks first stay with the first piece
+    size_t pieceStart = 0;
+    for (size_t at = start + 1; at <= paragraph.size(); ++at) {
+        const bool end = at == paragraph.size();
+        if (!end) {
+            const char before = paragraph[at - 1], after = paragraph[at];
+            const bool opportunity = Blank(before) ? !Blank(after) : !Blank(after) && BreakBetween(before, after);
+            if (!opportunity) continue;
+        }
+        const std::string piece = paragraph.substr(pieceStart, at - pieceStart);
+        if (!lineStarted || measure.TextSize(trimmed(line + piece), font).Width <= width) {
+            line += piece;
+        } else {
+            lines.push_back(trimmed(line));
+            line = piece;
+        }
+        lineStarted = true;
+        pieceStart = at;
+    }
+    lines.push_back(trimmed(line));
+}
+
+} // namespace
+
+std::vector<std::string> WrapPrompt(const std::string& text, int width, TTextMeasure& measure,
+                                    const TFont& font) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find_first_of("\r\n", start);
+        WrapParagraph(text.substr(start, end == std::string::npos ? std::string::npos : end - start), width,
+                      measure, font, lines);
+        if (end == std::string::npos) break;
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string JoinWrapped(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    return text;
 }
 
 TInputLayout LayoutInputFields(const TInputMeasures& measures, size_t buttonCount) {
@@ -70,6 +151,66 @@ void FillInputResult(TLineList& result, bool accepted, const std::vector<std::st
     result.Clear();
     if (!accepted) return;
     for (const std::string& text : editTexts) result.Add(TrimSpaces(text));
+}
+
+void TInputDialogModel::InputFields(const TInputRequest& request, TLineList& result) {
+    if (open_) return;
+    const TInputPlan plan = PlanInputFields(request, ApplicationTitle());
+    TInputDialogView view;
+    view.Caption = plan.Caption;
+    view.Font = InputDialogFont;
+    TInputMeasures measures;
+    for (const TInputField& field : plan.Fields) {
+        std::string shown = JoinWrapped(WrapPrompt(field.Prompt, InputLabelWrapWidth, port_.Measure(), view.Font));
+        measures.Labels.push_back(port_.Measure().TextSize(shown, view.Font));
+        view.LabelTexts.push_back(std::move(shown));
+    }
+    measures.EditHeight = port_.EditHeight(view.Font);
+    const TInputLayout layout = LayoutInputFields(measures, plan.ButtonCaptions.size());
+    view.Client = layout.Client;
+    view.Labels = layout.Labels;
+    view.Fields = plan.Fields;
+    view.Edits = layout.Edits;
+    view.ButtonCaptions = plan.ButtonCaptions;
+    view.Buttons = layout.Buttons;
+    view.OkCaption = "OK";
+    view.Ok = layout.Ok;
+    view.CancelCaption = W("Отмена");
+    view.Cancel = layout.Cancel;
+
+    // Whatever ends the call, the dialog goes and a next one may open.
+    struct TRelease {
+        TInputDialogModel& model;
+        ~TRelease() {
+            if (model.open_) model.port_.FreeDialog();
+            model.open_ = false;
+            model.modal_ = false;
+        }
+    } release{*this};
+    open_ = true;
+    port_.MakeDialog(view);
+    result_ = 2;
+    modal_ = true;
+    port_.ShowModal();
+    modal_ = false;
+    FillInputResult(result, result_ == 1, port_.EditTexts());
+}
+
+void TInputDialogModel::InputOkClick() {
+    if (!modal_) return;
+    if (InputAccepted(port_.EditTexts())) result_ = 1;
+    if (result_ == 2) {
+        port_.MessageBox(ApplicationTitle(), InputEmptyMessage());
+        return;
+    }
+    modal_ = false;
+    port_.EndModal();
+}
+
+void TInputDialogModel::InputCancelClick() {
+    if (!modal_) return;
+    modal_ = false;
+    port_.EndModal();
 }
 
 std::string NamePromptCaption() { return W("Ввод имени"); }

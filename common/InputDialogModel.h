@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "common/InputDialogPort.h"
 #include "common/LineList.h"
 #include "common/Rect.h"
+#include "common/TextMeasure.h"
 
 namespace zk {
 
@@ -49,6 +51,19 @@ TInputPlan PlanInputFields(const TInputRequest& request, const std::string& prog
 // size of the wrapped lines.
 constexpr int InputLabelWrapWidth = 700;
 
+// The text broken into the lines that wrapping at `width` gives: the text's
+// own line breaks (CR LF, a lone CR or LF) stay; a line takes words while it
+// stays within the width, the blanks that end it not counted; a word wider
+// than the width keeps a line of its own. The blanks that end a wrapped line
+// are left out; those that begin a paragraph stay.
+std::vector<std::string> WrapPrompt(const std::string& text, int width, TTextMeasure& measure,
+                                    const TFont& font);
+// Those lines as one text, '\n' between them.
+std::string JoinWrapped(const std::vector<std::string>& lines);
+
+// The dialog's font: 8 points at 96 dots per inch.
+constexpr TFont InputDialogFont{11};
+
 struct TInputMeasures {
     std::vector<TSize> Labels; // one per field
     int EditHeight = 0;        // the front-end's default edit height
@@ -83,6 +98,37 @@ std::string NamePromptCaption();
 std::string NamePromptText();
 std::string NamePromptMask();
 
+// The run-time input dialog itself, one for the whole program, on its
+// front-end's port: it lays the dialog out, shows it modally, judges "OK"
+// and "Отмена", and refuses a second dialog while one is open.
+class TInputDialogModel {
+public:
+    explicit TInputDialogModel(TInputDialogPort& port) : port_(port) {}
+    TInputDialogModel(const TInputDialogModel&) = delete;
+    TInputDialogModel& operator=(const TInputDialogModel&) = delete;
+
+    // On "OK" the result holds one trimmed text per field, otherwise it is
+    // empty; while a dialog is open the call does nothing, the result left
+    // as it was. An empty caption means the program title.
+    void InputFields(const TInputRequest& request, TLineList& result);
+    // "OK": accepted when any edit holds a text; otherwise the message box,
+    // and the dialog stays open.
+    void InputOkClick();
+    // "Отмена" and the close box: the dialog closes, nothing accepted.
+    void InputCancelClick();
+
+    // A dialog is open (from its making until it has been freed).
+    bool InputForm() const { return open_; }
+    // 1 once "OK" has been accepted, 2 otherwise.
+    int InputResult() const { return result_; }
+
+private:
+    TInputDialogPort& port_;
+    bool open_ = false;
+    bool modal_ = false;
+    int result_ = 2;
+};
+
 // What shows the run-time input dialog: each front-end's own, without extra
 // buttons. It fills the result as FillInputResult does, and does nothing
 // while a dialog is open.
@@ -90,6 +136,16 @@ class TInputScreen {
 public:
     virtual ~TInputScreen() = default;
     virtual void InputFields(const TInputRequest& request, TLineList& result) = 0;
+};
+
+// The name prompt's and the library's calls going to a dialog's model.
+class TInputDialogs final : public TInputScreen {
+public:
+    explicit TInputDialogs(TInputDialogModel& model) : model_(model) {}
+    void InputFields(const TInputRequest& request, TLineList& result) override { model_.InputFields(request, result); }
+
+private:
+    TInputDialogModel& model_;
 };
 
 // One field: its trimmed text, or the empty text.

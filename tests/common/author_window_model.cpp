@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 using namespace zk;
 
@@ -46,4 +50,127 @@ TEST(AuthorWindowModel, LayoutFromThePhotoSize) {
         EXPECT_EQ(l.CloseButton, c.expected.CloseButton) << c.photo.Width;
         EXPECT_EQ(l.Client, c.expected.Client) << c.photo.Width;
     }
+}
+
+namespace {
+
+// The front-end as the watcher sees it: the keys down, the timer it was
+// asked for, the openings asked for and the windows shown.
+struct TRecordingWatchPort final : TAuthorWatchPort {
+    std::set<int> down;
+    std::optional<int> timer; // ms, while started
+    int openAsked = 0, shown = 0;
+    std::function<void()> whileShown;
+    bool KeyDown(int virtualKey) override { return down.count(virtualKey) > 0; }
+    void StartWatchTimer(int ms) override { timer = ms; }
+    void StopWatchTimer() override { timer.reset(); }
+    void OpenSoon() override { ++openAsked; }
+    void ShowAuthorWindow() override {
+        ++shown;
+        if (whileShown) whileShown();
+    }
+};
+
+struct TFakeClock final : TClock {
+    TDateTime now = 100.0;
+    TDateTime Now() override { return now; }
+    void Wait(double seconds) { now += seconds * OneSecond; }
+};
+
+// The keys of one step, as the player presses them.
+std::vector<int> StepKeys(int step) {
+    const char key = KeySequence()[static_cast<size_t>(step)];
+    if (step == 0) return {vk::Shift, key};
+    return {key};
+}
+
+// Presses and lets go of each key of the steps, each change forwarded.
+void Type(TAuthorWatch& watch, TRecordingWatchPort& port, TFakeClock& clock, int from, int to) {
+    for (int step = from; step <= to; ++step) {
+        for (int key : StepKeys(step)) {
+            port.down.insert(key);
+            watch.KeyChanged();
+        }
+        clock.Wait(0.1);
+        for (int key : StepKeys(step)) {
+            port.down.erase(key);
+            watch.KeyChanged();
+        }
+    }
+}
+
+// A watcher started on a recording port and a fake clock.
+class AuthorWatch : public ::testing::Test {
+protected:
+    void SetUp() override { watch.Start(); }
+    TRecordingWatchPort port;
+    TFakeClock clock;
+    TAuthorWatch watch{port, clock};
+};
+
+} // namespace
+
+TEST_F(AuthorWatch, TheSequenceOpensTheWindowFromTheLoopOnceAndPausesMeanwhile) {
+    EXPECT_FALSE(port.timer) << "nothing runs at rest";
+
+    Type(watch, port, clock, 0, 0);
+    ASSERT_TRUE(port.timer) << "the time-out is set once a step is accepted";
+    EXPECT_GT(*port.timer, 4800);
+    EXPECT_LE(*port.timer, 5000);
+
+    Type(watch, port, clock, 1, KeyStepCount - 1);
+    EXPECT_EQ(port.openAsked, 1);
+    EXPECT_EQ(port.shown, 0) << "not inside the key's event";
+    EXPECT_TRUE(watch.Watcher().Paused());
+    EXPECT_FALSE(port.timer);
+
+    port.whileShown = [&] {
+        Type(watch, port, clock, 0, KeyStepCount - 1); // typed into the window: does not count
+        EXPECT_EQ(port.openAsked, 1);
+        EXPECT_FALSE(port.timer);
+    };
+    watch.OpenWindow();
+    EXPECT_EQ(port.shown, 1);
+    EXPECT_FALSE(watch.Watcher().Paused());
+    EXPECT_FALSE(watch.Watcher().Watch().KeyFlags[0]);
+    watch.OpenWindow();
+    EXPECT_EQ(port.shown, 1) << "one opening for one completion";
+
+    port.whileShown = nullptr;
+    Type(watch, port, clock, 0, KeyStepCount - 1);
+    EXPECT_EQ(port.openAsked, 2) << "typed again, it opens again";
+}
+
+TEST_F(AuthorWatch, TheTimeOutClearsTheProgressWhenTheTimerFires) {
+    Type(watch, port, clock, 0, 3);
+    EXPECT_TRUE(watch.Watcher().Watch().KeyFlags[3]);
+    clock.Wait(4.0);
+    watch.TimerFired(); // early: nothing changes, the timer is set for what is left
+    EXPECT_TRUE(watch.Watcher().Watch().KeyFlags[3]);
+    ASSERT_TRUE(port.timer);
+    EXPECT_LE(*port.timer, 1100);
+    clock.Wait(1.1);
+    watch.TimerFired();
+    EXPECT_FALSE(watch.Watcher().Watch().KeyFlags[0]);
+    EXPECT_FALSE(port.timer) << "at rest again";
+    Type(watch, port, clock, 4, KeyStepCount - 1);
+    EXPECT_EQ(port.openAsked, 0) << "the sequence starts again with step 0";
+}
+
+TEST_F(AuthorWatch, KeysHeldAsTheWindowClosesMayCompleteItAgain) {
+    Type(watch, port, clock, 0, KeyStepCount - 1);
+    ASSERT_EQ(port.openAsked, 1);
+    // Every key of the sequence held down while the window closes.
+    port.whileShown = [&] {
+        for (int step = 0; step < KeyStepCount; ++step)
+            for (int key : StepKeys(step)) port.down.insert(key);
+    };
+    watch.OpenWindow();
+    EXPECT_EQ(port.openAsked, 2);
+    port.whileShown = [&] {
+        port.down.clear();
+        throw std::runtime_error("the window failed");
+    };
+    EXPECT_THROW(watch.OpenWindow(), std::runtime_error);
+    EXPECT_FALSE(watch.Watcher().Paused()) << "the watch goes on after a failed window too";
 }

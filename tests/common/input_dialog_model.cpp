@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+#include "common/App.h"
 #include "common/Cp1251.h"
 #include "tests/common/line_list_support.h"
 
@@ -116,4 +121,233 @@ TEST(InputDialogModel, OkNeedsOneTextAndTheResultIsTrimmed) {
     FillInputResult(cancelled, false, {"typed"});
     EXPECT_EQ(cancelled.Count(), 0) << "closed without OK: an empty result";
     EXPECT_EQ(InputEmptyMessage(), W("Пожалуйста, введите требуемые данные!"));
+}
+
+namespace {
+
+// Every letter 7 pixels wide but "W" (12) and "i" (3); each line 13 high.
+struct TFixedMeasure final : TTextMeasure {
+    static int Width(const std::string& line) {
+        int w = 0;
+        for (char c : line) w += c == 'W' ? 12 : c == 'i' ? 3 : 7;
+        return w;
+    }
+    TSize TextSize(const std::string& text, const TFont& font) override {
+        fonts.push_back(font);
+        TSize size{0, 0};
+        size_t start = 0;
+        for (;;) {
+            const size_t end = text.find('\n', start);
+            size.Width = std::max(size.Width, Width(text.substr(start, end - start)));
+            size.Height += 13;
+            if (end == std::string::npos) return size;
+            start = end + 1;
+        }
+    }
+    std::vector<TFont> fonts;
+};
+
+} // namespace
+
+TEST(InputDialogModel, PromptsWrapGreedilyAtTheWidth) {
+    const struct {
+        const char* name;
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"fits on one line", "ab cd", 35, {"ab cd"}},
+        {"the blanks that end a line do not count", "ab cd   ef", 35, {"ab cd", "ef"}},
+        {"one letter too many", "ab cde", 35, {"ab", "cde"}},
+        {"a word wider than the width keeps a line of its own", "a WWWW b", 40, {"a", "WWWW", "b"}},
+        {"narrow letters fit more", "iiii iiii iiii", 31, {"iiii iiii", "iiii"}},
+        {"the text's own breaks stay", "ab\r\ncd\ref\ngh", 700, {"ab", "cd", "ef", "gh"}},
+        {"an empty line between two", "ab\r\n\r\ncd", 700, {"ab", "", "cd"}},
+        {"blanks that begin a paragraph stay", "  ab cd", 40, {"  ab", "cd"}},
+        {"blanks between words kept inside a line", "a   b", 700, {"a   b"}},
+        {"nothing", "", 700, {""}},
+        {"only blanks", "   ", 700, {""}},
+        {"after a hyphen", "abc-def", 30, {"abc-", "def"}},
+        {"not between a hyphen and a digit", "abc-12", 30, {"abc-12"}},
+        {"after an em dash", "abc\x97" "def", 30, {"abc\x97", "def"}},
+        {"before an em dash", "abcd\x97" "def", 30, {"abcd", "\x97" "def"}},
+        {"after a question mark, not before it", "abc?def", 30, {"abc?", "def"}},
+        {"not after a full stop or a comma", "ab.cd,ef", 30, {"ab.cd,ef"}},
+    };
+    for (const auto& c : cases) {
+        TFixedMeasure measure;
+        EXPECT_EQ(WrapPrompt(c.text, c.width, measure, {11}), c.lines) << c.name;
+        for (const TFont& f : measure.fonts) EXPECT_EQ(f.Pixels, 11) << c.name;
+    }
+    TFixedMeasure measure;
+    std::string prompt;
+    for (int i = 0; i < 40; ++i) prompt += "word long ";
+    const std::vector<std::string> lines = WrapPrompt(prompt, 700, measure, {11});
+    ASSERT_EQ(lines.size(), 4u); // 99 letters, 693 pixels, a line
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_LE(TFixedMeasure::Width(lines[i]), 700) << i;
+        const std::string next = lines[i + 1].substr(0, lines[i + 1].find(' '));
+        EXPECT_GT(TFixedMeasure::Width(lines[i] + " " + next), 700) << "line " << i << " could take one more word";
+    }
+    std::string joined = JoinWrapped(lines);
+    std::replace(joined.begin(), joined.end(), '\n', ' ');
+    EXPECT_EQ(joined + " ", prompt) << "every word, in order";
+}
+
+namespace {
+
+// The front-end as the dialog's model sees it: what it was asked to do, in
+// order, and edits the test fills in.
+struct TRecordingPort final : TInputDialogPort {
+    TFixedMeasure measure;
+    std::vector<std::string> calls;
+    std::vector<TInputDialogView> views;
+    std::vector<std::string> texts;
+    std::vector<std::pair<std::string, std::string>> boxes;
+    // Run inside the modal showing, as the player's actions.
+    std::function<void()> whileShown;
+    bool ended = false;
+
+    TTextMeasure& Measure() override { return measure; }
+    int EditHeight(const TFont&) override { return 21; }
+    void MakeDialog(const TInputDialogView& view) override {
+        calls.push_back("make");
+        views.push_back(view);
+        texts.clear();
+        for (const TInputField& f : view.Fields) texts.push_back(f.DefaultText);
+    }
+    std::vector<std::string> EditTexts() override { return texts; }
+    void ShowModal() override {
+        calls.push_back("show");
+        ended = false;
+        if (whileShown) whileShown();
+        if (!ended) throw std::runtime_error("the modal showing never ended");
+    }
+    void EndModal() override {
+        calls.push_back("end");
+        ended = true;
+    }
+    void FreeDialog() override { calls.push_back("free"); }
+    void MessageBox(const std::string& caption, const std::string& text) override {
+        calls.push_back("box");
+        boxes.emplace_back(caption, text);
+    }
+};
+
+} // namespace
+
+TEST(InputDialogModel, OkCancelAndTheCloseBoxOnAPort) {
+    SetApplicationTitle(W("Зоркубик"));
+    const struct {
+        const char* name;
+        std::vector<std::string> typed;
+        std::vector<std::string> presses; // "ok" or "cancel", in order
+        std::vector<std::string> calls;
+        std::vector<std::string> result;
+    } cases[] = {
+        {"OK with a text", {" ab "}, {"ok"}, {"make", "show", "end", "free"}, {"ab"}},
+        {"OK on an empty field: the box, then Отмена", {""}, {"ok", "cancel"},
+         {"make", "show", "box", "end", "free"}, {}},
+        {"OK twice: the box, then typed and OK", {""}, {"ok", "type", "ok"},
+         {"make", "show", "box", "end", "free"}, {"x"}},
+        {"Отмена with a text", {"ab"}, {"cancel"}, {"make", "show", "end", "free"}, {}},
+        {"a second press after the first closed it does nothing", {"ab"}, {"ok", "cancel", "ok"},
+         {"make", "show", "end", "free"}, {"ab"}},
+    };
+    for (const auto& c : cases) {
+        TRecordingPort port;
+        TInputDialogModel model(port);
+        port.whileShown = [&] {
+            EXPECT_TRUE(model.InputForm()) << c.name;
+            EXPECT_EQ(model.InputResult(), 2) << c.name;
+            port.texts = c.typed;
+            for (const std::string& p : c.presses) {
+                if (p == "ok") model.InputOkClick();
+                if (p == "cancel") model.InputCancelClick();
+                if (p == "type") port.texts = {"x"};
+            }
+        };
+        TLineList result = test::ListOf({"stale"});
+        model.InputFields({"", {"p"}, {}, {}, {}, {}, 0}, result);
+        EXPECT_EQ(port.calls, c.calls) << c.name;
+        EXPECT_EQ(test::LinesOf(result), c.result) << c.name;
+        EXPECT_FALSE(model.InputForm()) << c.name;
+        for (const auto& box : port.boxes) {
+            EXPECT_EQ(box.first, W("Зоркубик")) << c.name;
+            EXPECT_EQ(box.second, W("Пожалуйста, введите требуемые данные!")) << c.name;
+        }
+    }
+}
+
+TEST(InputDialogModel, ASecondDialogIsRefusedWhileOneIsOpen) {
+    TRecordingPort port;
+    TInputDialogModel model(port);
+    TInputDialogs screen(model);
+    std::string nested = "unset";
+    TLineList kept = test::ListOf({"kept"});
+    port.whileShown = [&] {
+        nested = AskPlayerName(screen);
+        model.InputFields({"", {"a"}, {}, {}, {}, {}, 0}, kept);
+        port.texts = {"Ab" + std::string(16, ' ')};
+        model.InputOkClick();
+    };
+    EXPECT_EQ(AskPlayerName(screen), "Ab");
+    EXPECT_EQ(nested, "");
+    EXPECT_EQ(test::LinesOf(kept), std::vector<std::string>{"kept"});
+    EXPECT_EQ(port.views.size(), 1u) << "one dialog made";
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"make", "show", "end", "free"}));
+
+    // Once it has gone, the next one opens.
+    port.whileShown = [&] { model.InputCancelClick(); };
+    EXPECT_EQ(AskPlayerName(screen), "");
+    EXPECT_EQ(port.views.size(), 2u);
+}
+
+TEST(InputDialogModel, TheDialogGoesWhenItsShowingFails) {
+    TRecordingPort port;
+    TInputDialogModel model(port);
+    port.whileShown = [] {}; // never ended: the port throws
+    TLineList result = test::ListOf({"stale"});
+    EXPECT_THROW(model.InputFields({}, result), std::runtime_error);
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"make", "show", "free"}));
+    EXPECT_FALSE(model.InputForm());
+    port.whileShown = [&] { model.InputCancelClick(); };
+    model.InputFields({}, result);
+    EXPECT_EQ(port.views.size(), 2u) << "a later call opens a dialog again";
+}
+
+TEST(InputDialogModel, TheNamePromptAsThePortIsAskedToMakeIt) {
+    TRecordingPort port;
+    TInputDialogModel model(port);
+    port.whileShown = [&] { model.InputCancelClick(); };
+    TInputDialogs screen(model);
+    AskPlayerName(screen);
+    ASSERT_EQ(port.views.size(), 1u);
+    const TInputDialogView& v = port.views[0];
+    EXPECT_EQ(v.Caption, W("Ввод имени"));
+    EXPECT_EQ(v.Font.Pixels, 11);
+    EXPECT_EQ(v.LabelTexts, std::vector<std::string>{W("В поле ввода введите Ваше имя:")});
+    ASSERT_EQ(v.Fields.size(), 1u);
+    EXPECT_EQ(v.Fields[0].Mask, ">c<ccccccccccccccccc");
+    EXPECT_EQ(v.Fields[0].PasswordChar, 0);
+    // 30 letters of 7 pixels: the label 210 wide, the edit as wide.
+    EXPECT_EQ(v.Labels, (std::vector<TRect>{{8, 8, 210, 13}}));
+    EXPECT_EQ(v.Edits, (std::vector<TRect>{{8, 29, 210, 21}}));
+    EXPECT_EQ(v.OkCaption, "OK");
+    EXPECT_EQ(v.CancelCaption, W("Отмена"));
+    EXPECT_EQ(v.Ok, (TRect{34, 58, 75, 25}));
+    EXPECT_EQ(v.Cancel, (TRect{117, 58, 75, 25}));
+    EXPECT_EQ(v.Client, (TSize{226, 91}));
+    EXPECT_TRUE(v.ButtonCaptions.empty());
+
+    // A long prompt: its label holds the wrapped lines, and the next field
+    // moves down by the label's whole height.
+    std::string prompt;
+    for (int i = 0; i < 40; ++i) prompt += "word long ";
+    TLineList result;
+    model.InputFields({"", {prompt, "b"}, {}, {}, {}, {}, 0}, result);
+    const TInputDialogView& l = port.views[1];
+    EXPECT_EQ(l.LabelTexts[0], JoinWrapped(WrapPrompt(prompt, 700, port.measure, {11})));
+    EXPECT_EQ(l.Labels[0], (TRect{8, 8, 693, 4 * 13}));
+    EXPECT_EQ(l.Labels[1].Top, l.Edits[0].Bottom() + 8);
 }

@@ -160,11 +160,11 @@ TEST(AuthorWindow, TheTypedSequenceOpensTheWindowOnceAndTheWatcherPausesMeanwhil
             auto* form = qobject_cast<TAuthorForm*>(QApplication::activeModalWidget());
             if (!form) return;
             ++opened;
-            watcherPaused = watcher->Watcher.Paused();
+            watcherPaused = watcher->Watch->Watcher().Paused();
             timerStopped = !watcher->WatchTimer->isActive();
             Key(form, Qt::Key_Shift, true, Qt::ShiftModifier);
             Key(form, static_cast<Qt::Key>(KeySequence()[0]), true, Qt::ShiftModifier);
-            keyIgnored = !watcher->Watcher.Watch().KeyFlags[0];
+            keyIgnored = !watcher->Watch->Watcher().Watch().KeyFlags[0];
             Key(form, static_cast<Qt::Key>(KeySequence()[0]), false, Qt::ShiftModifier);
             Key(form, Qt::Key_Shift, false);
             size = form->size();
@@ -197,9 +197,9 @@ TEST(AuthorWindow, TheTypedSequenceOpensTheWindowOnceAndTheWatcherPausesMeanwhil
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(keyIgnored) << "a key typed while the window is open does not count";
     EXPECT_EQ(size, QSize(457, 300));
-    EXPECT_FALSE(watcher->Watcher.Paused());
+    EXPECT_FALSE(watcher->Watch->Watcher().Paused());
     EXPECT_FALSE(watcher->WatchTimer->isActive());
-    const auto& flags = watcher->Watcher.Watch().KeyFlags;
+    const auto& flags = watcher->Watch->Watcher().Watch().KeyFlags;
     EXPECT_TRUE(std::none_of(flags.begin(), flags.end(), [](bool f) { return f; }));
     delete watcher;
 }
@@ -215,12 +215,12 @@ TEST(AuthorWindow, TheWatchersTimerClearsTheProgressAtTheTimeOut) {
     Key(&target, static_cast<Qt::Key>(KeySequence()[0]), true, Qt::ShiftModifier);
     Key(&target, static_cast<Qt::Key>(KeySequence()[0]), false, Qt::ShiftModifier);
     Key(&target, Qt::Key_Shift, false);
-    EXPECT_TRUE(watcher->Watcher.Watch().KeyFlags[0]);
+    EXPECT_TRUE(watcher->Watch->Watcher().Watch().KeyFlags[0]);
     watcher->WatchTimer->start(0); // the deadline, brought forward: too early, nothing changes
     QTest::qWait(20);
-    EXPECT_TRUE(watcher->Watcher.Watch().KeyFlags[0]);
+    EXPECT_TRUE(watcher->Watch->Watcher().Watch().KeyFlags[0]);
     EXPECT_TRUE(watcher->WatchTimer->isActive()) << "set again for the time-out";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !watcher->Watcher.Watch().KeyFlags[0]; }, 7000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watcher->Watch->Watcher().Watch().KeyFlags[0]; }, 7000));
     EXPECT_FALSE(watcher->WatchTimer->isActive());
     delete watcher;
 }

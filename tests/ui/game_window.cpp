@@ -374,8 +374,8 @@ TEST_F(GameWindowTest, RoundsWonAndLostWithThePointer) {
 
     // The first tick asks for the name; a cancelled prompt gives "Игрок".
     Soon([] {
-        ASSERT_NE(InputForm, nullptr);
-        InputCancelClick();
+        ASSERT_NE(InputDialogForm(), nullptr);
+        InputDialog().InputCancelClick();
     });
     Tick(form);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form)); // back from the prompt

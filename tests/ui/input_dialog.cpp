@@ -33,65 +33,28 @@ protected:
         SetApplicationTitle(W("Зоркубик"));
     }
     // Closes the dialog from inside its modal loop if a test step left it open.
-    void TearDown() override { ASSERT_EQ(InputForm, nullptr); }
-    TInputDialogs dialogs;
+    void TearDown() override { ASSERT_EQ(InputDialogForm(), nullptr); }
+    TInputDialogs dialogs{InputDialog()};
 };
 
 QPushButton* Button(const char* name) {
-    return InputForm ? InputForm->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
+    return InputDialogForm() ? InputDialogForm()->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
 }
 QLabel* Label(int i) {
-    return InputForm->findChild<QLabel*>(QStringLiteral("InputLabel%1").arg(i));
+    return InputDialogForm()->findChild<QLabel*>(QStringLiteral("InputLabel%1").arg(i));
 }
-QRect Geometry(const QWidget* w) { return w->geometry(); }
-int Bottom(const QWidget* w) { return w->y() + w->height(); }
-
-// Types each text into its edit, then presses "OK".
-void TypeAndAccept(const std::vector<QString>& typed) {
-    Soon([typed] {
-        ASSERT_NE(InputForm, nullptr);
-        for (size_t i = 0; i < typed.size() && i < InputEdits.size(); ++i)
-            test::Type(InputEdits[i], typed[i]);
-        QTest::mouseClick(Button("InputOk"), Qt::LeftButton);
-        if (InputForm) InputCancelClick(); // not accepted: do not hang
-    });
-}
-
-struct NameCase {
-    const char* typed; // UTF-8
-    const char* expected;
-};
-
-TEST_F(InputDialogTest, NamePromptShapesWhatIsTyped) {
-    const NameCase cases[] = {
-        {"иВАН", "Иван"},
-        {"abcdefghijklmnopqrs", "Abcdefghijklmnopqr"}, // 19 typed, 18 kept
-        {"ab_cd", "Ab cd"},                           // a typed blank reads as a space
-        {" анна", "анна"},                            // first letter at position 2
-        {"", ""},                                     // the mask's blanks are not empty
-        {"ёЁЁ", "Ёёё"},
-        {"іЇЎў", "Іїўў"},                              // other Cyrillic letters of the code page
-        {"1A-b Z", "1a-b z"},
-        {"日本", "??"},                               // outside the code page
-    };
-    for (const auto& c : cases) {
-        TypeAndAccept({QString::fromUtf8(c.typed)});
-        EXPECT_EQ(Utf8FromCp1251(AskPlayerName(dialogs)), c.expected) << c.typed;
-    }
-}
-
 TEST_F(InputDialogTest, NamePromptWindow) {
     std::string caption, prompt, mask;
     QString display;
     std::string text;
     Soon([&] {
-        caption = FromQ(InputForm->windowTitle());
+        caption = FromQ(InputDialogForm()->windowTitle());
         prompt = FromQ(Label(0)->text());
-        mask = InputEdits[0]->EditMask();
-        QTest::keyClicks(InputEdits[0], QStringLiteral("ab_"));
-        display = InputEdits[0]->displayText();
-        text = InputEdits[0]->Text();
-        InputCancelClick();
+        mask = InputDialogEdits()[0]->EditMask();
+        QTest::keyClicks(InputDialogEdits()[0], QStringLiteral("ab_"));
+        display = InputDialogEdits()[0]->displayText();
+        text = InputDialogEdits()[0]->Text();
+        InputDialog().InputCancelClick();
     });
     EXPECT_EQ(AskPlayerName(dialogs), "");
     EXPECT_EQ(caption, W("Ввод имени"));
@@ -212,100 +175,21 @@ TEST_F(InputDialogTest, MaskFormatsDefaultTextAndLiterals) {
     EXPECT_EQ(plain.Text(), "  a_b ");
 }
 
-struct FieldsCase {
-    const char* name;
-    std::vector<std::string> masks;
-    std::vector<QString> typed;
-    std::vector<std::string> expected;
-};
-
-TEST_F(InputDialogTest, AcceptedTextsAreTrimmed) {
-    const FieldsCase cases[] = {
-        {"no prompts", {}, {"x"}, {"x"}},
-        {"only the second filled", {"", ""}, {"", "  b  "}, {"", "b"}},
-        {"only spaces is accepted", {"", ""}, {"   ", " "}, {"", ""}},
-        {"three fields, first masked", {kNameMask, "", ""}, {"pq", "r", "s"}, {"Pq", "r", "s"}},
-    };
-    for (const auto& c : cases) {
-        TLineList result;
-        result.Add("stale");
-        TypeAndAccept(c.typed);
-        std::vector<std::string> prompts(c.masks.size(), "p");
-        InputFields("", prompts, {}, c.masks, {}, result);
-        EXPECT_EQ(test::LinesOf(result), c.expected) << c.name;
-    }
-}
-
-TEST_F(InputDialogTest, LayoutOfNarrowPrompts) {
-    QRect ok, cancel, edit1, label1;
-    QSize client;
-    int edit0Bottom = 0, lastEditBottom = 0;
+// The places are the behaviour suite's; the tab order is Qt's focus chain.
+TEST_F(InputDialogTest, TabOrderRunsThroughTheEditsThenOkAndCancel) {
     std::vector<QWidget*> order;
     Soon([&] {
-        client = InputForm->size();
-        ok = Geometry(Button("InputOk"));
-        cancel = Geometry(Button("InputCancel"));
-        edit1 = Geometry(InputEdits[1]);
-        label1 = Geometry(Label(1));
-        edit0Bottom = Bottom(InputEdits[0]);
-        lastEditBottom = Bottom(InputEdits.back());
-        for (QWidget* w = InputEdits[0]; order.size() < 5; w = w->nextInFocusChain())
+        for (QWidget* w = InputDialogEdits()[0]; order.size() < 5; w = w->nextInFocusChain())
             if (w->focusPolicy() & Qt::TabFocus) order.push_back(w);
         order.push_back(Button("InputOk"));
         order.push_back(Button("InputCancel"));
-        InputCancelClick();
+        InputDialog().InputCancelClick();
     });
     TLineList result;
     InputFields("", {"a", "b", "c"}, {"x"}, {}, {}, result);
     EXPECT_EQ(result.Count(), 0);
-    EXPECT_EQ(client.width(), 216);
-    EXPECT_EQ(ok, QRect(29, lastEditBottom + 8, 75, 25));
-    EXPECT_EQ(cancel, QRect(112, ok.y(), 75, 25));
-    EXPECT_EQ(client.height(), ok.y() + 25 + 8);
-    EXPECT_EQ(label1.topLeft(), QPoint(8, edit0Bottom + 8));
-    EXPECT_EQ(edit1.topLeft(), QPoint(8, label1.bottom() + 1 + 8));
-    EXPECT_EQ(edit1.width(), 200);
-    // Edits first, then "OK" and "Отмена".
     EXPECT_EQ(order[3], order[5]) << "after the three edits comes OK";
     EXPECT_EQ(order[4], order[6]);
-}
-
-TEST_F(InputDialogTest, LongPromptWrapsAndWidens) {
-    std::string longPrompt;
-    for (int i = 0; i < 40; ++i) longPrompt += W("слово длинное ");
-    int labelWidth = 0, labelHeight = 0, lineHeight = 0, editWidth = 0, clientWidth = 0;
-    int label1Top = 0, edit0Bottom = 0;
-    Soon([&] {
-        labelWidth = Label(0)->width();
-        labelHeight = Label(0)->height();
-        lineHeight = Label(1)->height();
-        editWidth = InputEdits[0]->width();
-        clientWidth = InputForm->width();
-        label1Top = Label(1)->y();
-        edit0Bottom = Bottom(InputEdits[0]);
-        InputCancelClick();
-    });
-    TLineList result;
-    InputFields("", {longPrompt, "b"}, {}, {}, {}, result);
-    EXPECT_GT(labelWidth, 600);
-    EXPECT_LE(labelWidth, 700);
-    EXPECT_GE(labelHeight, 3 * lineHeight);
-    EXPECT_EQ(editWidth, labelWidth);
-    EXPECT_EQ(clientWidth, labelWidth + 16);
-    EXPECT_EQ(label1Top, edit0Bottom + 8);
-
-    // A single word wider than 700 pixels widens the label and the dialog.
-    const std::string word(150, 'W');
-    Soon([&] {
-        labelWidth = Label(0)->width();
-        labelHeight = Label(0)->height();
-        editWidth = InputEdits[0]->width();
-        InputCancelClick();
-    });
-    InputFields("", {word}, {}, {}, {}, result);
-    EXPECT_GT(labelWidth, 700);
-    EXPECT_EQ(labelHeight, lineHeight);
-    EXPECT_EQ(editWidth, labelWidth);
 }
 
 // Many prompts of random words: each label shows every word of its prompt,
@@ -338,7 +222,7 @@ TEST_F(InputDialogTest, WrappedPromptsShowEveryWord) {
             EXPECT_EQ(label->text().simplified(), ToQ(prompts[i])) << i;
             ++checked;
         }
-        InputCancelClick();
+        InputDialog().InputCancelClick();
     });
     TLineList result;
     InputFields("", prompts, {}, {}, {}, result);
@@ -361,15 +245,15 @@ TEST_F(InputDialogTest, ExtraButtonsBesideTheFirstFields) {
             buttons.push_back(b->geometry());
             captions.push_back(b->text());
         }
-        for (auto* e : InputEdits) edits.push_back(e->geometry());
-        clientWidth = InputForm->width();
-        afterLastEdit = InputEdits.back()->nextInFocusChain();
+        for (auto* e : InputDialogEdits()) edits.push_back(e->geometry());
+        clientWidth = InputDialogForm()->width();
+        afterLastEdit = InputDialogEdits().back()->nextInFocusChain();
         first = Button("InputButton0");
         QTest::mouseClick(first, Qt::LeftButton);
-        InputCancelClick();
+        InputDialog().InputCancelClick();
     });
     TLineList result;
-    InputFields("", {"a", "b"}, {}, {}, {}, {}, handlers, result);
+    InputFields({"", {"a", "b"}, {}, {}, {}, {}, 0}, handlers, result);
     ASSERT_EQ(edits.size(), 2u);
     ASSERT_EQ(buttons.size(), 2u);
     for (size_t k = 0; k < 2; ++k) {
@@ -383,48 +267,26 @@ TEST_F(InputDialogTest, ExtraButtonsBesideTheFirstFields) {
     EXPECT_EQ(clicked[0], first);
 }
 
-TEST_F(InputDialogTest, SecondDialogIsRefused) {
-    std::string nested = "unset";
-    TLineList kept;
-    kept.Add("kept");
-    int open = 0;
-    Soon([&] {
-        nested = AskPlayerName(dialogs);
-        InputFields("", {"a"}, {}, {}, {}, kept);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog*>(w) && w->isVisible()) ++open;
-        InputCancelClick();
-    });
-    EXPECT_EQ(AskPlayerName(dialogs), "");
-    EXPECT_EQ(nested, "");
-    EXPECT_EQ(test::LinesOf(kept), std::vector<std::string>{"kept"});
-    EXPECT_EQ(open, 1);
-}
-
-TEST_F(InputDialogTest, EmptyFieldsKeepTheDialogOpen) {
+// What Enter, Esc and the close box do is the behaviour suite's; here the
+// box Qt is asked for.
+TEST_F(InputDialogTest, TheEmptyFieldsBoxHasTheTitleAndNoIcon) {
     test::TBoxRecorder boxes;
-    bool openAfterBox = false, openAfterEsc = false;
     Soon([&] {
-        QTest::keyClick(InputEdits[0], Qt::Key_Return); // Enter presses OK
-        openAfterBox = InputForm && InputForm->isVisible();
-        QTest::keyClick(InputEdits[0], Qt::Key_Escape);
-        openAfterEsc = InputForm && InputForm->isVisible();
-        InputForm->close(); // the close box
+        QTest::keyClick(InputDialogEdits()[0], Qt::Key_Return); // Enter presses OK
+        InputDialogForm()->close(); // the close box
     });
     EXPECT_EQ(InputText(dialogs, "", "", "", "", 0), "");
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, W("Зоркубик"));
     EXPECT_EQ(boxes.boxes[0].text, W("Пожалуйста, введите требуемые данные!"));
     EXPECT_EQ(boxes.boxes[0].icon, TBoxIcon::None);
-    EXPECT_TRUE(openAfterBox);
-    EXPECT_TRUE(openAfterEsc);
 }
 
 TEST_F(InputDialogTest, PasswordCharacterHidesTheText) {
     QString shown;
     Soon([&] {
-        QTest::keyClicks(InputEdits[0], "secret");
-        shown = InputEdits[0]->displayText();
+        QTest::keyClicks(InputDialogEdits()[0], "secret");
+        shown = InputDialogEdits()[0]->displayText();
         QTest::mouseClick(Button("InputOk"), Qt::LeftButton);
     });
     EXPECT_EQ(InputText(dialogs, W("Пароль"), "", "", "", '*'), "secret");

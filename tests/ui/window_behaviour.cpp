@@ -100,6 +100,12 @@ protected:
         d->RunUntil([&] { return ran && thenRan; }, 2000);
         return ran && thenRan;
     }
+    // The front-end's own dialog asked for a name, with `inside` run in it.
+    std::string AskName(const std::function<void()>& inside) {
+        std::string name = "unset";
+        EXPECT_TRUE(WhileOpen([&] { name = AskPlayerName(d->InputScreen()); }, inside));
+        return name;
+    }
     // The first tick asks for the name: typed and confirmed.
     void Arrive(const std::string& utf8Name) {
         ASSERT_TRUE(WhileOpen([&] { d->Tick(); }, [&] {
@@ -146,6 +152,188 @@ TEST_F(Behaviour, TheNamePromptGivesTheStatusLineAndTheArrivalLine) {
         EXPECT_EQ(Utf8FromCp1251(History()), std::string(row.name) + " :> " + kStamp + "\r\n");
         EXPECT_TRUE(d->Boxes().empty());
     }
+}
+
+TEST_F(Behaviour, TheNamePromptShapesWhatIsTyped) {
+    const struct {
+        const char* typed;
+        const char* name;
+    } rows[] = {
+        {"иВАН", "Иван"},
+        {"abcdefghijklmnopqrs", "Abcdefghijklmnopqr"}, // 19 typed, 18 kept
+        {"ab_cd", "Ab cd"},                           // a typed blank reads as a space
+        {" анна", "анна"},                            // the first letter at position 2
+        {"", ""},                                     // the mask's blanks are not empty
+        {"ёЁЁ", "Ёёё"},
+        {"іЇЎў", "Іїўў"}, // other Cyrillic letters of the code page
+        {"1A-b Z", "1a-b z"},
+        {"日本", "??"}, // outside the code page
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Utf8FromCp1251(AskName([&] {
+                      d->TypeInPrompt(row.typed);
+                      d->PressPrompt(true);
+                  })),
+                  row.name)
+            << row.typed;
+        EXPECT_FALSE(d->PromptOpen()) << row.typed;
+    }
+    EXPECT_TRUE(d->Boxes().empty());
+}
+
+TEST_F(Behaviour, TheNamePromptsWindowAndItsPlaces) {
+    TWindowDriver::TPromptShown shown;
+    EXPECT_EQ(AskName([&] {
+                  shown = d->PromptShown();
+                  d->PressPrompt(false);
+              }),
+              "");
+    EXPECT_EQ(shown.Caption, W("Ввод имени"));
+    ASSERT_EQ(shown.Labels, std::vector<std::string>{W("В поле ввода введите Ваше имя:")});
+    ASSERT_EQ(shown.EditBoxes.size(), 1u);
+    const TRect label = shown.LabelBoxes[0], edit = shown.EditBoxes[0];
+    EXPECT_EQ(label.Left, 8);
+    EXPECT_EQ(label.Top, 8);
+    EXPECT_EQ(edit.Left, 8);
+    EXPECT_EQ(edit.Top, label.Bottom() + 8);
+    EXPECT_EQ(edit.Width, std::max(200, d->Measure().TextSize(shown.Labels[0], {11}).Width));
+    EXPECT_EQ(shown.Client.Width, edit.Width + 16);
+    EXPECT_EQ(shown.Ok, (TRect{shown.Client.Width / 2 - 79, edit.Bottom() + 8, 75, 25}));
+    EXPECT_EQ(shown.Cancel, (TRect{shown.Client.Width / 2 + 4, edit.Bottom() + 8, 75, 25}));
+    EXPECT_EQ(shown.Client.Height, shown.Ok.Bottom() + 8);
+}
+
+// Each front-end wraps a long prompt with its own letters' widths, by one
+// rule: a line takes words while it stays within 700 pixels, and the next
+// field moves down by the label's whole height.
+TEST_F(Behaviour, ALongPromptWrapsAtSevenHundredPixels) {
+    std::string prompt;
+    for (int i = 0; i < 40; ++i) prompt += W("слово длинное ");
+    const struct {
+        const char* what;
+        std::vector<std::string> prompts;
+        size_t lines;
+    } rows[] = {
+        {"words", {prompt, "b"}, 3},
+        {"one word wider than 700 pixels", {std::string(150, 'W'), "b"}, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TWindowDriver::TPromptShown shown;
+        TLineList result;
+        ASSERT_TRUE(WhileOpen([&] { d->InputScreen().InputFields({"", row.prompts, {}, {}, {}, {}, 0}, result); },
+                                 [&] {
+                                     shown = d->PromptShown();
+                                     d->PressPrompt(false);
+                                 }));
+        ASSERT_EQ(shown.Labels.size(), 2u);
+        std::vector<std::string> lines;
+        for (size_t at = 0;;) {
+            const size_t end = shown.Labels[0].find('\n', at);
+            lines.push_back(shown.Labels[0].substr(at, end - at));
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        EXPECT_GE(lines.size(), row.lines);
+        std::string words;
+        int widest = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int width = d->Measure().TextSize(lines[i], {11}).Width;
+            widest = std::max(widest, width);
+            if (lines.size() > 1) {
+                EXPECT_LE(width, 700) << i;
+            }
+            if (i + 1 < lines.size()) {
+                const std::string next = lines[i + 1].substr(0, lines[i + 1].find(' '));
+                EXPECT_GT(d->Measure().TextSize(lines[i] + " " + next, {11}).Width, 700)
+                    << "line " << i << " had room for the next word";
+            }
+            words += (i ? " " : "") + lines[i];
+        }
+        EXPECT_EQ(words + (row.lines > 1 ? " " : ""), row.prompts[0]) << "every word, in order";
+        if (row.lines == 1) {
+            EXPECT_GT(widest, 700);
+        }
+        EXPECT_EQ(shown.EditBoxes[0].Width, std::max(200, widest));
+        EXPECT_EQ(shown.Client.Width, shown.EditBoxes[0].Width + 16);
+        EXPECT_EQ(shown.EditBoxes[0].Top, shown.LabelBoxes[0].Bottom() + 8);
+        EXPECT_EQ(shown.LabelBoxes[1].Top, shown.EditBoxes[0].Bottom() + 8);
+        EXPECT_EQ(shown.LabelBoxes[0].Height, d->Measure().TextSize(shown.Labels[0], {11}).Height);
+    }
+}
+
+TEST_F(Behaviour, TheDialogGivesTrimmedTextsOnlyAfterOk) {
+    const struct {
+        const char* what;
+        size_t fields;
+        std::vector<std::string> typed;
+        bool ok;
+        std::vector<std::string> result;
+    } rows[] = {
+        {"no prompts: one field", 0, {"x"}, true, {"x"}},
+        {"only the second filled", 2, {"", "  b  "}, true, {"", "b"}},
+        {"only spaces is accepted", 2, {"   ", " "}, true, {"", ""}},
+        {"Отмена gives nothing", 2, {"a", "b"}, false, {}},
+    };
+    for (const auto& row : rows) {
+        TLineList result;
+        result.Add("stale");
+        ASSERT_TRUE(WhileOpen([&] {
+            d->InputScreen().InputFields({"", std::vector<std::string>(row.fields, "p"), {}, {}, {}, {}, 0}, result);
+        }, [&] {
+            for (size_t i = 0; i < row.typed.size(); ++i) d->TypeInPromptField(static_cast<int>(i), row.typed[i]);
+            d->PressPrompt(row.ok);
+        })) << row.what;
+        std::vector<std::string> lines;
+        for (int i = 0; i < result.Count(); ++i) lines.push_back(GetLine(result, i));
+        EXPECT_EQ(lines, row.result) << row.what;
+        EXPECT_FALSE(d->PromptOpen()) << row.what;
+    }
+}
+
+// Enter presses "OK", which on empty fields says so and leaves the dialog
+// open; Esc does nothing; the close box is "Отмена".
+TEST_F(Behaviour, EnterEscAndTheCloseBoxInTheDialog) {
+    bool openAfterEnter = false, openAfterEsc = false;
+    std::string text = "unset";
+    ASSERT_TRUE(WhileOpen([&] { text = InputText(d->InputScreen(), "", W("Поле"), "", "", 0); }, [&] {
+        d->PromptKey(0x0D);
+        openAfterEnter = d->PromptOpen();
+        d->PromptKey(0x1B);
+        openAfterEsc = d->PromptOpen();
+        d->PromptCloseBox();
+    }));
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_FALSE(d->PromptOpen());
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(d->Boxes(), std::vector<std::string>{W("Пожалуйста, введите требуемые данные!")});
+
+    ASSERT_TRUE(WhileOpen([&] { text = InputText(d->InputScreen(), "", W("Поле"), "", "", 0); }, [&] {
+        d->TypeInPromptField(0, " x ");
+        d->PromptKey(0x0D);
+    }));
+    EXPECT_EQ(text, "x");
+    EXPECT_EQ(d->Boxes().size(), 1u);
+}
+
+TEST_F(Behaviour, ASecondDialogIsRefusedWhileOneIsOpen) {
+    std::string nested = "unset";
+    TLineList kept;
+    kept.Add("kept");
+    bool stillOne = false;
+    EXPECT_EQ(AskName([&] {
+                  nested = AskPlayerName(d->InputScreen());
+                  d->InputScreen().InputFields({"", {"a"}, {}, {}, {}, {}, 0}, kept);
+                  stillOne = d->PromptOpen();
+                  d->TypeInPrompt("ok");
+                  d->PressPrompt(true);
+              }),
+              "Ok");
+    EXPECT_EQ(nested, "");
+    ASSERT_EQ(kept.Count(), 1);
+    EXPECT_EQ(GetLine(kept, 0), "kept");
+    EXPECT_TRUE(stillOne);
 }
 
 // --- The parameters dialog -----------------------------------------------------

@@ -44,7 +44,25 @@ TAuthorForm::TAuthorForm() : TFormDialog(nullptr) {
     setObjectName(QStringLiteral("AuthorForm"));
 }
 
+// The watcher's port: Qt's key state, its one timer, and the window opened
+// from the event loop, not inside the key event that completed the sequence.
+class tFotoAutor::TPort final : public TAuthorWatchPort {
+public:
+    explicit TPort(tFotoAutor& watcher) : watcher_(watcher) {}
+    bool KeyDown(int virtualKey) override { return KeyIsDown(virtualKey); }
+    void StartWatchTimer(int ms) override { watcher_.WatchTimer->start(ms); }
+    void StopWatchTimer() override { watcher_.WatchTimer->stop(); }
+    void OpenSoon() override { QTimer::singleShot(0, &watcher_, [this] { watcher_.Watch->OpenWindow(); }); }
+    void ShowAuthorWindow() override {
+        RunHandler(nullptr, [] { CreateAuthorWindow(); }); // destroyed as soon as it returns
+    }
+
+private:
+    tFotoAutor& watcher_;
+};
+
 tFotoAutor* tFotoAutor::CreateWatcher() {
+    static TMonotonicClock clock;
     auto* watcher = new tFotoAutor;
     watcher->WatchTimer = new QTimer(QCoreApplication::instance());
     watcher->WatchTimer->setTimerType(Qt::PreciseTimer);
@@ -53,7 +71,9 @@ tFotoAutor* tFotoAutor::CreateWatcher() {
     // The wake comes in the event that changed the key, so that a key let go
     // before the next event is still seen pressed.
     ConnectHandler(&TKeyState::Instance(), &TKeyState::Changed, watcher, &tFotoAutor::WatchTimerTick);
-    watcher->Watcher.Start(MonotonicNow(), KeyIsDown);
+    watcher->port_ = std::make_unique<TPort>(*watcher);
+    watcher->Watch = std::make_unique<TAuthorWatch>(*watcher->port_, clock);
+    watcher->Watch->Start();
     return watcher;
 }
 
@@ -66,25 +86,11 @@ tFotoAutor::~tFotoAutor() {
 }
 
 void tFotoAutor::WatchTimerTick() {
-    // The watcher is paused after a completion, until the window has closed.
-    // The window opens from the event loop, not inside the key event that
-    // completed the sequence.
-    if (Watcher.Wake(MonotonicNow(), KeyIsDown)) QTimer::singleShot(0, this, [this] { OpenAuthorWindow(); });
-    SetWatchTimer();
+    if (Watch) Watch->KeyChanged();
 }
 
 void tFotoAutor::OpenAuthorWindow() {
-    RunHandler(nullptr, [] { CreateAuthorWindow(); }); // destroyed as soon as it returns
-    if (Watcher.Resume(MonotonicNow(), KeyIsDown)) QTimer::singleShot(0, this, [this] { OpenAuthorWindow(); });
-    SetWatchTimer();
-}
-
-void tFotoAutor::SetWatchTimer() {
-    const auto deadline = Watcher.NextDeadline();
-    if (deadline)
-        WatchTimer->start(MillisecondsUntil(*deadline, MonotonicNow()));
-    else
-        WatchTimer->stop();
+    if (Watch) Watch->OpenWindow();
 }
 
 std::unique_ptr<tFotoAutor> tFotoAutor::CreateAuthorWindow() {

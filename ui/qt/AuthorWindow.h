@@ -62,6 +62,8 @@ public:
 
     // The watcher's wake: a key changed, or WatchTimer came.
     void WatchTimerTick();
+    // The window that the completed sequence opens.
+    void OpenAuthorWindow();
     // Shift and Esc both down close the window: looked at whenever a key
     // changes while the window is open.
     void CloseKeyTimerTick();
@@ -74,7 +76,7 @@ public:
     QPlainTextEdit* BioMemo = nullptr;
     QTimer* WatchTimer = nullptr;       // single shot, set to the watcher's deadline
     QMetaObject::Connection CloseKeyWatch; // the close keys' check, on every key change
-    TKeyWatcher Watcher;                // KeyFlags and LastKeyTime, and the keys last seen
+    std::unique_ptr<TAuthorWatch> Watch; // the watcher's timing: KeyFlags, LastKeyTime and the keys last seen
     uint8_t PhotoNumber = 0;
     TNewForm* NewForm = nullptr;
 
@@ -84,8 +86,8 @@ protected:
 private:
     tFotoAutor() = default;
     void ShowHolderPicture(const QLabel* image);
-    void SetWatchTimer();
-    void OpenAuthorWindow();
+    class TPort;
+    std::unique_ptr<TPort> port_;
     // The left button went down on the photo by a single press, and has not
     // come up yet.
     bool photoPressed_ = false;

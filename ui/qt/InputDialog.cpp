@@ -4,196 +4,152 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <QStringList>
-#include <QTextLayout>
 #include <algorithm>
 #include <memory>
 
 #include "common/App.h"
-#include "common/Cp1251.h"
-#include "common/InputDialogModel.h"
-#include "ui/qt/MaskEdit.h"
 #include "ui/qt/Fonts.h"
 #include "ui/qt/Forms.h"
 #include "ui/qt/Handlers.h"
+#include "ui/qt/MaskEdit.h"
 #include "ui/qt/MessageBoxes.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
 
 namespace zk {
 
-QDialog* InputForm = nullptr;
-std::vector<TMaskEdit*> InputEdits;
-int InputResult = 2;
-
 namespace {
 
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
+// The dialog's window: its close box is "Отмена".
+class TInputForm final : public TFormDialog {
+public:
+    TInputForm() { setObjectName(QStringLiteral("InputForm")); }
+    void reject() override { InputDialog().InputCancelClick(); }
+    void End() { QDialog::done(QDialog::Rejected); }
+};
 
-// The text broken into the lines that wrapping at the given width gives
-// (a word wider than the width keeps a line of its own), without the blanks
-// that end the wrapped lines. A label showing these lines unwrapped draws
-// exactly them: wrapping again at the width of the widest line may break
-// a line one word earlier and push the last word out of the label.
-QString WrappedLines(const QFont& font, const QString& text, int width) {
-    QString laid = text;
-    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laid, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        QString part = laid.mid(line.textStart(), line.textLength());
-        while (!part.isEmpty() && part.back().isSpace()) part.chop(1);
-        lines.append(part);
+class TQtInputPort final : public TInputDialogPort {
+public:
+    TTextMeasure& Measure() override { return measure_; }
+    int EditHeight(const TFont& font) override {
+        TMaskEdit edit;
+        edit.setFont(SansSerifFont(font.Pixels));
+        return edit.sizeHint().height();
     }
-    layout.endLayout();
-    return lines.join(QLatin1Char('\n'));
-}
 
-// The size of a label's lines; an empty text still takes one line's height.
-QSize LinesSize(const QFontMetrics& fm, const QString& lines) {
-    const QString measured = lines.isEmpty() ? QStringLiteral(" ") : lines;
-    const QRect r = fm.boundingRect(QRect(0, 0, 1 << 24, 1 << 24), Qt::AlignLeft | Qt::AlignTop,
-                                    measured);
-    return QSize(std::max(r.width(), 1), std::max(r.height(), fm.height()));
-}
+    void MakeDialog(const TInputDialogView& view) override {
+        form_ = std::make_unique<TInputForm>();
+        TInputForm* dialog = form_.get();
+        dialog->setWindowTitle(ToQ(view.Caption));
+        dialog->setFont(SansSerifFont(view.Font.Pixels));
+        for (size_t i = 0; i < view.Fields.size(); ++i) {
+            auto* label = new QLabel(dialog);
+            label->setObjectName(QStringLiteral("InputLabel%1").arg(i));
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setText(ToQLines(view.LabelTexts[i]));
+            label->setGeometry(QtRect(view.Labels[i]));
 
-QPushButton* NewButton(QWidget* parent, const QString& caption, const QString& name) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->resize(kButtonWidth, kButtonHeight);
-    return button;
-}
+            auto* edit = new TMaskEdit(dialog);
+            edit->setObjectName(QStringLiteral("InputEdit%1").arg(i));
+            edit->SetPasswordChar(view.Fields[i].PasswordChar);
+            edit->SetEditMask(view.Fields[i].Mask);
+            edit->SetText(view.Fields[i].DefaultText);
+            edit->setGeometry(QtRect(view.Edits[i]));
+            edits_.push_back(edit);
+        }
+        std::vector<QWidget*> chain(edits_.begin(), edits_.end());
+        for (size_t k = 0; k < view.ButtonCaptions.size(); ++k) {
+            QPushButton* button = AddButton(view.ButtonCaptions[k], QStringLiteral("InputButton%1").arg(k),
+                                            view.Buttons[k]);
+            const TButtonHandler handler = k < handlers_.size() ? handlers_[k] : TButtonHandler();
+            ConnectHandler(button, &QPushButton::clicked, dialog, [handler, button] {
+                if (handler) handler(button);
+            });
+            chain.push_back(button);
+        }
+        QPushButton* ok = AddButton(view.OkCaption, QStringLiteral("InputOk"), view.Ok);
+        ok->setDefault(true);
+        ConnectHandler(ok, &QPushButton::clicked, dialog, [] { InputDialog().InputOkClick(); });
+        QPushButton* cancel = AddButton(view.CancelCaption, QStringLiteral("InputCancel"), view.Cancel);
+        ConnectHandler(cancel, &QPushButton::clicked, dialog, [] { InputDialog().InputCancelClick(); });
+        chain.push_back(ok);
+        chain.push_back(cancel);
+        dialog->setFixedSize(view.Client.Width, view.Client.Height);
+        for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+        edits_.front()->setFocus(Qt::OtherFocusReason);
+        CentreOnScreen(dialog);
+    }
+    std::vector<std::string> EditTexts() override {
+        std::vector<std::string> texts;
+        for (const TMaskEdit* edit : edits_) texts.push_back(edit->Text());
+        return texts;
+    }
+    void ShowModal() override { form_->exec(); }
+    void EndModal() override { form_->End(); }
+    void FreeDialog() override {
+        edits_.clear();
+        form_.reset();
+    }
+    void MessageBox(const std::string& caption, const std::string& text) override {
+        ShowMessageBox(caption, text);
+    }
 
-std::vector<std::string> EditTexts() {
-    std::vector<std::string> texts;
-    for (const TMaskEdit* edit : InputEdits) texts.push_back(edit->Text());
-    return texts;
+    QDialog* Form() const { return form_.get(); }
+    const std::vector<TMaskEdit*>& Edits() const { return edits_; }
+    std::vector<TButtonHandler> handlers_; // of the next dialog's extra buttons
+
+private:
+    QPushButton* AddButton(const std::string& caption, const QString& name, const TRect& place) {
+        auto* button = new QPushButton(ToQ(caption), form_.get());
+        button->setObjectName(name);
+        button->setGeometry(QtRect(place));
+        return button;
+    }
+
+    TQtTextMeasure measure_;
+    std::unique_ptr<TInputForm> form_;
+    std::vector<TMaskEdit*> edits_;
+};
+
+TQtInputPort& Port() {
+    static TQtInputPort port;
+    return port;
 }
 
 } // namespace
 
-void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
-                 const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
-                 const std::vector<char>& passwordChars,
-                 const std::vector<std::string>& buttonCaptions,
-                 const std::vector<TButtonHandler>& buttonHandlers, TLineList& result) {
-    if (InputForm) return;
-    const TInputPlan plan = PlanInputFields({caption, prompts, defaults, masks, passwordChars,
-                                             buttonCaptions, buttonHandlers.size()},
-                                            ApplicationTitle());
-    const size_t n = plan.Fields.size();
-    const size_t m = plan.ButtonCaptions.size();
+TInputDialogModel& InputDialog() {
+    static TInputDialogModel model(Port());
+    return model;
+}
 
-    auto dialog = std::make_unique<TFormDialog>();
-    dialog->setObjectName(QStringLiteral("InputForm"));
-    dialog->setWindowTitle(ToQ(plan.Caption));
-    dialog->setFont(SansSerifFont(PointsToPixels(8)));
-    InputForm = dialog.get();
-    InputEdits.assign(n, nullptr);
-    struct TRelease {
-        ~TRelease() {
-            InputForm = nullptr;
-            InputEdits.clear();
-        }
-    } release;
+QDialog* InputDialogForm() { return Port().Form(); }
+const std::vector<TMaskEdit*>& InputDialogEdits() { return Port().Edits(); }
 
-    // The controls, each label measured as wrapped at 700 pixels; then the
-    // places and sizes the layout gives them.
-    TInputMeasures measures;
-    measures.Button = {kButtonWidth, kButtonHeight};
-    std::vector<QLabel*> labels;
-    for (size_t i = 0; i < n; ++i) {
-        const TInputField& field = plan.Fields[i];
-        auto* label = new QLabel(dialog.get());
-        label->setObjectName(QStringLiteral("InputLabel%1").arg(i));
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setText(WrappedLines(label->font(), ToQLines(field.Prompt), InputLabelWrapWidth));
-        const QSize size = LinesSize(QFontMetrics(label->font()), label->text());
-        measures.Labels.push_back({size.width(), size.height()});
-        labels.push_back(label);
+TSize TQtTextMeasure::TextSize(const std::string& text, const TFont& font) {
+    // As a label of the dialog draws it: fallback fonts for letters the font
+    // lacks included.
+    const QFontMetrics fm(SansSerifFont(font.Pixels));
+    const QString lines = text.empty() ? QStringLiteral(" ") : ToQLines(text);
+    const QRect r = fm.boundingRect(QRect(0, 0, 1 << 24, 1 << 24), Qt::AlignLeft | Qt::AlignTop, lines);
+    return {std::max(r.width(), 1), std::max(r.height(), fm.height())};
+}
 
-        auto* edit = new TMaskEdit(dialog.get());
-        edit->setObjectName(QStringLiteral("InputEdit%1").arg(i));
-        InputEdits[i] = edit;
-        // The platform's default height for the dialog's font.
-        if (i == 0) measures.EditHeight = edit->sizeHint().height();
-        edit->SetPasswordChar(field.PasswordChar);
-        edit->SetEditMask(field.Mask);
-        edit->SetText(field.DefaultText);
-    }
-    const TInputLayout layout = LayoutInputFields(measures, m);
-    for (size_t i = 0; i < n; ++i) {
-        labels[i]->setGeometry(QtRect(layout.Labels[i]));
-        InputEdits[i]->setGeometry(QtRect(layout.Edits[i]));
-    }
-
-    std::vector<QPushButton*> extra;
-    for (size_t k = 0; k < m; ++k) {
-        QPushButton* button = NewButton(dialog.get(), ToQ(plan.ButtonCaptions[k]),
-                                        QStringLiteral("InputButton%1").arg(k));
-        button->setGeometry(QtRect(layout.Buttons[k]));
-        const TButtonHandler handler = buttonHandlers[k];
-        ConnectHandler(button, &QPushButton::clicked, dialog.get(), [handler, button] {
-            if (handler) handler(button);
-        });
-        extra.push_back(button);
-    }
-
-    QPushButton* ok = NewButton(dialog.get(), QStringLiteral("OK"), QStringLiteral("InputOk"));
-    ok->setGeometry(QtRect(layout.Ok));
-    ok->setDefault(true);
-    ConnectHandler(ok, &QPushButton::clicked, dialog.get(), InputOkClick);
-    QPushButton* cancel =
-        NewButton(dialog.get(), ToQ(W("Отмена")), QStringLiteral("InputCancel"));
-    cancel->setGeometry(QtRect(layout.Cancel));
-    ConnectHandler(cancel, &QPushButton::clicked, dialog.get(), InputCancelClick);
-    dialog->setFixedSize(layout.Client.Width, layout.Client.Height);
-
-    // Tab order: the edits, the extra buttons, "OK", "Отмена".
-    std::vector<QWidget*> chain(InputEdits.begin(), InputEdits.end());
-    chain.insert(chain.end(), extra.begin(), extra.end());
-    chain.push_back(ok);
-    chain.push_back(cancel);
-    for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
-    InputEdits.front()->setFocus(Qt::OtherFocusReason);
-
-    CentreOnScreen(dialog.get());
-    InputResult = 2;
-    dialog->exec();
-
-    FillInputResult(result, InputResult == 1, EditTexts());
+void InputFields(const TInputRequest& request, const std::vector<TButtonHandler>& buttonHandlers,
+                 TLineList& result) {
+    if (InputDialog().InputForm()) return;
+    TInputRequest withButtons = request;
+    withButtons.HandlerCount = buttonHandlers.size();
+    Port().handlers_ = buttonHandlers;
+    InputDialog().InputFields(withButtons, result);
+    Port().handlers_.clear();
 }
 
 void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
                  const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
                  const std::vector<char>& passwordChars, TLineList& result) {
-    InputFields(caption, prompts, defaults, masks, passwordChars, {}, {}, result);
-}
-
-void TInputDialogs::InputFields(const TInputRequest& request, TLineList& result) {
-    zk::InputFields(request.Caption, request.Prompts, request.Defaults, request.Masks, request.PasswordChars,
-                    result);
-}
-
-void InputOkClick() {
-    if (!InputForm) return;
-    if (InputAccepted(EditTexts())) InputResult = 1;
-    if (InputResult == 2) {
-        ShowMessageBox("", InputEmptyMessage());
-        return;
-    }
-    InputForm->accept();
-}
-
-void InputCancelClick() {
-    if (InputForm) InputForm->reject();
+    InputDialog().InputFields({caption, prompts, defaults, masks, passwordChars, {}, 0}, result);
 }
 
 void ShowMessageBox(const std::string& caption, const std::string& text) {

@@ -16,38 +16,27 @@ class TMaskEdit;
 // A click handler of an extra button beside a field; it gets the button.
 using TButtonHandler = std::function<void(QPushButton*)>;
 
-// The dialog while one is open, none otherwise; it refuses a second dialog.
-extern QDialog* InputForm;
-// The edits of the open dialog, in field order.
-extern std::vector<TMaskEdit*> InputEdits;
-// 1 once "OK" has been accepted, 2 otherwise.
-extern int InputResult;
+// The program's one input dialog, on Qt's widgets.
+TInputDialogModel& InputDialog();
+// The open dialog's window and its edits in field order (none while no
+// dialog is open).
+QDialog* InputDialogForm();
+const std::vector<TMaskEdit*>& InputDialogEdits();
 
-// A modal dialog built at run time: one field for each prompt, default text
-// or mask (at least one), each a word-wrapped prompt over a masked edit, an
-// optional extra button beside the first fields (one per handler), and "OK"
-// and "Отмена". On "OK" the result holds one trimmed text per field,
-// otherwise it is empty; while a dialog is open the call does nothing.
-// Texts are Windows-1251; a password character 0 means none. An empty
-// caption means the program title.
-void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
-                 const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
-                 const std::vector<char>& passwordChars,
-                 const std::vector<std::string>& buttonCaptions,
-                 const std::vector<TButtonHandler>& buttonHandlers, TLineList& result);
+// The program's dialog with the extra buttons beside its first fields, each
+// calling its handler with the QPushButton clicked.
+void InputFields(const TInputRequest& request, const std::vector<TButtonHandler>& buttonHandlers,
+                 TLineList& result);
+// The library's short call: no extra buttons.
 void InputFields(const std::string& caption, const std::vector<std::string>& prompts,
                  const std::vector<std::string>& defaults, const std::vector<std::string>& masks,
                  const std::vector<char>& passwordChars, TLineList& result);
 
-// The run-time dialog as the core's models ask for it.
-class TInputDialogs final : public TInputScreen {
+// Text measured with Qt's metrics of the program's sans-serif.
+class TQtTextMeasure final : public TTextMeasure {
 public:
-    void InputFields(const TInputRequest& request, TLineList& result) override;
+    TSize TextSize(const std::string& text, const TFont& font) override;
 };
-
-// The handlers of the dialog's "OK" and "Отмена" buttons.
-void InputOkClick();
-void InputCancelClick();
 
 // A plain message box with an "OK" button and no icon; an empty caption
 // means the program title. Returns when the user has closed it.

@@ -36,11 +36,31 @@ bool TAuthorForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& r
     return message == WM_CTLCOLORSTATIC && MemoColours(owner_.BioMemo, wParam, lParam, result);
 }
 
+// The watcher's port: the thread's key state, its one timer, and the window
+// opened from the message loop, not inside the key message that completed
+// the sequence.
+class tFotoAutor::TPort final : public TAuthorWatchPort {
+public:
+    explicit TPort(tFotoAutor& watcher) : watcher_(watcher) {}
+    bool KeyDown(int virtualKey) override { return KeyIsDown(virtualKey); }
+    void StartWatchTimer(int ms) override { watcher_.WatchTimer->Start(ms); }
+    void StopWatchTimer() override { watcher_.WatchTimer->Stop(); }
+    void OpenSoon() override { watcher_.OpenTimer->Start(0); }
+    void ShowAuthorWindow() override { CreateAuthorWindow(); } // destroyed as soon as it returns
+
+private:
+    tFotoAutor& watcher_;
+};
+
 tFotoAutor* tFotoAutor::CreateWatcher() {
+    static TMonotonicClock clock;
     auto* watcher = new tFotoAutor;
-    watcher->WatchTimer = std::make_unique<TOneShotTimer>([watcher] { watcher->WatchTimerTick(); });
+    watcher->WatchTimer = std::make_unique<TOneShotTimer>([watcher] { watcher->Watch->TimerFired(); });
+    watcher->OpenTimer = std::make_unique<TOneShotTimer>([watcher] { watcher->Watch->OpenWindow(); });
     watcher->KeyWatch = TKeyChanges::Instance().Subscribe([watcher] { watcher->WatchTimerTick(); });
-    watcher->Watcher.Start(MonotonicNow(), KeyIsDown);
+    watcher->port_ = std::make_unique<TPort>(*watcher);
+    watcher->Watch = std::make_unique<TAuthorWatch>(*watcher->port_, clock);
+    watcher->Watch->Start();
     return watcher;
 }
 
@@ -56,30 +76,7 @@ tFotoAutor::~tFotoAutor() {
 }
 
 void tFotoAutor::WatchTimerTick() {
-    // The watcher is paused from the completion until the window has closed,
-    // so that this never runs inside itself; keys typed meanwhile do not
-    // count. The window may be complete again at once from the keys held.
-    bool complete = Watcher.Wake(MonotonicNow(), KeyIsDown);
-    SetWatchTimer();
-    while (complete) {
-        struct TResume {
-            tFotoAutor& watcher;
-            bool& complete;
-            ~TResume() {
-                complete = watcher.Watcher.Resume(MonotonicNow(), KeyIsDown);
-                watcher.SetWatchTimer();
-            }
-        } resume{*this, complete};
-        CreateAuthorWindow(); // destroyed as soon as it returns
-    }
-}
-
-void tFotoAutor::SetWatchTimer() {
-    const auto deadline = Watcher.NextDeadline();
-    if (deadline)
-        WatchTimer->Start(MillisecondsUntil(*deadline, MonotonicNow()));
-    else
-        WatchTimer->Stop();
+    if (Watch) Watch->KeyChanged();
 }
 
 std::unique_ptr<tFotoAutor> tFotoAutor::CreateAuthorWindow() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/AuthorWindowModel.h"
 #include "common/KeyWatcher.h"
 #include "ui/win32/TickWindow.h"
 #include "ui/win32/Window.h"
@@ -77,14 +78,16 @@ public:
     std::unique_ptr<TOneShotTimer> WatchTimer; // set to the watcher's deadline
     int CloseKeyWatch = 0;                     // the close keys' check, on every key change
     int KeyWatch = 0;                          // the watcher's, on every key change
-    TKeyWatcher Watcher;                       // KeyFlags and LastKeyTime, and the keys last seen
+    std::unique_ptr<TOneShotTimer> OpenTimer;  // opens the window from the message loop
+    std::unique_ptr<TAuthorWatch> Watch;       // the watcher's timing: KeyFlags, LastKeyTime and the keys last seen
     uint8_t PhotoNumber = 0;
     std::unique_ptr<TNewForm> NewForm;
 
 private:
     tFotoAutor() = default;
     void ShowHolderPicture(HBITMAP picture);
-    void SetWatchTimer();
+    class TPort;
+    std::unique_ptr<TPort> port_;
 };
 
 } // namespace zk

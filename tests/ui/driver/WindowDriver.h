@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "common/Clock.h"
+#include "common/InputDialogModel.h"
 #include "common/Random.h"
 #include "common/Rect.h"
+#include "common/TextMeasure.h"
 #include "stats/StatsWindow.h"
 
 namespace zk {
@@ -142,6 +144,29 @@ public:
     virtual void FocusAuthorButton() = 0;
     virtual void ClickAuthorButton() = 0;
     virtual void AuthorCloseBox() = 0;
+
+    // --- The input dialog -----------------------------------------------------
+    // The front-end's run-time dialog, as the core's name prompt asks for it,
+    // and the front-end's measure of texts.
+    virtual TInputScreen& InputScreen() = 0;
+    virtual TTextMeasure& Measure() = 0;
+    // The open dialog as it shows: its caption, each label's text (its lines
+    // separated by '\n') and where its controls are, in client pixels.
+    struct TPromptShown {
+        std::string Caption;
+        std::vector<std::string> Labels;
+        std::vector<TRect> LabelBoxes, EditBoxes;
+        TRect Ok, Cancel;
+        TSize Client;
+    };
+    virtual TPromptShown PromptShown() = 0;
+    // Typing into field `field` (from 0) of the open dialog.
+    virtual void TypeInPromptField(int field, const std::string& utf8) = 0;
+    // A key (a Windows virtual-key code: 0x0D Enter, 0x1B Esc) pressed and
+    // let go on the edit that has the focus.
+    virtual void PromptKey(int virtualKey) = 0;
+    // The title bar's close box.
+    virtual void PromptCloseBox() = 0;
 };
 
 // The driver of the front-end this test program is built with.

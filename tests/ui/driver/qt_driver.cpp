@@ -133,13 +133,14 @@ public:
             pending_.push_back(std::move(step));
     }
 
-    bool PromptOpen() override { return InputForm != nullptr && InputForm->isVisible(); }
+    bool PromptOpen() override { return InputDialogForm() != nullptr && InputDialogForm()->isVisible(); }
     void TypeInPrompt(const std::string& utf8) override {
-        ASSERT_FALSE(InputEdits.empty());
-        Type(InputEdits[0], QString::fromStdString(utf8));
+        ASSERT_FALSE(InputDialogEdits().empty());
+        Type(InputDialogEdits()[0], QString::fromStdString(utf8));
     }
     void PressPrompt(bool ok) override {
-        auto* button = InputForm->findChild<QPushButton*>(ok ? QStringLiteral("InputOk")
+        ASSERT_NE(InputDialogForm(), nullptr);
+        auto* button = InputDialogForm()->findChild<QPushButton*>(ok ? QStringLiteral("InputOk")
                                                              : QStringLiteral("InputCancel"));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -264,6 +265,44 @@ public:
     // The title bar's close box.
     void AuthorCloseBox() override { author_->AuthorForm->close(); }
 
+    // The dialog is the next action: the steps waiting for it run in its loop.
+    TInputScreen& InputScreen() override {
+        Flush();
+        return inputs_;
+    }
+    TTextMeasure& Measure() override { return measure_; }
+    TPromptShown PromptShown() override {
+        TPromptShown shown;
+        QDialog* form = InputDialogForm();
+        if (form == nullptr) return shown;
+        auto box = [](const QWidget* w) {
+            return w ? TRect{w->x(), w->y(), w->width(), w->height()} : TRect{};
+        };
+        shown.Caption = FromQ(form->windowTitle());
+        for (int i = 0; const auto* label = form->findChild<QLabel*>(QStringLiteral("InputLabel%1").arg(i)); ++i) {
+            shown.Labels.push_back(FromQ(label->text()));
+            shown.LabelBoxes.push_back(box(label));
+        }
+        for (const TMaskEdit* edit : InputDialogEdits()) shown.EditBoxes.push_back(box(edit));
+        shown.Ok = box(form->findChild<QPushButton*>(QStringLiteral("InputOk")));
+        shown.Cancel = box(form->findChild<QPushButton*>(QStringLiteral("InputCancel")));
+        shown.Client = {form->width(), form->height()};
+        return shown;
+    }
+    void TypeInPromptField(int field, const std::string& utf8) override {
+        ASSERT_LT(static_cast<size_t>(field), InputDialogEdits().size());
+        Type(InputDialogEdits()[static_cast<size_t>(field)], QString::fromStdString(utf8));
+    }
+    void PromptKey(int virtualKey) override {
+        ASSERT_NE(InputDialogForm(), nullptr);
+        QWidget* focus = InputDialogForm()->focusWidget();
+        QTest::keyClick(focus ? focus : InputDialogForm(), virtualKey == 0x0D ? Qt::Key_Return : Qt::Key_Escape);
+    }
+    void PromptCloseBox() override {
+        ASSERT_NE(InputDialogForm(), nullptr);
+        InputDialogForm()->close();
+    }
+
 private:
     QWidget* AboutControl(TAboutKind kind, TAboutAction action) {
         const auto& items = about_->Model().Items();
@@ -302,6 +341,8 @@ private:
     std::unique_ptr<tFotoAutor> author_;
     bool shiftDown_ = false;
     std::unique_ptr<QWidget> keySink_;
+    TInputDialogs inputs_{InputDialog()};
+    TQtTextMeasure measure_;
 };
 
 } // namespace

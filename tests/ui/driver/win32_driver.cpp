@@ -26,6 +26,7 @@
 #include "tests/ui/driver/WindowDriver.h"
 #include "ui/win32/AboutWindow.h"
 #include "ui/win32/AuthorWindow.h"
+#include "ui/win32/Controls.h"
 #include "ui/win32/InputDialog.h"
 #include "ui/win32/MaskEdit.h"
 #include "ui/win32/StatsWindow.h"
@@ -274,14 +275,16 @@ public:
 
     void Soon(std::function<void()> step) override { Later(1, std::move(step)); }
 
-    bool PromptOpen() override { return InputForm != nullptr && IsWindowVisible(InputForm->Handle()); }
+    bool PromptOpen() override {
+        return InputDialogForm() != nullptr && IsWindowVisible(InputDialogForm()->Handle());
+    }
     void TypeInPrompt(const std::string& utf8) override {
-        ASSERT_FALSE(InputEdits.empty());
-        for (wchar_t c : Wide(utf8)) SendMessageW(InputEdits[0]->Handle(), WM_CHAR, c, 1);
+        ASSERT_FALSE(InputDialogEdits().empty());
+        for (wchar_t c : Wide(utf8)) SendMessageW(InputDialogEdits()[0]->Handle(), WM_CHAR, c, 1);
     }
     void PressPrompt(bool ok) override {
-        ASSERT_NE(InputForm, nullptr);
-        Click(ChildWithText(InputForm->Handle(), ok ? L"OK" : ToWide(W("Отмена"))));
+        ASSERT_NE(InputDialogForm(), nullptr);
+        Click(ChildWithText(InputDialogForm()->Handle(), ok ? L"OK" : ToWide(W("Отмена"))));
     }
 
     bool DialogOpen() override { return form3_->InModal() && IsWindowVisible(form3_->Handle()); }
@@ -413,6 +416,50 @@ public:
     void ClickAuthorButton() override { Click(GetDlgItem(author_, TAuthorForm::CloseButtonId)); }
     void AuthorCloseBox() override { PostMessageW(author_, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
+    TInputScreen& InputScreen() override { return inputs_; }
+    TTextMeasure& Measure() override { return measure_; }
+    TPromptShown PromptShown() override {
+        TPromptShown shown;
+        TDialogWindow* form = InputDialogForm();
+        if (form == nullptr) return shown;
+        shown.Caption = FromWide(WindowText(form->Handle()));
+        for (const TLabel* label : InputDialogLabels()) {
+            std::string text = FromWide(label->Text());
+            for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+            shown.Labels.push_back(text);
+            shown.LabelBoxes.push_back(ClientRect(label->Handle()));
+        }
+        for (const TMaskEdit* edit : InputDialogEdits()) shown.EditBoxes.push_back(ClientRect(edit->Handle()));
+        shown.Ok = ClientRect(ChildWithText(form->Handle(), L"OK"));
+        shown.Cancel = ClientRect(ChildWithText(form->Handle(), ToWide(W("Отмена"))));
+        RECT r{};
+        GetClientRect(form->Handle(), &r);
+        shown.Client = {r.right - r.left, r.bottom - r.top};
+        return shown;
+    }
+    void TypeInPromptField(int field, const std::string& utf8) override {
+        ASSERT_LT(static_cast<size_t>(field), InputDialogEdits().size());
+        HWND edit = InputDialogEdits()[static_cast<size_t>(field)]->Handle();
+        SendMessageW(InputDialogForm()->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+        for (wchar_t c : Wide(utf8)) SendMessageW(edit, WM_CHAR, c, 1);
+    }
+    void PromptKey(int virtualKey) override {
+        ASSERT_NE(InputDialogForm(), nullptr);
+        HWND dialog = InputDialogForm()->Handle();
+        HWND focus = GetFocus() != nullptr ? GetFocus() : dialog;
+        const UINT scan = MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC);
+        for (bool down : {true, false}) {
+            SetKeyDown(virtualKey, down);
+            PostMessageW(focus, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey),
+                         1 | (scan << 16) | (down ? 0 : (3u << 30)));
+            Drain(dialog);
+        }
+    }
+    void PromptCloseBox() override {
+        ASSERT_NE(InputDialogForm(), nullptr);
+        PostMessageW(InputDialogForm()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+
 private:
     HWND AboutControl(TAboutKind kind, TAboutAction action) {
         const auto& items = about_->Model().Items();
@@ -448,7 +495,7 @@ private:
     void AnswerBoxes() {
         HWND known[] = {form3_ ? form3_->Handle() : nullptr, form4_ ? form4_->Handle() : nullptr,
                         stats_ ? stats_->Handle() : nullptr,
-                        InputForm != nullptr ? InputForm->Handle() : nullptr, author_,
+                        InputDialogForm() != nullptr ? InputDialogForm()->Handle() : nullptr, author_,
                         about_ ? about_->Handle() : nullptr};
         struct TFind {
             HWND* known;
@@ -494,6 +541,8 @@ private:
     std::unique_ptr<TForm1> splash_;
     int gamesShown_ = 0;
     HWND author_ = nullptr;
+    TInputDialogs inputs_{InputDialog()};
+    TGdiTextMeasure measure_;
 };
 
 } // namespace
