@@ -43,7 +43,7 @@ for name in "${failed[@]}"; do
         echo "re-run $attempt of $name: Wine printed nothing, so the program never started"
         # An exact name: ctest takes -R as a pattern.
         pattern="^$(printf '%s' "$name" | sed 's/[][\.*^$+?(){}|/]/\\&/g')\$"
-        if ctest --output-on-failure -R "$pattern" --timeout 600; then
+        if ctest --output-on-failure --no-tests=error -R "$pattern" --timeout 600; then
             passed=1
             break
         fi
