@@ -539,7 +539,7 @@ TEST_F(ProgramIcon, EveryTopLevelWindowShowsTheGamesIconBigAndSmall) {
             request.Prompts = {"?"};
             request.Defaults = {""};
             TLineList result;
-            TInputDialogs().InputFields(request, result);
+            TInputDialogs(InputDialog()).InputFields(request, result);
         });
         const TModalSeen author = WhileShown([] { tFotoAutor::CreateAuthorWindow(); });
         ASSERT_NE(prompt.window, nullptr) << "the name prompt did not show";
