@@ -103,6 +103,22 @@ bool TStatsWindowModel::Step() {
     return false;
 }
 
+bool TStatsWindowModel::Open() {
+    Start();
+    return Step();
+}
+
+bool TStatsWindowModel::ReadSlice() {
+    const TDateTime start = clock_.Now();
+    bool more = Step();
+    while (more && clock_.Now() - start < kSliceSeconds * OneSecond) more = Step();
+    return more;
+}
+
+void TStatsWindowModel::Close() {
+    if (Reading()) Cancel();
+}
+
 void TStatsWindowModel::RunOutOfMemory() {
     // What was gathered is given back at once, so that the window can go on.
     pass_.reset();
@@ -212,6 +228,15 @@ bool TStatsWindowModel::SaveCsv(std::string_view path) {
         error_ = SaveFailedText(path);
     }
     return false;
+}
+
+bool TStatsWindowModel::SaveChosen(std::string_view utf8Path) {
+    const std::string path = Cp1251FromUtf8(utf8Path);
+    if (Utf8FromCp1251(path) != utf8Path) {
+        error_ = SaveFailedText(path);
+        return false;
+    }
+    return SaveCsv(path);
 }
 
 TStatsScreen TStatsWindowModel::Layout(TSize client) const {

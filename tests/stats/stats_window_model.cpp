@@ -1,6 +1,8 @@
 // The statistics window's model and the chart's geometry, without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/Clock.h"
 #include "common/Cp1251.h"
 #include "common/Random.h"
@@ -220,6 +222,134 @@ TEST_F(StatsWindow, SavingOverTheGamesOwnFilesIsRefusedWithItsOwnMessage) {
     EXPECT_FALSE(model.SaveCsv(settings));
     EXPECT_EQ(Utf8FromCp1251(model.ErrorText()),
               "Файл «/g/Программа.ini» — это файл настроек игры; статистика в него не сохраняется.");
+}
+
+// A clock that moves on each time it is read: within a slice it is read once
+// at the start and once after each step, so its reads count the steps.
+class SteppingClock final : public TClock {
+public:
+    TDateTime now = 1000;
+    double step = 0; // seconds a read
+    int reads = 0;
+    TDateTime Now() override {
+        ++reads;
+        return now += step * OneSecond;
+    }
+};
+
+std::string HistoryOfSteps(int steps) {
+    const size_t bytes = static_cast<size_t>(steps) * THistoryPass::kPiece * TStatsWindowModel::kPiecesPerStep;
+    std::string history = W("Маша :> 01.03.2024 10:00:00\r\n");
+    const std::string win = W("   Победа!\r\n");
+    history.reserve(bytes + win.size());
+    while (history.size() < bytes) history += win;
+    return history;
+}
+
+TEST_F(StatsWindow, ASliceReadsUntilItsBudgetIsSpent) {
+    fs.dirs[dir][W("История.txt")] = HistoryOfSteps(20);
+    const struct {
+        double secondsAStep;
+        int steps; // in a slice of kSliceSeconds
+    } rows[] = {{0.03, 1}, {0.01, 3}, {0.004, 7}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.secondsAStep);
+        SteppingClock stepping;
+        TStatsWindowModel model(files, {history}, {}, W("Маша"), stepping);
+        ASSERT_TRUE(model.Open()) << "a long history is read from the timer";
+        EXPECT_TRUE(model.Reading());
+        EXPECT_FALSE(model.ListsReady());
+        stepping.step = r.secondsAStep;
+        int permille = model.Layout(TStatsWindowModel::kInitialSize).ProgressPermille;
+        for (int slice = 0; slice < 2; ++slice) {
+            stepping.reads = 0;
+            ASSERT_TRUE(model.ReadSlice());
+            EXPECT_EQ(stepping.reads - 1, r.steps);
+            const int now = model.Layout(TStatsWindowModel::kInitialSize).ProgressPermille;
+            EXPECT_GT(now, permille);
+            permille = now;
+        }
+        // Slices go on until the reading is over; then the lists are ready.
+        int slices = 0;
+        while (model.ReadSlice()) ++slices;
+        EXPECT_LE(slices, 20 / r.steps + 1);
+        EXPECT_FALSE(model.Reading());
+        EXPECT_TRUE(model.ListsReady());
+        EXPECT_EQ(Utf8(model.PlayerItems()), (std::vector<std::string>{"Маша", "Все игроки"}));
+        EXPECT_FALSE(model.ReadSlice());
+    }
+    // A clock that stands still reads the rest in one slice.
+    FakeClock still;
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), still);
+    ASSERT_TRUE(model.Open());
+    EXPECT_FALSE(model.ReadSlice());
+    EXPECT_TRUE(model.ListsReady());
+}
+
+TEST_F(StatsWindow, AShortHistoryIsReadOnOpeningAndCancelOrCloseStopsALongOne) {
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+    EXPECT_FALSE(model.Open()) << "no timer for a short history";
+    EXPECT_TRUE(model.ListsReady());
+    EXPECT_EQ(Utf8(model.PlayerItems()), (std::vector<std::string>{"Маша", "Все игроки", "Аня", "Петя"}));
+    model.Close();
+    EXPECT_FALSE(model.Cancelled()) << "closing after the reading cancels nothing";
+    EXPECT_TRUE(model.ListsReady());
+
+    fs.dirs[dir][W("История.txt")] = HistoryOfSteps(4);
+    const std::string big = fs.Bytes(history);
+    for (const bool byCancel : {true, false}) {
+        SCOPED_TRACE(byCancel);
+        SteppingClock stepping;
+        stepping.step = 0.03;
+        TStatsWindowModel reading(files, {history}, {}, W("Маша"), stepping);
+        ASSERT_TRUE(reading.Open());
+        ASSERT_TRUE(reading.ReadSlice());
+        if (byCancel)
+            reading.Cancel();
+        else
+            reading.Close();
+        EXPECT_TRUE(reading.Cancelled());
+        EXPECT_FALSE(reading.Reading());
+        EXPECT_FALSE(reading.ListsReady()) << "the lists stay empty";
+        EXPECT_FALSE(reading.ReadSlice()) << "the timer stops";
+        EXPECT_TRUE(reading.PlayerItems().empty());
+        // Opened again, it reads anew.
+        EXPECT_TRUE(reading.Open());
+        EXPECT_FALSE(reading.Cancelled());
+    }
+    EXPECT_EQ(fs.Bytes(history), big);
+}
+
+// The save dialog's name, in UTF-8: one the core's paths cannot hold is
+// refused before anything is written.
+TEST_F(StatsWindow, TheChosenPathIsCheckedBeforeTheSave) {
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+    model.Open();
+    const struct {
+        std::string utf8Path;
+        bool saved;
+        const char* error; // UTF-8
+        std::string written; // the Windows-1251 path that must (not) exist
+    } rows[] = {
+        {"/g/Маша.csv", true, "", W("/g/Маша.csv")},
+        {"/g/日本.csv", false, "Не удалось записать файл: /g/??.csv", "/g/??.csv"},
+        {"/g/\xFF.csv", false, "Не удалось записать файл: /g/?.csv", "/g/?.csv"},
+        {"/g/ма\xD1.csv", false, "Не удалось записать файл: /g/ма?.csv", W("/g/ма?.csv")},
+        {"/g/История.txt", false, "Файл «/g/История.txt» — это файл истории игры; статистика в него не сохраняется.",
+         ""},
+    };
+    const std::string before = fs.Bytes(history);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.utf8Path);
+        EXPECT_EQ(model.SaveChosen(r.utf8Path), r.saved);
+        EXPECT_EQ(Utf8FromCp1251(model.ErrorText()), r.error);
+        if (!r.written.empty()) {
+            std::vector<std::string> names;
+            for (const auto& [name, bytes] : fs.dirs[dir]) names.push_back("/g/" + name);
+            EXPECT_EQ(std::count(names.begin(), names.end(), r.written), r.saved ? 1 : 0);
+        }
+    }
+    EXPECT_EQ(fs.Bytes(history), before);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "common/App.h"
-#include "common/Cp1251.h"
 #include "stats/StatsWindow.h"
 #include "ui/qt/Fonts.h"
 #include "ui/qt/QtText.h"
@@ -67,24 +66,21 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     CancelButton->setText(ToQ(model.CancelText()));
     setMinimumSize(TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height);
     resize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
-    model.Start();
-    // A short history is read before the window shows; a longer one goes on
-    // from the event loop.
-    if (model.Step())
+    if (model.Open())
         ReadTimer->start();
-    else
+    else if (model.ListsReady())
         FillLists();
     Relayout();
     exec();
     ReadTimer->stop();
-    if (model.Reading()) model.Cancel();
+    model.Close();
     model_ = nullptr;
 }
 
 void TStatsForm::ReadSlice() {
-    if (model_ == nullptr || !model_->Step()) {
+    if (model_ == nullptr || !model_->ReadSlice()) {
         ReadTimer->stop();
-        if (model_ != nullptr && !model_->Cancelled()) FillLists();
+        if (model_ != nullptr && model_->ListsReady()) FillLists();
     }
     Relayout();
 }
@@ -155,14 +151,8 @@ void TStatsForm::SaveClick() {
     const std::optional<QString> chosen =
         chooser_(this, ToQ(model_->SaveCaption()), ToQ(model_->SuggestedFileName()));
     if (!chosen) return;
-    // The core's paths are Windows-1251: a name it cannot hold is refused.
-    const std::string utf8 = chosen->toStdString();
-    const std::string path = Cp1251FromUtf8(utf8);
-    if (Utf8FromCp1251(path) != utf8 || !model_->SaveCsv(path)) {
-        const std::string error =
-            model_->ErrorText().empty() ? TStatsWindowModel::SaveFailedText(path) : model_->ErrorText();
-        QMessageBox::warning(this, ToQ(ApplicationTitle()), ToQ(error));
-    }
+    if (!model_->SaveChosen(chosen->toStdString()))
+        QMessageBox::warning(this, ToQ(ApplicationTitle()), ToQ(model_->ErrorText()));
 }
 
 void TStatsForm::CancelClick() {

@@ -4,7 +4,6 @@
 #include <commdlg.h>
 
 #include "common/App.h"
-#include "common/Cp1251.h"
 #include "stats/StatsWindow.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/MessageBoxes.h"
@@ -15,8 +14,6 @@ namespace zk {
 namespace {
 
 constexpr UINT_PTR kReadTimer = 1;
-// A slice of reading keeps the window's messages waiting at most this long.
-constexpr ULONGLONG kSliceMs = 25;
 // The room a drop-down list opens below its box.
 constexpr int kDroppedList = 200;
 constexpr int kControlPixels = 12;
@@ -43,6 +40,19 @@ std::optional<std::wstring> SystemChooser(HWND owner, const std::wstring& captio
     if (!GetSaveFileNameW(&ofn)) return std::nullopt;
     file.resize(wcslen(file.c_str()));
     return file;
+}
+
+// The save dialog's path as the core takes it, in UTF-8; a lone surrogate
+// comes out as U+FFFD, which the core refuses like any name it cannot hold.
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
+                            nullptr);
+    return out;
 }
 
 void FillList(HWND list, const std::vector<std::string>& items, int chosen) {
@@ -81,18 +91,15 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     SetWindowTextW(CloseButton, ToWide(model.CloseText()).c_str());
     SetWindowTextW(CancelButton, ToWide(model.CancelText()).c_str());
     SetClientSize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
-    model.Start();
-    // A short history is read before the window shows; a longer one goes on
-    // from the message loop.
-    reading_ = model.Step();
+    reading_ = model.Open();
     if (reading_)
         SetTimer(Handle(), kReadTimer, USER_TIMER_MINIMUM, nullptr);
-    else
+    else if (model.ListsReady())
         FillLists();
     Relayout();
     ShowModal();
     StopReading();
-    if (model.Reading()) model.Cancel();
+    model.Close();
     model_ = nullptr;
 }
 
@@ -103,13 +110,9 @@ void TStatsForm::StopReading() {
 
 void TStatsForm::ReadSlice() {
     if (model_ == nullptr) return StopReading();
-    const ULONGLONG start = GetTickCount64();
-    bool more = true;
-    while ((more = model_->Step()) && GetTickCount64() - start < kSliceMs) {
-    }
-    if (!more) {
+    if (!model_->ReadSlice()) {
         StopReading();
-        if (!model_->Cancelled()) FillLists();
+        if (model_->ListsReady()) FillLists();
     }
     Relayout();
 }
@@ -223,13 +226,7 @@ void TStatsForm::SaveClick() {
     const std::optional<std::wstring> chosen =
         chooser_(Handle(), ToWide(model_->SaveCaption()), ToWide(model_->SuggestedFileName()));
     if (!chosen) return;
-    // The core's paths are Windows-1251: a name it cannot hold is refused.
-    const std::string path = FromWide(*chosen);
-    if (ToWide(path) != *chosen || !model_->SaveCsv(path)) {
-        const std::string error =
-            model_->ErrorText().empty() ? TStatsWindowModel::SaveFailedText(path) : model_->ErrorText();
-        SystemMessageBox(ApplicationTitle(), error, true);
-    }
+    if (!model_->SaveChosen(Utf8(*chosen))) SystemMessageBox(ApplicationTitle(), model_->ErrorText(), true);
 }
 
 bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {

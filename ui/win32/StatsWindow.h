@@ -41,10 +41,13 @@ public:
     // The client area's picture as the window paints it, 0xRRGGBB by rows;
     // for tests, which read back what was drawn.
     std::vector<uint32_t> Picture(int& width, int& height);
+    // Whether the reading's timer runs.
+    bool ReadTimerRunning() const { return reading_; }
 
 protected:
     void ButtonClick(int id) override;
     void CloseBox() override;
+    void EscKey() override { CloseBox(); }
     bool Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
 private:
