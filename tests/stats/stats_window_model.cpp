@@ -11,6 +11,7 @@
 #include "stats/HistoryPass.h"
 #include "stats/StatsWindow.h"
 #include "tests/core/memory_file_system.h"
+#include "tests/stats/long_history.h"
 
 namespace zk::test {
 namespace {
@@ -224,28 +225,6 @@ TEST_F(StatsWindow, SavingOverTheGamesOwnFilesIsRefusedWithItsOwnMessage) {
               "Файл «/g/Программа.ini» — это файл настроек игры; статистика в него не сохраняется.");
 }
 
-// A clock that moves on each time it is read: within a slice it is read once
-// at the start and once after each step, so its reads count the steps.
-class SteppingClock final : public TClock {
-public:
-    TDateTime now = 1000;
-    double step = 0; // seconds a read
-    int reads = 0;
-    TDateTime Now() override {
-        ++reads;
-        return now += step * OneSecond;
-    }
-};
-
-std::string HistoryOfSteps(int steps) {
-    const size_t bytes = static_cast<size_t>(steps) * THistoryPass::kPiece * TStatsWindowModel::kPiecesPerStep;
-    std::string history = W("Маша :> 01.03.2024 10:00:00\r\n");
-    const std::string win = W("   Победа!\r\n");
-    history.reserve(bytes + win.size());
-    while (history.size() < bytes) history += win;
-    return history;
-}
-
 TEST_F(StatsWindow, ASliceReadsUntilItsBudgetIsSpent) {
     fs.dirs[dir][W("История.txt")] = HistoryOfSteps(20);
     const struct {
@@ -254,7 +233,7 @@ TEST_F(StatsWindow, ASliceReadsUntilItsBudgetIsSpent) {
     } rows[] = {{0.03, 1}, {0.01, 3}, {0.004, 7}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.secondsAStep);
-        SteppingClock stepping;
+        TSteppingClock stepping;
         TStatsWindowModel model(files, {history}, {}, W("Маша"), stepping);
         ASSERT_TRUE(model.Open()) << "a long history is read from the timer";
         EXPECT_TRUE(model.Reading());
@@ -299,7 +278,7 @@ TEST_F(StatsWindow, AShortHistoryIsReadOnOpeningAndCancelOrCloseStopsALongOne) {
     const std::string big = fs.Bytes(history);
     for (const bool byCancel : {true, false}) {
         SCOPED_TRACE(byCancel);
-        SteppingClock stepping;
+        TSteppingClock stepping;
         stepping.step = 0.03;
         TStatsWindowModel reading(files, {history}, {}, W("Маша"), stepping);
         ASSERT_TRUE(reading.Open());

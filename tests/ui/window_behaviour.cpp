@@ -15,8 +15,8 @@
 #include "common/Cp1251.h"
 #include "game/GameWindow.h"
 #include "game/Session.h"
-#include "stats/HistoryPass.h"
 #include "tests/platform/file_holder.h"
+#include "tests/stats/long_history.h"
 #include "tests/ui/driver/WindowDriver.h"
 
 namespace zk::test {
@@ -468,24 +468,6 @@ TEST_F(Behaviour, TheAboutWindowOpensTheFilesFolder) {
     for (const std::string& box : d->Boxes()) ADD_FAILURE() << "a box: " << Utf8FromCp1251(box);
 }
 
-// A clock that moves on by `step` seconds each time it is read, so that a
-// reading's slices end after a known number of steps.
-struct TSteppingClock final : TClock {
-    TDateTime now = 500.0;
-    double step = 0;
-    TDateTime Now() override { return now += step * OneSecond; }
-};
-
-// A history of this many of the model's steps, one arrival and its wins.
-std::string LongHistory(int steps) {
-    const size_t bytes = static_cast<size_t>(steps) * THistoryPass::kPiece * TStatsWindowModel::kPiecesPerStep;
-    std::string history = W("Маша :> 01.03.2024 10:00:00\r\n");
-    const std::string win = W("   Победа!\r\n");
-    history.reserve(bytes + win.size());
-    while (history.size() < bytes) history += win;
-    return history;
-}
-
 // Sized below its least size the window stays at that size; sized larger
 // it lays itself out for the new size. Esc closes it.
 TEST_F(Behaviour, TheStatisticsWindowKeepsItsLeastSizeLaysOutAgainAndClosesOnEsc) {
@@ -535,7 +517,7 @@ TEST_F(Behaviour, TheStatisticsWindowKeepsItsLeastSizeLaysOutAgainAndClosesOnEsc
 // reading is cancelled with «Отмена», which shows after a moment, and the
 // window closes.
 TEST_F(Behaviour, ALongHistoryIsReadInSlicesAndCanBeCancelled) {
-    Write("История.txt", LongHistory(6));
+    Write("История.txt", HistoryOfSteps(6));
     const std::string history = History();
     TSteppingClock stepping;
     stepping.step = 0.01; // three steps a slice
