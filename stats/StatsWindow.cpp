@@ -9,6 +9,7 @@
 #include "common/TextHelpers.h"
 #include "stats/HistoryPass.h"
 #include "stats/Report.h"
+#include "stats/StatsWindowPort.h"
 
 namespace zk {
 
@@ -117,6 +118,43 @@ bool TStatsWindowModel::ReadSlice() {
 
 void TStatsWindowModel::Close() {
     if (Reading()) Cancel();
+}
+
+void TStatsWindowModel::Opened(TStatsWindowPort& port) {
+    port_ = &port;
+    if (Open())
+        port.SetReadTimer(true);
+    else if (ListsReady())
+        port.FillLists(playerItems_, playerIndex_, SpanItems(), spanIndex_);
+    port.Relayout();
+}
+
+void TStatsWindowModel::TimerTick() {
+    if (port_ == nullptr) return;
+    if (!ReadSlice()) {
+        port_->SetReadTimer(false);
+        if (ListsReady()) port_->FillLists(playerItems_, playerIndex_, SpanItems(), spanIndex_);
+    }
+    port_->Relayout();
+}
+
+void TStatsWindowModel::SavePressed() {
+    if (port_ == nullptr) return;
+    const std::optional<std::string> chosen = port_->ChooseSaveFile(SaveCaption(), SuggestedFileName());
+    if (chosen && !SaveChosen(*chosen)) port_->ShowError(error_);
+}
+
+void TStatsWindowModel::CancelPressed() {
+    Cancel();
+    if (port_ == nullptr) return;
+    port_->SetReadTimer(false);
+    port_->EndModal();
+}
+
+void TStatsWindowModel::Closed() {
+    if (port_ != nullptr) port_->SetReadTimer(false);
+    Close();
+    port_ = nullptr;
 }
 
 void TStatsWindowModel::RunOutOfMemory() {

@@ -15,6 +15,7 @@ namespace zk {
 
 class TClock;
 class THistoryPass;
+class TStatsWindowPort;
 class TTextFiles;
 
 // What the «Статистика» window draws, laid out for its client size. Colours
@@ -102,6 +103,18 @@ public:
     // still going is stopped.
     void Close();
 
+    // The window's flow on its port. Opened: the window is about to show
+    // (Open, then the timer started or the lists filled). TimerTick: a slice
+    // read, and once the reading is over the timer stopped and the lists
+    // filled. SavePressed: the save dialog, the file written or the reason
+    // told. CancelPressed: «Отмена» stops the reading and ends the window.
+    // Closed: the modal showing is over, whatever ended it (Close).
+    void Opened(TStatsWindowPort& port);
+    void TimerTick();
+    void SavePressed();
+    void CancelPressed();
+    void Closed();
+
     // The current player first, then «Все игроки», then the others.
     const std::vector<std::string>& PlayerItems() const { return playerItems_; }
     int PlayerIndex() const { return playerIndex_; }
@@ -154,6 +167,7 @@ private:
     std::vector<TGameFile> gameFiles_;
     std::string currentPlayer_;
     TClock& clock_;
+    TStatsWindowPort* port_ = nullptr;
     double started_ = 0;
     TStatsBuilder stats_;
     std::unique_ptr<THistoryPass> pass_;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "common/Clock.h"
 #include "common/Cp1251.h"
@@ -10,6 +12,7 @@
 #include "stats/Chart.h"
 #include "stats/HistoryPass.h"
 #include "stats/StatsWindow.h"
+#include "stats/StatsWindowPort.h"
 #include "tests/core/memory_file_system.h"
 #include "tests/stats/long_history.h"
 
@@ -329,6 +332,99 @@ TEST_F(StatsWindow, TheChosenPathIsCheckedBeforeTheSave) {
         }
     }
     EXPECT_EQ(fs.Bytes(history), before);
+}
+
+// The window's side of the flow, recorded: what the model asked, in order.
+class RecordingPort final : public TStatsWindowPort {
+public:
+    std::vector<std::string> calls;
+    std::optional<std::string> chosen; // what the save dialog gives
+    void SetReadTimer(bool on) override { calls.push_back(on ? "timer on" : "timer off"); }
+    void FillLists(const std::vector<std::string>& players, int player, const std::vector<std::string>& spans,
+                   int span) override {
+        calls.push_back("lists " + std::to_string(players.size()) + "/" + std::to_string(player) + " " +
+                        std::to_string(spans.size()) + "/" + std::to_string(span));
+    }
+    void Relayout() override { calls.push_back("relayout"); }
+    std::optional<std::string> ChooseSaveFile(const std::string& caption, const std::string& suggested) override {
+        calls.push_back("choose " + Utf8FromCp1251(caption) + " " + Utf8FromCp1251(suggested));
+        return chosen;
+    }
+    void ShowError(const std::string& text) override { calls.push_back("error " + Utf8FromCp1251(text)); }
+    void EndModal() override { calls.push_back("end"); }
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(StatsWindow, TheFlowAsksTheWindowForItsTimerListsSaveDialogAndEnd) {
+    RecordingPort port;
+    {
+        // A short history: read before the window shows, no timer.
+        TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+        model.Opened(port);
+        EXPECT_EQ(port.Take(), (Calls{"lists 4/0 4/0", "relayout"}));
+        model.SavePressed(); // the dialog cancelled
+        EXPECT_EQ(port.Take(), (Calls{"choose Сохранить статистику в CSV Статистика.csv"}));
+        port.chosen = "/g/日本.csv";
+        model.SavePressed();
+        EXPECT_EQ(port.Take(), (Calls{"choose Сохранить статистику в CSV Статистика.csv",
+                                      "error Не удалось записать файл: /g/??.csv"}));
+        port.chosen = "/g/Маша.csv";
+        model.SavePressed();
+        EXPECT_EQ(port.Take(), (Calls{"choose Сохранить статистику в CSV Статистика.csv"}));
+        EXPECT_NE(fs.Bytes(W("/g/Маша.csv")), "");
+        model.Closed();
+        EXPECT_EQ(port.Take(), (Calls{"timer off"}));
+        model.TimerTick(); // a tick that came after the window went does nothing
+        model.SavePressed();
+        EXPECT_TRUE(port.Take().empty());
+    }
+    fs.dirs[dir][W("История.txt")] = HistoryOfSteps(4);
+    TSteppingClock stepping;
+    stepping.step = 0.03; // a step a slice
+    {
+        // A long one: read from the timer until done, then the lists.
+        TStatsWindowModel model(files, {history}, {}, W("Маша"), stepping);
+        model.Opened(port);
+        EXPECT_EQ(port.Take(), (Calls{"timer on", "relayout"}));
+        model.TimerTick();
+        EXPECT_EQ(port.Take(), (Calls{"relayout"}));
+        int ticks = 1;
+        while (model.Reading() && ticks < 20) {
+            model.TimerTick();
+            ++ticks;
+        }
+        EXPECT_FALSE(model.Reading());
+        Calls calls = port.Take();
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"timer off", "lists 2/0 4/0", "relayout"}));
+        model.Closed();
+        EXPECT_EQ(port.Take(), (Calls{"timer off"}));
+    }
+    {
+        // «Отмена» stops the reading and ends the window; the lists stay empty.
+        TStatsWindowModel model(files, {history}, {}, W("Маша"), stepping);
+        model.Opened(port);
+        model.TimerTick();
+        port.Take();
+        model.CancelPressed();
+        EXPECT_EQ(port.Take(), (Calls{"timer off", "end"}));
+        EXPECT_TRUE(model.Cancelled());
+        model.Closed();
+        EXPECT_EQ(port.Take(), (Calls{"timer off"}));
+        EXPECT_TRUE(model.PlayerItems().empty());
+    }
+    {
+        // Closed while reading (Esc, the close box): the reading stops.
+        TStatsWindowModel model(files, {history}, {}, W("Маша"), stepping);
+        model.Opened(port);
+        port.Take();
+        model.Closed();
+        EXPECT_EQ(port.Take(), (Calls{"timer off"}));
+        EXPECT_TRUE(model.Cancelled());
+        EXPECT_FALSE(model.Reading());
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "common/App.h"
 #include "stats/StatsWindow.h"
+#include "stats/StatsWindowPort.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/MessageBoxes.h"
 #include "ui/win32/WinText.h"
@@ -84,6 +85,33 @@ TStatsForm::TStatsForm(TFileChooser chooser) : chooser_(chooser ? std::move(choo
     SetDefaultButton(CloseButtonId);
 }
 
+// What the model asks of the window while it shows.
+class TStatsForm::TPort final : public TStatsWindowPort {
+public:
+    explicit TPort(TStatsForm& form) : form_(form) {}
+    void SetReadTimer(bool on) override {
+        if (on && !form_.reading_) SetTimer(form_.Handle(), kReadTimer, USER_TIMER_MINIMUM, nullptr);
+        if (!on && form_.reading_) KillTimer(form_.Handle(), kReadTimer);
+        form_.reading_ = on;
+    }
+    void FillLists(const std::vector<std::string>& players, int player, const std::vector<std::string>& spans,
+                   int span) override {
+        FillList(form_.PlayerList, players, player);
+        FillList(form_.SpanList, spans, span);
+    }
+    void Relayout() override { form_.Relayout(); }
+    std::optional<std::string> ChooseSaveFile(const std::string& caption, const std::string& suggested) override {
+        const std::optional<std::wstring> chosen = form_.chooser_(form_.Handle(), ToWide(caption), ToWide(suggested));
+        if (!chosen) return std::nullopt;
+        return Utf8(*chosen);
+    }
+    void ShowError(const std::string& text) override { SystemMessageBox(ApplicationTitle(), text, true); }
+    void EndModal() override { form_.CloseModal(); }
+
+private:
+    TStatsForm& form_;
+};
+
 void TStatsForm::Open(TStatsWindowModel& model) {
     model_ = &model;
     SetWindowTextW(Handle(), ToWide(model.Caption()).c_str());
@@ -91,35 +119,11 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     SetWindowTextW(CloseButton, ToWide(model.CloseText()).c_str());
     SetWindowTextW(CancelButton, ToWide(model.CancelText()).c_str());
     SetClientSize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
-    reading_ = model.Open();
-    if (reading_)
-        SetTimer(Handle(), kReadTimer, USER_TIMER_MINIMUM, nullptr);
-    else if (model.ListsReady())
-        FillLists();
-    Relayout();
+    TPort port(*this);
+    model.Opened(port);
     ShowModal();
-    StopReading();
-    model.Close();
+    model.Closed();
     model_ = nullptr;
-}
-
-void TStatsForm::StopReading() {
-    if (reading_) KillTimer(Handle(), kReadTimer);
-    reading_ = false;
-}
-
-void TStatsForm::ReadSlice() {
-    if (model_ == nullptr) return StopReading();
-    if (!model_->ReadSlice()) {
-        StopReading();
-        if (model_->ListsReady()) FillLists();
-    }
-    Relayout();
-}
-
-void TStatsForm::FillLists() {
-    FillList(PlayerList, model_->PlayerItems(), model_->PlayerIndex());
-    FillList(SpanList, model_->SpanItems(), model_->SpanIndex());
 }
 
 void TStatsForm::Relayout() {
@@ -202,38 +206,20 @@ std::vector<uint32_t> TStatsForm::Picture(int& width, int& height) {
 }
 
 void TStatsForm::ButtonClick(int id) {
+    if (model_ == nullptr) return;
     switch (id) {
-    case SaveButtonId: SaveClick(); break;
+    case SaveButtonId: model_->SavePressed(); break;
     case CloseButtonId: CloseModal(); break;
-    case CancelButtonId: CancelClick(); break;
+    case CancelButtonId: model_->CancelPressed(); break;
     default: break;
     }
-}
-
-void TStatsForm::CloseBox() {
-    if (model_ != nullptr && model_->Reading()) return CancelClick();
-    CloseModal();
-}
-
-void TStatsForm::CancelClick() {
-    StopReading();
-    if (model_ != nullptr) model_->Cancel();
-    CloseModal();
-}
-
-void TStatsForm::SaveClick() {
-    if (model_ == nullptr) return;
-    const std::optional<std::wstring> chosen =
-        chooser_(Handle(), ToWide(model_->SaveCaption()), ToWide(model_->SuggestedFileName()));
-    if (!chosen) return;
-    if (!model_->SaveChosen(Utf8(*chosen))) SystemMessageBox(ApplicationTitle(), model_->ErrorText(), true);
 }
 
 bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
     switch (message) {
     case WM_TIMER:
-        if (wParam != kReadTimer) return false;
-        ReadSlice();
+        if (wParam != kReadTimer || model_ == nullptr) return false;
+        model_->TimerTick();
         return true;
     case WM_SIZE:
         Relayout();
