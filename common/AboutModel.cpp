@@ -32,6 +32,10 @@ TAboutModel::TAboutModel(std::string filesDir) : filesDir_(std::move(filesDir)) 
 
 std::string TAboutModel::Caption() const { return Fill(W("О программе \"%s\""), {ApplicationTitle()}); }
 
+std::string TAboutModel::OpenFailedText() const {
+    return Fill(W("Не удалось открыть папку «%s»."), {filesDir_});
+}
+
 TAboutAction TAboutModel::Press(size_t item) const {
     if (item >= items_.size() || items_[item].Kind != TAboutKind::Button) return TAboutAction::None;
     // A folder that was never chosen (no data folder to be had) has nothing

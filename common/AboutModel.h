@@ -44,9 +44,12 @@ public:
     const std::string& FilesDir() const { return filesDir_; }
 
     // What a press of the item's button (an index into Items) asks for.
-    // The close box closes the window too; Esc does nothing, as in the
-    // program's other windows.
+    // The close box closes the window too.
     TAboutAction Press(size_t item) const;
+    // What Esc asks for, wherever the focus is: the window closes.
+    TAboutAction Escape() const { return TAboutAction::Close; }
+    // What the window says when the system could not show the folder.
+    std::string OpenFailedText() const;
 
 private:
     std::string filesDir_;

@@ -42,17 +42,19 @@ private:
 
 // The windows that the game window opens, hidden until then: the parameters
 // dialog, the help, the statistics and the about window, made on the first
-// call of Make and handed to the game window.
+// call of Make and handed to the game window. systemDir is the program's
+// folder as the front-end's system names it (the about window shows and
+// opens it), made by the composition root with its platform's codec.
 template <class TParamsForm, class THelpForm, class TStatsForm, class TAboutForm>
 class TGameDialogs {
 public:
-    template <class TGameForm>
-    void Make(TGameParts<TGameForm>& parts, const std::string& programDir) {
+    template <class TGameForm, class TSystemDir>
+    void Make(TGameParts<TGameForm>& parts, const std::string& programDir, const TSystemDir& systemDir) {
         if (params_) return;
         params_ = std::make_unique<TParamsForm>(parts.Parameters());
         help_ = std::make_unique<THelpForm>();
         stats_ = std::make_unique<TStatsForm>();
-        about_ = std::make_unique<TAboutForm>(TAboutModel(programDir));
+        about_ = std::make_unique<TAboutForm>(TAboutModel(programDir), systemDir);
         TGameForm& game = parts.Game();
         game.SetParametersDialog(params_.get());
         game.SetHelpWindow(help_.get());

@@ -3,6 +3,7 @@
 // directory, the settings file and the four windows, each handed what it
 // needs; then the event loop with the splash on the screen.
 
+#include <QFile>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -122,7 +123,9 @@ int main(int argc, char** argv) {
     // frame up. The game window's showing makes them first if it ever came
     // sooner.
     TGameDialogs<TForm3, TForm4, TStatsForm, TAboutWindow> dialogs;
-    const auto makeDialogs = [&] { dialogs.Make(parts, files.ProgramDir()); };
+    // The about window names the folder as the system spells it.
+    const QString systemDir = QFile::decodeName(QByteArray::fromStdString(SystemPath(files.ProgramDir())));
+    const auto makeDialogs = [&] { dialogs.Make(parts, files.ProgramDir(), systemDir); };
     form1->FirstFrameShown = makeDialogs;
     form1->ShowGameModal = [&] {
         makeDialogs();

@@ -128,7 +128,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // frame up. The game window's showing makes them first if it ever came
     // sooner.
     TGameDialogs<TForm3, TForm4, TStatsForm, TAboutWindow> dialogs;
-    const auto makeDialogs = [&] { dialogs.Make(parts, files.ProgramDir()); };
+    // The about window names the folder as the system spells it.
+    const std::wstring systemDir = SystemPath(files.ProgramDir());
+    const auto makeDialogs = [&] { dialogs.Make(parts, files.ProgramDir(), systemDir); };
     form1.FirstFrameShown = makeDialogs;
     form1.ShowGameModal = [&] {
         makeDialogs();

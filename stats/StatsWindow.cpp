@@ -9,6 +9,7 @@
 #include "common/TextHelpers.h"
 #include "stats/HistoryPass.h"
 #include "stats/Report.h"
+#include "stats/StatsWindowPort.h"
 
 namespace zk {
 
@@ -101,6 +102,59 @@ bool TStatsWindowModel::Step() {
         RunOutOfMemory();
     }
     return false;
+}
+
+bool TStatsWindowModel::Open() {
+    Start();
+    return Step();
+}
+
+bool TStatsWindowModel::ReadSlice() {
+    const TDateTime start = clock_.Now();
+    bool more = Step();
+    while (more && clock_.Now() - start < kSliceSeconds * OneSecond) more = Step();
+    return more;
+}
+
+void TStatsWindowModel::Close() {
+    if (Reading()) Cancel();
+}
+
+void TStatsWindowModel::Opened(TStatsWindowPort& port) {
+    port_ = &port;
+    if (Open())
+        port.SetReadTimer(true);
+    else if (ListsReady())
+        port.FillLists(playerItems_, playerIndex_, SpanItems(), spanIndex_);
+    port.Relayout();
+}
+
+void TStatsWindowModel::TimerTick() {
+    if (port_ == nullptr) return;
+    if (!ReadSlice()) {
+        port_->SetReadTimer(false);
+        if (ListsReady()) port_->FillLists(playerItems_, playerIndex_, SpanItems(), spanIndex_);
+    }
+    port_->Relayout();
+}
+
+void TStatsWindowModel::SavePressed() {
+    if (port_ == nullptr) return;
+    const std::optional<std::string> chosen = port_->ChooseSaveFile(SaveCaption(), SuggestedFileName());
+    if (chosen && !SaveChosen(*chosen)) port_->ShowError(error_);
+}
+
+void TStatsWindowModel::CancelPressed() {
+    Cancel();
+    if (port_ == nullptr) return;
+    port_->SetReadTimer(false);
+    port_->EndModal();
+}
+
+void TStatsWindowModel::Closed() {
+    if (port_ != nullptr) port_->SetReadTimer(false);
+    Close();
+    port_ = nullptr;
 }
 
 void TStatsWindowModel::RunOutOfMemory() {
@@ -212,6 +266,15 @@ bool TStatsWindowModel::SaveCsv(std::string_view path) {
         error_ = SaveFailedText(path);
     }
     return false;
+}
+
+bool TStatsWindowModel::SaveChosen(std::string_view utf8Path) {
+    const std::string path = Cp1251FromUtf8(utf8Path);
+    if (Utf8FromCp1251(path) != utf8Path) {
+        error_ = SaveFailedText(path);
+        return false;
+    }
+    return SaveCsv(path);
 }
 
 TStatsScreen TStatsWindowModel::Layout(TSize client) const {

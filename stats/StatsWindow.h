@@ -15,6 +15,7 @@ namespace zk {
 
 class TClock;
 class THistoryPass;
+class TStatsWindowPort;
 class TTextFiles;
 
 // What the «Статистика» window draws, laid out for its client size. Colours
@@ -54,14 +55,18 @@ struct TStatsScreen {
     TChart Chart;
 };
 
-// The statistics window without its screen: it reads the histories in steps
-// (the screen calls Step from its event loop until it gives false), keeps
-// the player and span chosen, lays out what to draw, and writes the CSV.
+// The statistics window without its screen: it reads the histories in
+// slices (the screen calls ReadSlice from its one timer while it gives true),
+// keeps the player and span chosen, lays out what to draw, and writes the
+// CSV.
 class TStatsWindowModel {
 public:
     // After this long a reading shows its progress.
     static constexpr double kProgressAfterSeconds = 0.3;
     static constexpr int kPiecesPerStep = 8;
+    // A slice of reading keeps the window's events waiting about this long
+    // at most (one step more), on the model's clock.
+    static constexpr double kSliceSeconds = 0.025;
     static constexpr TSize kInitialSize{760, 600};
     static constexpr TSize kLeastSize{600, 460};
 
@@ -83,6 +88,32 @@ public:
     // Stops the reading; the window then closes.
     void Cancel();
     bool Cancelled() const { return cancelled_; }
+
+    // The window opens: the histories are read anew, their first step before
+    // the window shows, so that a short history is read at once. True when
+    // more is to be read: the window runs its timer and calls ReadSlice.
+    bool Open();
+    // One tick of the window's timer: steps of reading until kSliceSeconds
+    // have passed or the reading is over. True while the timer is to go on.
+    bool ReadSlice();
+    // The reading is over and the lists take PlayerItems and SpanItems (not
+    // after a cancel).
+    bool ListsReady() const { return !Reading() && !cancelled_; }
+    // The window goes away (its button, its close box or Esc): a reading
+    // still going is stopped.
+    void Close();
+
+    // The window's flow on its port. Opened: the window is about to show
+    // (Open, then the timer started or the lists filled). TimerTick: a slice
+    // read, and once the reading is over the timer stopped and the lists
+    // filled. SavePressed: the save dialog, the file written or the reason
+    // told. CancelPressed: «Отмена» stops the reading and ends the window.
+    // Closed: the modal showing is over, whatever ended it (Close).
+    void Opened(TStatsWindowPort& port);
+    void TimerTick();
+    void SavePressed();
+    void CancelPressed();
+    void Closed();
 
     // The current player first, then «Все игроки», then the others.
     const std::vector<std::string>& PlayerItems() const { return playerItems_; }
@@ -112,6 +143,10 @@ public:
     // Writes the chosen player's rounds as CSV into the file (replaced
     // whole, never torn); false with ErrorText set when it cannot.
     bool SaveCsv(std::string_view path);
+    // The same for the file the system's save dialog gave, in UTF-8. The
+    // core's paths are Windows-1251: a name it cannot hold is refused, with
+    // ErrorText set and nothing written.
+    bool SaveChosen(std::string_view utf8Path);
     const std::string& ErrorText() const { return error_; }
     // What the window says when the file cannot be written, with the
     // system's reason when there is one.
@@ -132,6 +167,7 @@ private:
     std::vector<TGameFile> gameFiles_;
     std::string currentPlayer_;
     TClock& clock_;
+    TStatsWindowPort* port_ = nullptr;
     double started_ = 0;
     TStatsBuilder stats_;
     std::unique_ptr<THistoryPass> pass_;

@@ -58,3 +58,11 @@ TEST(AboutModel, ButtonsOpenTheFolderOrClose) {
               (std::vector<A>{A::None, A::None, A::None, A::None, A::None, A::None, A::Close, A::None, A::None, A::None}));
     EXPECT_EQ(defaults, 1);
 }
+
+TEST(AboutModel, EscClosesAndAFolderThatWouldNotOpenIsNamed) {
+    const TAboutModel about(W("/srv/игра"));
+    EXPECT_EQ(about.Escape(), TAboutAction::Close);
+    EXPECT_EQ(Utf8FromCp1251(about.OpenFailedText()), "Не удалось открыть папку «/srv/игра».");
+    // A folder whose name holds a placeholder is named as it is.
+    EXPECT_EQ(Utf8FromCp1251(TAboutModel("/srv/%s %d").OpenFailedText()), "Не удалось открыть папку «/srv/%s %d».");
+}

@@ -1,6 +1,10 @@
 // The statistics window's model and the chart's geometry, without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "common/Clock.h"
 #include "common/Cp1251.h"
 #include "common/Random.h"
@@ -8,7 +12,9 @@
 #include "stats/Chart.h"
 #include "stats/HistoryPass.h"
 #include "stats/StatsWindow.h"
+#include "stats/StatsWindowPort.h"
 #include "tests/core/memory_file_system.h"
+#include "tests/stats/long_history.h"
 
 namespace zk::test {
 namespace {
@@ -220,6 +226,205 @@ TEST_F(StatsWindow, SavingOverTheGamesOwnFilesIsRefusedWithItsOwnMessage) {
     EXPECT_FALSE(model.SaveCsv(settings));
     EXPECT_EQ(Utf8FromCp1251(model.ErrorText()),
               "Файл «/g/Программа.ini» — это файл настроек игры; статистика в него не сохраняется.");
+}
+
+TEST_F(StatsWindow, ASliceReadsUntilItsBudgetIsSpent) {
+    fs.dirs[dir][W("История.txt")] = HistoryOfSteps(20);
+    const struct {
+        double secondsAStep;
+        int steps; // in a slice of kSliceSeconds
+    } rows[] = {{0.03, 1}, {0.01, 3}, {0.004, 7}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.secondsAStep);
+        TSteppingClock stepping;
+        TStatsWindowModel model(files, {history}, {}, W("Маша"), stepping);
+        ASSERT_TRUE(model.Open()) << "a long history is read from the timer";
+        EXPECT_TRUE(model.Reading());
+        EXPECT_FALSE(model.ListsReady());
+        stepping.step = r.secondsAStep;
+        int permille = model.Layout(TStatsWindowModel::kInitialSize).ProgressPermille;
+        for (int slice = 0; slice < 2; ++slice) {
+            stepping.reads = 0;
+            ASSERT_TRUE(model.ReadSlice());
+            EXPECT_EQ(stepping.reads - 1, r.steps);
+            const int now = model.Layout(TStatsWindowModel::kInitialSize).ProgressPermille;
+            EXPECT_GT(now, permille);
+            permille = now;
+        }
+        // Slices go on until the reading is over; then the lists are ready.
+        int slices = 0;
+        while (model.ReadSlice()) ++slices;
+        EXPECT_LE(slices, 20 / r.steps + 1);
+        EXPECT_FALSE(model.Reading());
+        EXPECT_TRUE(model.ListsReady());
+        EXPECT_EQ(Utf8(model.PlayerItems()), (std::vector<std::string>{"Маша", "Все игроки"}));
+        EXPECT_FALSE(model.ReadSlice());
+    }
+    // A clock that stands still reads the rest in one slice.
+    FakeClock still;
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), still);
+    ASSERT_TRUE(model.Open());
+    EXPECT_FALSE(model.ReadSlice());
+    EXPECT_TRUE(model.ListsReady());
+}
+
+TEST_F(StatsWindow, AShortHistoryIsReadOnOpeningAndCancelOrCloseStopsALongOne) {
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+    EXPECT_FALSE(model.Open()) << "no timer for a short history";
+    EXPECT_TRUE(model.ListsReady());
+    EXPECT_EQ(Utf8(model.PlayerItems()), (std::vector<std::string>{"Маша", "Все игроки", "Аня", "Петя"}));
+    model.Close();
+    EXPECT_FALSE(model.Cancelled()) << "closing after the reading cancels nothing";
+    EXPECT_TRUE(model.ListsReady());
+
+    fs.dirs[dir][W("История.txt")] = HistoryOfSteps(4);
+    const std::string big = fs.Bytes(history);
+    for (const bool byCancel : {true, false}) {
+        SCOPED_TRACE(byCancel);
+        TSteppingClock stepping;
+        stepping.step = 0.03;
+        TStatsWindowModel reading(files, {history}, {}, W("Маша"), stepping);
+        ASSERT_TRUE(reading.Open());
+        ASSERT_TRUE(reading.ReadSlice());
+        if (byCancel)
+            reading.Cancel();
+        else
+            reading.Close();
+        EXPECT_TRUE(reading.Cancelled());
+        EXPECT_FALSE(reading.Reading());
+        EXPECT_FALSE(reading.ListsReady()) << "the lists stay empty";
+        EXPECT_FALSE(reading.ReadSlice()) << "the timer stops";
+        EXPECT_TRUE(reading.PlayerItems().empty());
+        // Opened again, it reads anew.
+        EXPECT_TRUE(reading.Open());
+        EXPECT_FALSE(reading.Cancelled());
+    }
+    EXPECT_EQ(fs.Bytes(history), big);
+}
+
+// The save dialog's name, in UTF-8: one the core's paths cannot hold is
+// refused before anything is written.
+TEST_F(StatsWindow, TheChosenPathIsCheckedBeforeTheSave) {
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+    model.Open();
+    const struct {
+        std::string utf8Path;
+        bool saved;
+        const char* error; // UTF-8
+        std::string written; // the Windows-1251 path that must (not) exist
+    } rows[] = {
+        {"/g/Маша.csv", true, "", W("/g/Маша.csv")},
+        {"/g/日本.csv", false, "Не удалось записать файл: /g/??.csv", "/g/??.csv"},
+        {"/g/\xFF.csv", false, "Не удалось записать файл: /g/?.csv", "/g/?.csv"},
+        {"/g/ма\xD1.csv", false, "Не удалось записать файл: /g/ма?.csv", W("/g/ма?.csv")},
+        {"/g/История.txt", false, "Файл «/g/История.txt» — это файл истории игры; статистика в него не сохраняется.",
+         ""},
+    };
+    const std::string before = fs.Bytes(history);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.utf8Path);
+        EXPECT_EQ(model.SaveChosen(r.utf8Path), r.saved);
+        EXPECT_EQ(Utf8FromCp1251(model.ErrorText()), r.error);
+        if (!r.written.empty()) {
+            std::vector<std::string> names;
+            for (const auto& [name, bytes] : fs.dirs[dir]) names.push_back("/g/" + name);
+            EXPECT_EQ(std::count(names.begin(), names.end(), r.written), r.saved ? 1 : 0);
+        }
+    }
+    EXPECT_EQ(fs.Bytes(history), before);
+}
+
+// The window's side of the flow, recorded: what the model asked, in order.
+class RecordingPort final : public TStatsWindowPort {
+public:
+    std::vector<std::string> calls;
+    std::optional<std::string> chosen; // what the save dialog gives
+    void SetReadTimer(bool on) override { calls.push_back(on ? "timer on" : "timer off"); }
+    void FillLists(const std::vector<std::string>& players, int player, const std::vector<std::string>& spans,
+                   int span) override {
+        calls.push_back("lists " + std::to_string(players.size()) + "/" + std::to_string(player) + " " +
+                        std::to_string(spans.size()) + "/" + std::to_string(span));
+    }
+    void Relayout() override { calls.push_back("relayout"); }
+    std::optional<std::string> ChooseSaveFile(const std::string& caption, const std::string& suggested) override {
+        calls.push_back("choose " + Utf8FromCp1251(caption) + " " + Utf8FromCp1251(suggested));
+        return chosen;
+    }
+    void ShowError(const std::string& text) override { calls.push_back("error " + Utf8FromCp1251(text)); }
+    void EndModal() override { calls.push_back("end"); }
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(StatsWindow, TheFlowAsksTheWindowForItsTimerListsSaveDialogAndEnd) {
+    RecordingPort port;
+    {
+        // A short history: read before the window shows, no timer.
+        TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+        model.Opened(port);
+        EXPECT_EQ(port.Take(), (Calls{"lists 4/0 4/0", "relayout"}));
+        model.SavePressed(); // the dialog cancelled
+        EXPECT_EQ(port.Take(), (Calls{"choose Сохранить статистику в CSV Статистика.csv"}));
+        port.chosen = "/g/日本.csv";
+        model.SavePressed();
+        EXPECT_EQ(port.Take(), (Calls{"choose Сохранить статистику в CSV Статистика.csv",
+                                      "error Не удалось записать файл: /g/??.csv"}));
+        port.chosen = "/g/Маша.csv";
+        model.SavePressed();
+        EXPECT_EQ(port.Take(), (Calls{"choose Сохранить статистику в CSV Статистика.csv"}));
+        EXPECT_NE(fs.Bytes(W("/g/Маша.csv")), "");
+        model.Closed();
+        EXPECT_EQ(port.Take(), (Calls{"timer off"}));
+        model.TimerTick(); // a tick that came after the window went does nothing
+        model.SavePressed();
+        EXPECT_TRUE(port.Take().empty());
+    }
+    fs.dirs[dir][W("История.txt")] = HistoryOfSteps(4);
+    TSteppingClock stepping;
+    stepping.step = 0.03; // a step a slice
+    {
+        // A long one: read from the timer until done, then the lists.
+        TStatsWindowModel model(files, {history}, {}, W("Маша"), stepping);
+        model.Opened(port);
+        EXPECT_EQ(port.Take(), (Calls{"timer on", "relayout"}));
+        model.TimerTick();
+        EXPECT_EQ(port.Take(), (Calls{"relayout"}));
+        int ticks = 1;
+        while (model.Reading() && ticks < 20) {
+            model.TimerTick();
+            ++ticks;
+        }
+        EXPECT_FALSE(model.Reading());
+        Calls calls = port.Take();
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"timer off", "lists 2/0 4/0", "relayout"}));
+        model.Closed();
+        EXPECT_EQ(port.Take(), (Calls{"timer off"}));
+    }
+    {
+        // «Отмена» stops the reading and ends the window; the lists stay empty.
+        TStatsWindowModel model(files, {history}, {}, W("Маша"), stepping);
+        model.Opened(port);
+        model.TimerTick();
+        port.Take();
+        model.CancelPressed();
+        EXPECT_EQ(port.Take(), (Calls{"timer off", "end"}));
+        EXPECT_TRUE(model.Cancelled());
+        model.Closed();
+        EXPECT_EQ(port.Take(), (Calls{"timer off"}));
+        EXPECT_TRUE(model.PlayerItems().empty());
+    }
+    {
+        // Closed while reading (Esc, the close box): the reading stops.
+        TStatsWindowModel model(files, {history}, {}, W("Маша"), stepping);
+        model.Opened(port);
+        port.Take();
+        model.Closed();
+        EXPECT_EQ(port.Take(), (Calls{"timer off"}));
+        EXPECT_TRUE(model.Cancelled());
+        EXPECT_FALSE(model.Reading());
+    }
 }
 
 } // namespace

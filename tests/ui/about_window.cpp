@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "common/App.h"
 #include "common/Cp1251.h"
@@ -17,7 +16,6 @@ namespace zk {
 namespace {
 
 using test::App;
-using test::Soon;
 
 class AboutWindowTest : public ::testing::Test {
 protected:
@@ -37,7 +35,7 @@ protected:
 TEST_F(AboutWindowTest, DrawsTheModelsTextsAndThePlayersFolder) {
     // A folder with a space, Russian letters and a character Windows-1251 lacks.
     const std::string systemDir = "/home/игрок/мои игры/日本";
-    TAboutWindow about{TAboutModel(PathFromSystem(systemDir)), Recorder()};
+    TAboutWindow about{TAboutModel(PathFromSystem(systemDir)), QString::fromUtf8(systemDir.c_str()), Recorder()};
     EXPECT_EQ(Utf8FromCp1251(FromQ(about.windowTitle())), "О программе \"Зоркубик\"");
     EXPECT_EQ(about.size(), QSize(440, 282));
     const auto& items = about.Model().Items();
@@ -63,31 +61,15 @@ TEST_F(AboutWindowTest, DrawsTheModelsTextsAndThePlayersFolder) {
     EXPECT_EQ(Utf8FromCp1251(FromQ(close->text())), "Закрыть");
 }
 
-TEST_F(AboutWindowTest, OpenTheFolderThenClose) {
+// The folder goes to the desktop's file manager as a file URL, a space and
+// Russian letters included.
+TEST_F(AboutWindowTest, TheFolderGoesToTheFileManagerAsAFileUrl) {
     const std::string systemDir = "/srv/папка игры";
-    TAboutWindow about{TAboutModel(PathFromSystem(systemDir)), Recorder()};
+    TAboutWindow about{TAboutModel(PathFromSystem(systemDir)), QString::fromUtf8(systemDir.c_str()), Recorder()};
     auto* open = qobject_cast<QPushButton*>(about.Controls()[5]);
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(Utf8FromCp1251(FromQ(open->text())), "Открыть папку");
-    bool ran = false;
-    bool openAfterOpening = false;
-    bool openAfterEsc = false;
-    Soon([&] {
-        ran = true;
-        EXPECT_EQ(about.focusWidget(), about.Controls()[6]) << "the default button has the focus";
-        open->click();
-        openAfterOpening = about.isVisible();
-        QTest::keyClick(&about, Qt::Key_Escape);
-        openAfterEsc = about.isVisible();
-        // Enter presses the default button, "Закрыть".
-        QTest::keyClick(about.focusWidget(), Qt::Key_Return);
-        if (about.isVisible()) about.reject(); // never hang the test
-    });
-    about.exec();
-    EXPECT_TRUE(ran);
-    EXPECT_TRUE(openAfterOpening);
-    EXPECT_TRUE(openAfterEsc);
-    EXPECT_EQ(about.result(), QDialog::Accepted) << "Enter did not close the window";
+    open->click();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromUtf8(systemDir.c_str())));
     EXPECT_EQ(opened[0].toString(), QString::fromUtf8("file:///srv/папка игры"));

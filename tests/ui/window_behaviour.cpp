@@ -16,6 +16,7 @@
 #include "game/GameWindow.h"
 #include "game/Session.h"
 #include "tests/platform/file_holder.h"
+#include "tests/stats/long_history.h"
 #include "tests/ui/driver/WindowDriver.h"
 
 namespace zk::test {
@@ -653,6 +654,134 @@ TEST_F(Behaviour, TheAboutWindowOpensTheFilesFolder) {
     EXPECT_FALSE(d->AboutOpen());
     EXPECT_EQ(d->FoldersOpened(), std::vector<std::string>{d->Folder()});
     for (const std::string& box : d->Boxes()) ADD_FAILURE() << "a box: " << Utf8FromCp1251(box);
+}
+
+// Sized below its least size the window stays at that size; sized larger
+// it lays itself out for the new size. Esc closes it.
+TEST_F(Behaviour, TheStatisticsWindowKeepsItsLeastSizeLaysOutAgainAndClosesOnEsc) {
+    Write("История.txt", W("Маша :> 01.03.2024 10:00:00\r\n   Победа!\r\n"));
+    d->StartGame(clock, localClock, draws);
+    Session().PlayerName = W("Маша");
+    d->ShowGame();
+    const auto buttonsWhereTheModelPutsThem = [&](TSize size) {
+        const TStatsScreen s = d->StatsScreen();
+        EXPECT_EQ(d->StatsSaveBox(), s.SaveButton) << size.Width << "x" << size.Height;
+        EXPECT_EQ(d->StatsCloseBox(), s.CloseButton) << size.Width << "x" << size.Height;
+    };
+    bool closedByEsc = false;
+    ASSERT_TRUE(WhileOpen([&] { d->Key(4, false); },
+                          [&] {
+                              ASSERT_TRUE(d->StatsOpen());
+                              EXPECT_EQ(d->StatsClientSize(), TStatsWindowModel::kInitialSize);
+                              buttonsWhereTheModelPutsThem(TStatsWindowModel::kInitialSize);
+                              const struct {
+                                  TSize asked, got;
+                              } sizes[] = {
+                                  {{300, 200}, TStatsWindowModel::kLeastSize},
+                                  {{TStatsWindowModel::kLeastSize.Width - 1, 700},
+                                   {TStatsWindowModel::kLeastSize.Width, 700}},
+                                  {{1000, 700}, {1000, 700}},
+                                  {{900, TStatsWindowModel::kLeastSize.Height - 1},
+                                   {900, TStatsWindowModel::kLeastSize.Height}},
+                              };
+                              for (const auto& size : sizes) {
+                                  d->ResizeStats(size.asked);
+                                  EXPECT_EQ(d->StatsClientSize(), size.got)
+                                      << size.asked.Width << "x" << size.asked.Height;
+                                  buttonsWhereTheModelPutsThem(size.got);
+                              }
+                              d->StatsKey(0x1B);
+                          },
+                          [&] {
+                              closedByEsc = !d->StatsOpen();
+                              if (!closedByEsc) d->CloseStats();
+                          }));
+    EXPECT_TRUE(closedByEsc);
+    EXPECT_TRUE(d->Boxes().empty());
+}
+
+// A long history is read in slices from the window's timer while the
+// window is up; once read, the timer stops and the lists fill. Another
+// reading is cancelled with «Отмена», which shows after a moment, and the
+// window closes.
+TEST_F(Behaviour, ALongHistoryIsReadInSlicesAndCanBeCancelled) {
+    Write("История.txt", HistoryOfSteps(6));
+    const std::string history = History();
+    TSteppingClock stepping;
+    stepping.step = 0.01; // three steps a slice
+    d->StartGame(stepping, localClock, draws);
+    Session().PlayerName = W("Маша");
+    d->ShowGame();
+    bool readWhileShown = false, timerStopped = false;
+    ASSERT_TRUE(WhileOpen([&] { d->Key(4, false); }, [&] {
+        ASSERT_TRUE(d->StatsOpen());
+        readWhileShown = d->StatsTimerRunning() && d->StatsScreen().Reading && d->StatsPlayers().empty();
+        timerStopped = d->RunUntil([&] { return !d->StatsTimerRunning(); }, 20000);
+        EXPECT_EQ(d->StatsPlayers(), (std::vector<std::string>{W("Маша"), W("Все игроки")}));
+        EXPECT_FALSE(d->StatsScreen().Reading);
+        d->CloseStats();
+    }));
+    EXPECT_TRUE(readWhileShown);
+    EXPECT_TRUE(timerStopped);
+
+    stepping.step = 0.2; // a step a slice, the progress shown after the first
+    bool cancelShown = false, stillReading = false, closedByCancel = false;
+    ASSERT_TRUE(WhileOpen([&] { d->Key(4, false); },
+                          [&] {
+                              cancelShown = d->RunUntil([&] { return d->StatsCancelShown(); }, 20000);
+                              stillReading = d->StatsTimerRunning();
+                              if (cancelShown) d->CancelStats();
+                          },
+                          [&] {
+                              closedByCancel = !d->StatsOpen();
+                              if (!closedByCancel) d->CloseStats();
+                          }));
+    EXPECT_TRUE(cancelShown);
+    EXPECT_TRUE(stillReading);
+    EXPECT_TRUE(closedByCancel);
+    EXPECT_FALSE(d->StatsTimerRunning());
+    EXPECT_EQ(History(), history) << "reading never writes the history";
+    EXPECT_TRUE(d->Boxes().empty());
+}
+
+// The about window: the folder opened and the window still up; Esc closes
+// it, and so does Enter, which presses «Закрыть».
+TEST_F(Behaviour, TheAboutWindowClosesOnEscAndOnEnter) {
+    Start();
+    Arrive("Анна");
+    for (const int key : {0x1B, 0x0D}) {
+        SCOPED_TRACE(key);
+        bool closedByKey = false;
+        ASSERT_TRUE(WhileOpen([&] { d->Menu("N17"); },
+                              [&] {
+                                  ASSERT_TRUE(d->AboutOpen());
+                                  d->AboutKey(key);
+                              },
+                              [&] {
+                                  closedByKey = !d->AboutOpen();
+                                  if (!closedByKey) d->CloseAbout();
+                              }));
+        EXPECT_TRUE(closedByKey);
+    }
+    EXPECT_TRUE(d->FoldersOpened().empty());
+    EXPECT_TRUE(d->Boxes().empty());
+}
+
+// When the file manager does not answer, the player is told which folder
+// could not be opened, and the window stays up.
+TEST_F(Behaviour, TheAboutWindowSaysWhenTheFolderCouldNotBeOpened) {
+    Start();
+    Arrive("Анна");
+    d->FolderOpens(false);
+    bool openAfter = false;
+    ASSERT_TRUE(WhileOpen([&] { d->Menu("N17"); }, [&] {
+        d->OpenAboutFolder();
+        openAfter = d->AboutOpen();
+        d->CloseAbout();
+    }));
+    EXPECT_TRUE(openAfter);
+    EXPECT_EQ(d->FoldersOpened(), std::vector<std::string>{d->Folder()});
+    EXPECT_EQ(d->Boxes(), std::vector<std::string>{W("Не удалось открыть папку «") + W(d->Folder()) + W("».")});
 }
 
 TEST_F(MenuCommands, TheDialogLaysTheWindowOutAgainFromItsCorner) {

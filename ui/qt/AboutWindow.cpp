@@ -1,30 +1,23 @@
 #include "ui/qt/AboutWindow.h"
 
 #include <QDesktopServices>
-#include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "platform/posix/PathCodec.h"
+#include "common/App.h"
 #include "ui/qt/Fonts.h"
 #include "ui/qt/Handlers.h"
+#include "ui/qt/MessageBoxes.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
 
 namespace zk {
 
-namespace {
-
-// The folder's name as the system spells it: the core's form carries the
-// characters that Windows-1251 lacks as escapes.
-QString SystemDir(const std::string& dir) { return QFile::decodeName(QByteArray::fromStdString(SystemPath(dir))); }
-
-} // namespace
-
-TAboutWindow::TAboutWindow(TAboutModel model, TOpenUrl openUrl, QWidget* parent)
-    : TFormDialog(parent), model_(std::move(model)), openUrl_(std::move(openUrl)) {
+TAboutWindow::TAboutWindow(TAboutModel model, QString folder, TOpenUrl openUrl, QWidget* parent)
+    : TFormDialog(parent), model_(std::move(model)), folder_(std::move(folder)), openUrl_(std::move(openUrl)) {
     if (!openUrl_) openUrl_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     setObjectName(QStringLiteral("AboutWindow"));
     setWindowTitle(ToQ(model_.Caption()));
@@ -47,7 +40,7 @@ TAboutWindow::TAboutWindow(TAboutModel model, TOpenUrl openUrl, QWidget* parent)
             break;
         }
         case TAboutKind::Folder: {
-            auto* edit = new QLineEdit(SystemDir(item.Text), this);
+            auto* edit = new QLineEdit(folder_, this);
             edit->setReadOnly(true);
             edit->setCursorPosition(0);
             control = edit;
@@ -71,13 +64,15 @@ TAboutWindow::TAboutWindow(TAboutModel model, TOpenUrl openUrl, QWidget* parent)
     }
 }
 
-QUrl TAboutWindow::FolderUrl() const { return QUrl::fromLocalFile(SystemDir(model_.FilesDir())); }
+QUrl TAboutWindow::FolderUrl() const { return QUrl::fromLocalFile(folder_); }
 
-void TAboutWindow::ButtonClick(size_t item) {
-    switch (model_.Press(item)) {
+void TAboutWindow::ButtonClick(size_t item) { Act(model_.Press(item)); }
+
+void TAboutWindow::Act(TAboutAction action) {
+    switch (action) {
     case TAboutAction::OpenFolder:
         // The folder as a path, never through a shell.
-        openUrl_(FolderUrl());
+        if (!openUrl_(FolderUrl())) SystemMessageBox({ApplicationTitle(), model_.OpenFailedText(), TBoxIcon::Error});
         break;
     case TAboutAction::Close:
         accept();
@@ -85,6 +80,14 @@ void TAboutWindow::ButtonClick(size_t item) {
     case TAboutAction::None:
         break;
     }
+}
+
+void TAboutWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Act(model_.Escape());
+        return;
+    }
+    TFormDialog::keyPressEvent(event);
 }
 
 void TAboutWindow::showEvent(QShowEvent* event) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QUrl>
 #include <functional>
 #include <vector>
@@ -16,10 +17,11 @@ namespace zk {
 class TAboutWindow : public TFormDialog {
     Q_OBJECT
 public:
-    // openUrl shows a folder in the file manager; the program's is the
-    // desktop's own.
+    // openUrl shows a folder in the file manager, true when it could; the
+    // program's is the desktop's own. folder: the model's folder as the
+    // system names it.
     using TOpenUrl = std::function<bool(const QUrl&)>;
-    explicit TAboutWindow(TAboutModel model, TOpenUrl openUrl = {}, QWidget* parent = nullptr);
+    TAboutWindow(TAboutModel model, QString folder, TOpenUrl openUrl = {}, QWidget* parent = nullptr);
 
     const TAboutModel& Model() const { return model_; }
     // The controls in the model's order.
@@ -31,9 +33,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void Act(TAboutAction action);
+
     TAboutModel model_;
+    QString folder_;
     TOpenUrl openUrl_;
     std::vector<QWidget*> controls_;
 };

@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "common/App.h"
-#include "common/Cp1251.h"
 #include "stats/StatsWindow.h"
+#include "stats/StatsWindowPort.h"
 #include "ui/qt/Fonts.h"
 #include "ui/qt/QtText.h"
 
@@ -42,7 +42,9 @@ TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
     ProgressBar->setTextVisible(false);
     ReadTimer = new QTimer(this);
     ReadTimer->setInterval(0);
-    connect(ReadTimer, &QTimer::timeout, this, &TStatsForm::ReadSlice);
+    connect(ReadTimer, &QTimer::timeout, this, [this] {
+        if (model_ != nullptr) model_->TimerTick();
+    });
     connect(PlayerList, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (filling_ || model_ == nullptr) return;
         model_->ChoosePlayer(i);
@@ -53,11 +55,51 @@ TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
         model_->ChooseSpan(i);
         update();
     });
-    connect(SaveButton, &QPushButton::clicked, this, &TStatsForm::SaveClick);
+    connect(SaveButton, &QPushButton::clicked, this, [this] {
+        if (model_ != nullptr) model_->SavePressed();
+    });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &TStatsForm::CancelClick);
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
+        if (model_ != nullptr) model_->CancelPressed();
+    });
     CloseButton->setDefault(true);
 }
+
+// What the model asks of the window while it shows.
+class TStatsForm::TPort final : public TStatsWindowPort {
+public:
+    explicit TPort(TStatsForm& form) : form_(form) {}
+    void SetReadTimer(bool on) override {
+        if (on)
+            form_.ReadTimer->start();
+        else
+            form_.ReadTimer->stop();
+    }
+    void FillLists(const std::vector<std::string>& players, int player, const std::vector<std::string>& spans,
+                   int span) override {
+        form_.filling_ = true;
+        form_.PlayerList->clear();
+        for (const std::string& name : players) form_.PlayerList->addItem(ToQ(name));
+        form_.PlayerList->setCurrentIndex(player);
+        form_.SpanList->clear();
+        for (const std::string& item : spans) form_.SpanList->addItem(ToQ(item));
+        form_.SpanList->setCurrentIndex(span);
+        form_.filling_ = false;
+    }
+    void Relayout() override { form_.Relayout(); }
+    std::optional<std::string> ChooseSaveFile(const std::string& caption, const std::string& suggested) override {
+        const std::optional<QString> chosen = form_.chooser_(&form_, ToQ(caption), ToQ(suggested));
+        if (!chosen) return std::nullopt;
+        return chosen->toStdString();
+    }
+    void ShowError(const std::string& text) override {
+        QMessageBox::warning(&form_, ToQ(ApplicationTitle()), ToQ(text));
+    }
+    void EndModal() override { form_.reject(); }
+
+private:
+    TStatsForm& form_;
+};
 
 void TStatsForm::Open(TStatsWindowModel& model) {
     model_ = &model;
@@ -67,37 +109,11 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     CancelButton->setText(ToQ(model.CancelText()));
     setMinimumSize(TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height);
     resize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
-    model.Start();
-    // A short history is read before the window shows; a longer one goes on
-    // from the event loop.
-    if (model.Step())
-        ReadTimer->start();
-    else
-        FillLists();
-    Relayout();
+    TPort port(*this);
+    model.Opened(port);
     exec();
-    ReadTimer->stop();
-    if (model.Reading()) model.Cancel();
+    model.Closed();
     model_ = nullptr;
-}
-
-void TStatsForm::ReadSlice() {
-    if (model_ == nullptr || !model_->Step()) {
-        ReadTimer->stop();
-        if (model_ != nullptr && !model_->Cancelled()) FillLists();
-    }
-    Relayout();
-}
-
-void TStatsForm::FillLists() {
-    filling_ = true;
-    PlayerList->clear();
-    for (const std::string& name : model_->PlayerItems()) PlayerList->addItem(ToQ(name));
-    PlayerList->setCurrentIndex(model_->PlayerIndex());
-    SpanList->clear();
-    for (const std::string& span : model_->SpanItems()) SpanList->addItem(ToQ(span));
-    SpanList->setCurrentIndex(model_->SpanIndex());
-    filling_ = false;
 }
 
 void TStatsForm::Relayout() {
@@ -148,27 +164,6 @@ void TStatsForm::paintEvent(QPaintEvent*) {
         const QString text = painter.fontMetrics().elidedText(ToQ(t.Text), Qt::ElideRight, box.width());
         painter.drawText(box, static_cast<int>(align), text);
     }
-}
-
-void TStatsForm::SaveClick() {
-    if (model_ == nullptr) return;
-    const std::optional<QString> chosen =
-        chooser_(this, ToQ(model_->SaveCaption()), ToQ(model_->SuggestedFileName()));
-    if (!chosen) return;
-    // The core's paths are Windows-1251: a name it cannot hold is refused.
-    const std::string utf8 = chosen->toStdString();
-    const std::string path = Cp1251FromUtf8(utf8);
-    if (Utf8FromCp1251(path) != utf8 || !model_->SaveCsv(path)) {
-        const std::string error =
-            model_->ErrorText().empty() ? TStatsWindowModel::SaveFailedText(path) : model_->ErrorText();
-        QMessageBox::warning(this, ToQ(ApplicationTitle()), ToQ(error));
-    }
-}
-
-void TStatsForm::CancelClick() {
-    if (model_ != nullptr) model_->Cancel();
-    ReadTimer->stop();
-    reject();
 }
 
 } // namespace zk

@@ -13,10 +13,10 @@ namespace zk {
 
 class TStatsWindowModel;
 
-// The «Статистика» window on Qt: it draws what the model lays out and hands
-// the model its events (a player or a span chosen, save, resize, cancel).
-// The history is read in slices from a 0 ms timer, so that the game window
-// behind it goes on.
+// The «Статистика» window on Qt: it draws what the model lays out, hands the
+// model its events (a player or a span chosen, save, resize, cancel) and does
+// what the model asks of it through its port. The history is read in slices
+// from a 0 ms timer, so that the game window behind it goes on.
 class TStatsForm : public QDialog {
     Q_OBJECT
 public:
@@ -43,11 +43,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void ReadSlice();
+    class TPort;
     void Relayout();
-    void FillLists();
-    void SaveClick();
-    void CancelClick();
 
     TFileChooser chooser_;
     TStatsWindowModel* model_ = nullptr;

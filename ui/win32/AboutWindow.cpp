@@ -2,8 +2,9 @@
 
 #include <shellapi.h>
 
-#include "platform/win32/PathCodec.h"
+#include "common/App.h"
 #include "ui/win32/Fonts.h"
+#include "ui/win32/MessageBoxes.h"
 #include "ui/win32/WinText.h"
 
 namespace zk {
@@ -20,8 +21,8 @@ bool OpenInExplorer(const std::wstring& folder) {
 
 } // namespace
 
-TAboutWindow::TAboutWindow(TAboutModel model, TOpenFolder openFolder)
-    : model_(std::move(model)), openFolder_(std::move(openFolder)) {
+TAboutWindow::TAboutWindow(TAboutModel model, std::wstring folder, TOpenFolder openFolder)
+    : model_(std::move(model)), folder_(std::move(folder)), openFolder_(std::move(openFolder)) {
     if (!openFolder_) openFolder_ = OpenInExplorer;
     CreateDialogHandle(ToWide(model_.Caption()), model_.Client().Width, model_.Client().Height);
     HFONT font = SansSerifFont(PointsToPixels(8));
@@ -42,7 +43,7 @@ TAboutWindow::TAboutWindow(TAboutModel model, TOpenFolder openFolder)
                                  r.Height, font);
             break;
         case TAboutKind::Folder:
-            control = AddControl(L"EDIT", id, SystemPath(item.Text), WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY,
+            control = AddControl(L"EDIT", id, folder_, WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY,
                                  r.Left, r.Top, r.Width, r.Height, font, WS_EX_CLIENTEDGE);
             break;
         case TAboutKind::Button:
@@ -56,7 +57,7 @@ TAboutWindow::TAboutWindow(TAboutModel model, TOpenFolder openFolder)
     }
 }
 
-std::wstring TAboutWindow::FolderPath() const { return SystemPath(model_.FilesDir()); }
+std::wstring TAboutWindow::FolderPath() const { return folder_; }
 
 void TAboutWindow::FormShow() {
     // The default button takes the focus, once the showing has given it to
@@ -68,9 +69,15 @@ void TAboutWindow::FormShow() {
 
 void TAboutWindow::ButtonClick(int id) {
     if (id < FirstId) return;
-    switch (model_.Press(static_cast<size_t>(id - FirstId))) {
+    Act(model_.Press(static_cast<size_t>(id - FirstId)));
+}
+
+void TAboutWindow::EscKey() { Act(model_.Escape()); }
+
+void TAboutWindow::Act(TAboutAction action) {
+    switch (action) {
     case TAboutAction::OpenFolder:
-        openFolder_(FolderPath());
+        if (!openFolder_(FolderPath())) SystemMessageBox(ApplicationTitle(), model_.OpenFailedText(), true);
         break;
     case TAboutAction::Close:
         CloseModal();

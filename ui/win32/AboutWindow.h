@@ -16,9 +16,10 @@ namespace zk {
 class TAboutWindow : public TDialogWindow {
 public:
     // openFolder shows a folder (the system's UTF-16 path) in the file
-    // manager; the program's is Explorer.
+    // manager, true when it could; the program's is Explorer. folder: the
+    // model's folder as the system names it.
     using TOpenFolder = std::function<bool(const std::wstring&)>;
-    explicit TAboutWindow(TAboutModel model, TOpenFolder openFolder = {});
+    TAboutWindow(TAboutModel model, std::wstring folder, TOpenFolder openFolder = {});
 
     const TAboutModel& Model() const { return model_; }
     // The controls in the model's order; control i has the id FirstId + i.
@@ -30,9 +31,13 @@ public:
 protected:
     void FormShow() override;
     void ButtonClick(int id) override;
+    void EscKey() override;
 
 private:
+    void Act(TAboutAction action);
+
     TAboutModel model_;
+    std::wstring folder_;
     TOpenFolder openFolder_;
     std::vector<HWND> controls_;
 };

@@ -4,8 +4,8 @@
 #include <commdlg.h>
 
 #include "common/App.h"
-#include "common/Cp1251.h"
 #include "stats/StatsWindow.h"
+#include "stats/StatsWindowPort.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/MessageBoxes.h"
 #include "ui/win32/WinText.h"
@@ -15,8 +15,6 @@ namespace zk {
 namespace {
 
 constexpr UINT_PTR kReadTimer = 1;
-// A slice of reading keeps the window's messages waiting at most this long.
-constexpr ULONGLONG kSliceMs = 25;
 // The room a drop-down list opens below its box.
 constexpr int kDroppedList = 200;
 constexpr int kControlPixels = 12;
@@ -43,6 +41,19 @@ std::optional<std::wstring> SystemChooser(HWND owner, const std::wstring& captio
     if (!GetSaveFileNameW(&ofn)) return std::nullopt;
     file.resize(wcslen(file.c_str()));
     return file;
+}
+
+// The save dialog's path as the core takes it, in UTF-8; a lone surrogate
+// comes out as U+FFFD, which the core refuses like any name it cannot hold.
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
+                            nullptr);
+    return out;
 }
 
 void FillList(HWND list, const std::vector<std::string>& items, int chosen) {
@@ -74,6 +85,33 @@ TStatsForm::TStatsForm(TFileChooser chooser) : chooser_(chooser ? std::move(choo
     SetDefaultButton(CloseButtonId);
 }
 
+// What the model asks of the window while it shows.
+class TStatsForm::TPort final : public TStatsWindowPort {
+public:
+    explicit TPort(TStatsForm& form) : form_(form) {}
+    void SetReadTimer(bool on) override {
+        if (on && !form_.reading_) SetTimer(form_.Handle(), kReadTimer, USER_TIMER_MINIMUM, nullptr);
+        if (!on && form_.reading_) KillTimer(form_.Handle(), kReadTimer);
+        form_.reading_ = on;
+    }
+    void FillLists(const std::vector<std::string>& players, int player, const std::vector<std::string>& spans,
+                   int span) override {
+        FillList(form_.PlayerList, players, player);
+        FillList(form_.SpanList, spans, span);
+    }
+    void Relayout() override { form_.Relayout(); }
+    std::optional<std::string> ChooseSaveFile(const std::string& caption, const std::string& suggested) override {
+        const std::optional<std::wstring> chosen = form_.chooser_(form_.Handle(), ToWide(caption), ToWide(suggested));
+        if (!chosen) return std::nullopt;
+        return Utf8(*chosen);
+    }
+    void ShowError(const std::string& text) override { SystemMessageBox(ApplicationTitle(), text, true); }
+    void EndModal() override { form_.CloseModal(); }
+
+private:
+    TStatsForm& form_;
+};
+
 void TStatsForm::Open(TStatsWindowModel& model) {
     model_ = &model;
     SetWindowTextW(Handle(), ToWide(model.Caption()).c_str());
@@ -81,42 +119,11 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     SetWindowTextW(CloseButton, ToWide(model.CloseText()).c_str());
     SetWindowTextW(CancelButton, ToWide(model.CancelText()).c_str());
     SetClientSize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
-    model.Start();
-    // A short history is read before the window shows; a longer one goes on
-    // from the message loop.
-    reading_ = model.Step();
-    if (reading_)
-        SetTimer(Handle(), kReadTimer, USER_TIMER_MINIMUM, nullptr);
-    else
-        FillLists();
-    Relayout();
+    TPort port(*this);
+    model.Opened(port);
     ShowModal();
-    StopReading();
-    if (model.Reading()) model.Cancel();
+    model.Closed();
     model_ = nullptr;
-}
-
-void TStatsForm::StopReading() {
-    if (reading_) KillTimer(Handle(), kReadTimer);
-    reading_ = false;
-}
-
-void TStatsForm::ReadSlice() {
-    if (model_ == nullptr) return StopReading();
-    const ULONGLONG start = GetTickCount64();
-    bool more = true;
-    while ((more = model_->Step()) && GetTickCount64() - start < kSliceMs) {
-    }
-    if (!more) {
-        StopReading();
-        if (!model_->Cancelled()) FillLists();
-    }
-    Relayout();
-}
-
-void TStatsForm::FillLists() {
-    FillList(PlayerList, model_->PlayerItems(), model_->PlayerIndex());
-    FillList(SpanList, model_->SpanItems(), model_->SpanIndex());
 }
 
 void TStatsForm::Relayout() {
@@ -199,44 +206,20 @@ std::vector<uint32_t> TStatsForm::Picture(int& width, int& height) {
 }
 
 void TStatsForm::ButtonClick(int id) {
-    switch (id) {
-    case SaveButtonId: SaveClick(); break;
-    case CloseButtonId: CloseModal(); break;
-    case CancelButtonId: CancelClick(); break;
-    default: break;
-    }
-}
-
-void TStatsForm::CloseBox() {
-    if (model_ != nullptr && model_->Reading()) return CancelClick();
-    CloseModal();
-}
-
-void TStatsForm::CancelClick() {
-    StopReading();
-    if (model_ != nullptr) model_->Cancel();
-    CloseModal();
-}
-
-void TStatsForm::SaveClick() {
     if (model_ == nullptr) return;
-    const std::optional<std::wstring> chosen =
-        chooser_(Handle(), ToWide(model_->SaveCaption()), ToWide(model_->SuggestedFileName()));
-    if (!chosen) return;
-    // The core's paths are Windows-1251: a name it cannot hold is refused.
-    const std::string path = FromWide(*chosen);
-    if (ToWide(path) != *chosen || !model_->SaveCsv(path)) {
-        const std::string error =
-            model_->ErrorText().empty() ? TStatsWindowModel::SaveFailedText(path) : model_->ErrorText();
-        SystemMessageBox(ApplicationTitle(), error, true);
+    switch (id) {
+    case SaveButtonId: model_->SavePressed(); break;
+    case CloseButtonId: CloseModal(); break;
+    case CancelButtonId: model_->CancelPressed(); break;
+    default: break;
     }
 }
 
 bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
     switch (message) {
     case WM_TIMER:
-        if (wParam != kReadTimer) return false;
-        ReadSlice();
+        if (wParam != kReadTimer || model_ == nullptr) return false;
+        model_->TimerTick();
         return true;
     case WM_SIZE:
         Relayout();

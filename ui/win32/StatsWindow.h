@@ -15,9 +15,9 @@ class TStatsWindowModel;
 struct TStatsScreen;
 
 // The «Статистика» window on Win32: it draws with GDI what the model lays
-// out and hands the model its events (a player or a span chosen, save,
-// resize, cancel). The history is read in slices from a timer, so that the
-// game window behind it goes on.
+// out, hands the model its events (a player or a span chosen, save, resize,
+// cancel) and does what the model asks of it through its port. The history
+// is read in slices from a timer, so that the game window behind it goes on.
 class TStatsForm : public TDialogWindow {
 public:
     // Asks where to save: the path chosen, or nothing when the player
@@ -41,20 +41,18 @@ public:
     // The client area's picture as the window paints it, 0xRRGGBB by rows;
     // for tests, which read back what was drawn.
     std::vector<uint32_t> Picture(int& width, int& height);
+    // Whether the reading's timer runs.
+    bool ReadTimerRunning() const { return reading_; }
 
 protected:
     void ButtonClick(int id) override;
-    void CloseBox() override;
+    void EscKey() override { CloseModal(); }
     bool Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
 private:
-    void ReadSlice();
+    class TPort;
     void Relayout();
-    void FillLists();
-    void SaveClick();
-    void CancelClick();
     void Paint(HDC dc, int width, int height);
-    void StopReading();
 
     TFileChooser chooser_;
     TStatsWindowModel* model_ = nullptr;

@@ -216,6 +216,11 @@ INT_PTR TDialogWindow::Proc(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
+        // Esc reaches the dialog as IDCANCEL, an id no control has.
+        if (id == IDCANCEL) {
+            EscKey();
+            return TRUE;
+        }
         // Enter without a default button and Esc reach the dialog as IDOK
         // and IDCANCEL; no control has these ids, so they do nothing.
         if (id == IDOK || id == IDCANCEL) return TRUE;

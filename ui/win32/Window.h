@@ -48,8 +48,9 @@ private:
 // A dialog window (the system's dialog class, built without a template
 // resource), for windows with controls: Tab and Shift+Tab walk the tab
 // order, Enter presses the default button, or the focused button when there
-// is no default one. Esc does nothing, and the close box calls CloseBox().
-// Controls get their places in client pixels.
+// is no default one. Esc calls EscKey(), which does nothing unless a window
+// says otherwise, and the close box calls CloseBox(). Controls get their
+// places in client pixels.
 class TDialogWindow {
 public:
     TDialogWindow() = default;
@@ -83,6 +84,8 @@ protected:
     virtual void ButtonClick(int id) { (void)id; }
     // The close box or the system menu's close command: closes by default.
     virtual void CloseBox() { CloseModal(); }
+    // Esc, wherever the focus is in the window: nothing by default.
+    virtual void EscKey() {}
     // Other messages; true when handled, with the result in `result`.
     virtual bool Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
 

@@ -114,6 +114,25 @@ public:
     virtual void OpenAboutFolder() = 0;
     virtual std::vector<std::string> FoldersOpened() = 0;
     virtual void CloseAbout() = 0;
+    // A key on the statistics or the about window where its focus is (a
+    // Windows virtual-key code: 0x1B Esc, 0x0D Enter), handled as the
+    // window's own loop does.
+    virtual void StatsKey(int virtualKey) = 0;
+    virtual void AboutKey(int virtualKey) = 0;
+    // The open statistics window sized to a client size as the player drags
+    // its frame; its client size; its save and close buttons' boxes in client
+    // pixels.
+    virtual void ResizeStats(TSize client) = 0;
+    virtual TSize StatsClientSize() = 0;
+    virtual TRect StatsSaveBox() = 0;
+    virtual TRect StatsCloseBox() = 0;
+    // Whether its reading's timer runs; whether «Отмена» shows; pressing it.
+    virtual bool StatsTimerRunning() = 0;
+    virtual bool StatsCancelShown() = 0;
+    virtual void CancelStats() = 0;
+    // Whether the file manager answers when the about window hands it a
+    // folder (it does until told otherwise).
+    virtual void FolderOpens(bool opens) = 0;
 
     // Every error or message box shown since the driver was made, in order:
     // its text. Each was closed with its "OK" as soon as it showed.

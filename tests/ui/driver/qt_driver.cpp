@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "common/Cp1251.h"
 #include "common/TextFiles.h"
 #include "game/GameWindow.h"
+#include "platform/posix/PathCodec.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
@@ -71,10 +73,12 @@ public:
         game_->SetHelpWindow(form4_);
         stats_ = std::make_unique<TStatsForm>([this](QWidget*, const QString&, const QString&) { return chosen_; });
         game_->SetStatsWindow(stats_.get());
-        about_ = std::make_unique<TAboutWindow>(TAboutModel(files_->ProgramDir()), [this](const QUrl& url) {
-            opened_.push_back(url.toLocalFile().toStdString());
-            return true;
-        });
+        about_ = std::make_unique<TAboutWindow>(
+            TAboutModel(files_->ProgramDir()),
+            QFile::decodeName(QByteArray::fromStdString(SystemPath(files_->ProgramDir()))), [this](const QUrl& url) {
+                opened_.push_back(url.toLocalFile().toStdString());
+                return folderOpens_;
+            });
         game_->SetAboutWindow(about_.get());
     }
     TGameWindowModel& Model() override { return parts_->Model(); }
@@ -197,6 +201,19 @@ public:
     void OpenAboutFolder() override { ClickAbout(TAboutAction::OpenFolder); }
     std::vector<std::string> FoldersOpened() override { return opened_; }
     void CloseAbout() override { ClickAbout(TAboutAction::Close); }
+    void StatsKey(int virtualKey) override { KeyOn(stats_.get(), virtualKey); }
+    void AboutKey(int virtualKey) override { KeyOn(about_.get(), virtualKey); }
+    void ResizeStats(TSize client) override {
+        stats_->resize(client.Width, client.Height);
+        QApplication::processEvents();
+    }
+    TSize StatsClientSize() override { return {stats_->width(), stats_->height()}; }
+    TRect StatsSaveBox() override { return Box(stats_->SaveButton); }
+    TRect StatsCloseBox() override { return Box(stats_->CloseButton); }
+    bool StatsTimerRunning() override { return stats_->ReadTimer->isActive(); }
+    bool StatsCancelShown() override { return stats_->CancelButton->isVisible(); }
+    void CancelStats() override { QTest::mouseClick(stats_->CancelButton, Qt::LeftButton); }
+    void FolderOpens(bool opens) override { folderOpens_ = opens; }
 
     std::vector<std::string> Boxes() override {
         std::vector<std::string> texts;
@@ -304,6 +321,11 @@ public:
     }
 
 private:
+    static TRect Box(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }
+    static void KeyOn(QWidget* window, int virtualKey) {
+        QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
+        QTest::keyClick(focus, virtualKey == 0x1B ? Qt::Key_Escape : Qt::Key_Return);
+    }
     QWidget* AboutControl(TAboutKind kind, TAboutAction action) {
         const auto& items = about_->Model().Items();
         for (size_t i = 0; i < items.size(); ++i)
@@ -335,6 +357,7 @@ private:
     std::optional<QString> chosen_;
     std::unique_ptr<TAboutWindow> about_;
     std::vector<std::string> opened_;
+    bool folderOpens_ = true;
     std::optional<TBoxRecorder> boxes_;
     std::unique_ptr<TForm1> splash_;
     int gamesShown_ = 0;

@@ -18,6 +18,7 @@
 #include "common/Cp1251.h"
 #include "common/TextFiles.h"
 #include "game/GameWindow.h"
+#include "platform/win32/PathCodec.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
@@ -207,10 +208,10 @@ public:
         stats_ = std::make_unique<TStatsForm>(
             [this](HWND, const std::wstring&, const std::wstring&) { return chosen_; });
         game_->SetStatsWindow(stats_.get());
-        about_ = std::make_unique<TAboutWindow>(TAboutModel(files_->ProgramDir()),
+        about_ = std::make_unique<TAboutWindow>(TAboutModel(files_->ProgramDir()), SystemPath(files_->ProgramDir()),
                                                 [this](const std::wstring& folder) {
                                                     opened_.push_back(Utf8(folder));
-                                                    return true;
+                                                    return folderOpens_;
                                                 });
         game_->SetAboutWindow(about_.get());
     }
@@ -342,6 +343,27 @@ public:
     void OpenAboutFolder() override { Click(AboutControl(TAboutKind::Button, TAboutAction::OpenFolder)); }
     std::vector<std::string> FoldersOpened() override { return opened_; }
     void CloseAbout() override { Click(AboutControl(TAboutKind::Button, TAboutAction::Close)); }
+    void StatsKey(int virtualKey) override { KeyOn(stats_->Handle(), virtualKey); }
+    void AboutKey(int virtualKey) override { KeyOn(about_->Handle(), virtualKey); }
+    void ResizeStats(TSize client) override {
+        RECT r{0, 0, client.Width, client.Height};
+        AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(stats_->Handle(), GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(stats_->Handle(), GWL_EXSTYLE)));
+        SetWindowPos(stats_->Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Drain(stats_->Handle());
+    }
+    TSize StatsClientSize() override {
+        RECT r{};
+        GetClientRect(stats_->Handle(), &r);
+        return {r.right, r.bottom};
+    }
+    TRect StatsSaveBox() override { return ClientRect(stats_->SaveButton); }
+    TRect StatsCloseBox() override { return ClientRect(stats_->CloseButton); }
+    bool StatsTimerRunning() override { return stats_->ReadTimerRunning(); }
+    bool StatsCancelShown() override { return IsWindowVisible(stats_->CancelButton) != FALSE; }
+    void CancelStats() override { Click(stats_->CancelButton); }
+    void FolderOpens(bool opens) override { folderOpens_ = opens; }
 
     std::vector<std::string> Boxes() override { return boxes_; }
 
@@ -461,6 +483,15 @@ public:
     }
 
 private:
+    // A key down and up on the window's focus, through its dialog keys.
+    void KeyOn(HWND window, int virtualKey) {
+        HWND focus = GetFocus() != nullptr && (GetFocus() == window || IsChild(window, GetFocus())) ? GetFocus()
+                                                                                                   : window;
+        const UINT scan = MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC);
+        PostMessageW(focus, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1 | (scan << 16));
+        PostMessageW(focus, WM_KEYUP, static_cast<WPARAM>(virtualKey), 1 | (scan << 16) | (3u << 30));
+        Drain(window);
+    }
     HWND AboutControl(TAboutKind kind, TAboutAction action) {
         const auto& items = about_->Model().Items();
         for (size_t k = 0; k < items.size(); ++k)
@@ -536,6 +567,7 @@ private:
     std::optional<std::wstring> chosen_;
     std::unique_ptr<TAboutWindow> about_;
     std::vector<std::string> opened_;
+    bool folderOpens_ = true;
     std::vector<std::string> boxes_;
     UINT_PTR boxTimer_ = 0;
     std::unique_ptr<TForm1> splash_;

@@ -371,7 +371,8 @@ TEST_F(AboutWindow, DrawsTheModelAndOpensThePlayersFolder) {
     // A folder with a space, Russian letters and characters Windows-1251 lacks.
     const std::wstring systemDir = L"C:\\Users\\\u0438\u0433\u0440\u043e\u043a\\\u043c\u043e\u0438 \u0438\u0433\u0440\u044b\\\u65e5\u672c";
     std::vector<std::wstring> opened;
-    TAboutWindow about{TAboutModel(PathFromSystem(systemDir)), [&](const std::wstring& folder) {
+    const std::string coreDir = PathFromSystem(systemDir);
+    TAboutWindow about{TAboutModel(coreDir), SystemPath(coreDir), [&](const std::wstring& folder) {
                            opened.push_back(folder);
                            return true;
                        }};

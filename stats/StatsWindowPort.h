@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+// What the statistics window's model asks of the window that shows it: its
+// one timer on or off, the two lists filled, the controls placed and the
+// client area painted again from the model's layout, the system's save
+// dialog, a message box, and the end of the modal showing. Texts are
+// Windows-1251, but for the path the save dialog gives, which is UTF-8.
+class TStatsWindowPort {
+public:
+    virtual ~TStatsWindowPort() = default;
+    virtual void SetReadTimer(bool on) = 0;
+    virtual void FillLists(const std::vector<std::string>& players, int player, const std::vector<std::string>& spans,
+                           int span) = 0;
+    virtual void Relayout() = 0;
+    // The path chosen, or nothing when the player cancels.
+    virtual std::optional<std::string> ChooseSaveFile(const std::string& caption, const std::string& suggested) = 0;
+    virtual void ShowError(const std::string& text) = 0;
+    virtual void EndModal() = 0;
+};
+
+} // namespace zk
