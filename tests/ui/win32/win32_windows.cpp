@@ -533,7 +533,7 @@ TEST_F(ProgramIcon, EveryTopLevelWindowShowsTheGamesIconBigAndSmall) {
         TForm3 parameters(parts.Parameters());
         TForm4 help;
         TStatsForm stats;
-        TAboutWindow about{TAboutModel(files.ProgramDir())};
+        TAboutWindow about{TAboutModel(files.ProgramDir()), dir.wstring()};
 
         const TModalSeen prompt = WhileShown([] {
             TInputRequest request;
