@@ -22,7 +22,9 @@ bool THistoryPass::Step(int pieces) {
             const std::string& path = paths_[next_++];
             h_ = files_.OpenForReading(path);
             if (h_ == TFileSystem::kNoHandle) {
-                notRead_.push_back(path);
+                // A history not made yet (before the first round) holds no
+                // line; one that is there and cannot be read is a failure.
+                if (files_.NameTaken(path)) notRead_.push_back(path);
                 continue;
             }
             size_ = std::max<int64_t>(0, fs_.Size(h_));

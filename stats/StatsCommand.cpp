@@ -90,6 +90,8 @@ int StatsOf(TTextFiles& files, const std::vector<std::string>& historyPaths, con
             return 1;
         }
         PrintPlayer(*s, out);
+    } else if (stats.All().Total.Rounds == 0 && stats.Players().empty()) {
+        out << Utf8FromCp1251(W("Сыгранных партий нет.")) << '\n';
     } else {
         TPlayerStats all = stats.All();
         all.Name = AllPlayersName();

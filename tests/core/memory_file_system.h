@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ class TMemoryFileSystem final : public TFileSystem {
 public:
     // Directory path (no trailing separator) to its files by name.
     std::map<std::string, std::map<std::string, std::string>> dirs;
+    // Files held by another program: they are there, and no open takes them.
+    std::set<std::string> held;
     std::string exePath;
     int sleeps = 0;
 
@@ -39,6 +42,7 @@ public:
     }
     bool NameExists(std::string_view path) override { return Find(path) != nullptr; }
     THandle OpenRead(std::string_view path) override {
+        if (held.count(std::string(path))) return kNoHandle;
         std::string* file = Find(path);
         return file ? Add({file, *file, 0, {}}) : kNoHandle;
     }

@@ -359,13 +359,17 @@ TEST_F(HistoryFiles, FilesAreReadInTheirOrderEachFromNoSittingAndNeverWritten) {
     const std::string second = Join({kLost, Arrive("Маша", "02.03.2024 10:00:00"), kWon});
     Put("История.txt", first);
     Put("Копия.txt", second);
+    Put("Занят.txt", first);
+    fs.held.insert(Path("Занят.txt"));
     TStatsBuilder stats;
-    THistoryPass pass(files, {Path("История.txt"), Path("Нет.txt"), Path("Копия.txt")}, stats);
+    // A history not made yet holds nothing; one held by another program is
+    // not read.
+    THistoryPass pass(files, {Path("История.txt"), Path("Нет.txt"), Path("Занят.txt"), Path("Копия.txt")}, stats);
     int steps = 0;
     while (pass.Step(1)) ++steps;
     EXPECT_GE(steps, 3);
     EXPECT_EQ(pass.Permille(), 1000);
-    EXPECT_EQ(pass.NotRead(), std::vector<std::string>{Path("Нет.txt")});
+    EXPECT_EQ(pass.NotRead(), std::vector<std::string>{Path("Занят.txt")});
     ASSERT_EQ(stats.Players().size(), 2u);
     EXPECT_EQ(Summary(stats.Players()[0]), "Маша 2/2 2/2 01.03.2024..02.03.2024");
     EXPECT_EQ(Summary(stats.Players()[1]), "Неизвестный игрок 1/0 0/0");
@@ -430,16 +434,29 @@ TEST_F(HistoryFiles, CommandLinePrintsTheTotalsAndTableAndWritesTheCsv) {
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
 }
 
+// Before the first round there is no history: no rounds, and a CSV of its
+// header alone. A history that is there and cannot be read is an error.
 TEST_F(HistoryFiles, AHistoryThatCannotBeReadIsAnErrorOnTheCommandLine) {
+    std::ostringstream none, noErr;
+    EXPECT_EQ(RunStatsCommand(files, {Path("История.txt")}, std::nullopt, none, noErr), 0);
+    EXPECT_EQ(none.str(), "Сыгранных партий нет.\n");
+    EXPECT_EQ(noErr.str(), "");
+    EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, {}, "/Игры/Зоркубик/пусто.csv", none, noErr), 0);
+    EXPECT_EQ(fs.Bytes(Path("пусто.csv")),
+              "\xEF\xBB\xBFИгрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат\r\n");
+    EXPECT_EQ(noErr.str(), "");
+
+    Put("История.txt", Join({kWon}));
+    fs.held.insert(Path("История.txt"));
     std::ostringstream out, err;
     EXPECT_EQ(RunStatsCommand(files, {Path("История.txt")}, std::nullopt, out, err), 1);
     EXPECT_EQ(err.str(), "Не удалось прочитать историю: /Игры/Зоркубик/История.txt\n");
     std::ostringstream csvErr;
     EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, {}, "/Игры/Зоркубик/итог.csv", out, csvErr), 1);
     EXPECT_EQ(fs.Bytes(Path("итог.csv")), "<none>");
+    fs.held.clear();
     // A file name the history's code page cannot hold is refused, not
     // written under another name.
-    Put("История.txt", Join({kWon}));
     std::ostringstream badErr;
     EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, {}, "/Игры/Зоркубик/\xe2\x98\x83.csv", out, badErr), 1);
     EXPECT_EQ(fs.dirs[dir].count("?.csv"), 0u);

@@ -147,6 +147,8 @@ TEST_F(StatsWindow, TheCurrentPlayerFirstThenAllThenTheOthersByName) {
 }
 
 TEST_F(StatsWindow, AnUnknownCurrentPlayerShowsNoRoundsAndAMissingHistorySaysSo) {
+    fs.dirs[dir][W("Нет.txt")] = "";
+    fs.held.insert(dir + "/" + W("Нет.txt"));
     TStatsWindowModel model(files, {history, dir + "/" + W("Нет.txt")}, {}, W("Новичок"), clock);
     model.Start();
     while (model.Step()) {
