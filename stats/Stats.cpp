@@ -20,9 +20,13 @@ auto Hardness(const TRoundSettings& s) {
 
 } // namespace
 
+// Rounded to the nearest, except that a rate below 100 % never shows as 100
+// nor one above 0 % as 0: 199 wins of 200 are 99 %, 1 of 1000 is 1 %.
 int WinPercent(const TCounts& c) {
-    if (c.Rounds <= 0) return 0;
-    return static_cast<int>((c.Wins * 200 + c.Rounds) / (c.Rounds * 2));
+    if (c.Rounds <= 0 || c.Wins <= 0) return 0;
+    if (c.Wins >= c.Rounds) return 100;
+    const int64_t rounded = (c.Wins * 200 + c.Rounds) / (c.Rounds * 2);
+    return static_cast<int>(std::clamp<int64_t>(rounded, 1, 99));
 }
 
 std::optional<TRoundSettings> TPlayerStats::Hardest() const {

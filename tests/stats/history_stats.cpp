@@ -115,6 +115,23 @@ TEST(HistoryStats, LinesOfEveryKindGiveTheirStatistics) {
     }
 }
 
+// The win rate is rounded to the nearest per cent, but never to 100 % while
+// a round was lost, nor to 0 % while one was won.
+TEST(HistoryStats, TheWinRateNeverRoundsToAllOrNothing) {
+    const struct {
+        int64_t rounds, wins;
+        int percent;
+    } rows[] = {{0, 0, 0},      {1, 0, 0},      {1, 1, 100},   {200, 199, 99}, {200, 1, 1},
+                {1000, 1, 1},   {1000, 999, 99}, {3, 2, 67},    {8, 1, 13},     {2, 1, 50},
+                {int64_t{1} << 40, (int64_t{1} << 40) - 1, 99}};
+    for (const auto& r : rows) {
+        TCounts c;
+        c.Rounds = r.rounds;
+        c.Wins = r.wins;
+        EXPECT_EQ(WinPercent(c), r.percent) << r.wins << " of " << r.rounds;
+    }
+}
+
 TEST(HistoryStats, AnArrivalWithoutANameIsTheUnknownPlayers) {
     const TParsedLine none = ParseHistoryLine(" :> 01.02.2024 10:00:00");
     EXPECT_EQ(none.Kind, THistoryLine::Arrival);
