@@ -33,7 +33,7 @@
 #include "ui/qt/Application.h"
 #include "ui/qt/AuthorWindow.h"
 #include "ui/qt/InputDialog.h"
-#include "ui/qt/LibraryInit.h"
+#include "common/LibraryInit.h"
 #include "ui/qt/StatsWindow.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/Unit1.h"

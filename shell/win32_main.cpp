@@ -34,7 +34,7 @@
 #include "ui/win32/AboutWindow.h"
 #include "ui/win32/AuthorWindow.h"
 #include "ui/win32/InputDialog.h"
-#include "ui/win32/LibraryInit.h"
+#include "common/LibraryInit.h"
 #include "ui/win32/StatsWindow.h"
 #include "ui/win32/Unit1.h"
 #include "ui/win32/Unit2.h"

@@ -12,7 +12,7 @@
 #include "common/Random.h"
 #include "platform/ErrorMode.h"
 #include "ui/qt/AuthorWindow.h"
-#include "ui/qt/LibraryInit.h"
+#include "common/LibraryInit.h"
 #include "ui/qt/KeyState.h"
 #include "tests/ui/platform_test_app.h"
 #include "ui/qt/QtText.h"

@@ -1,4 +1,4 @@
-#include "ui/qt/LibraryInit.h"
+#include "common/LibraryInit.h"
 
 #include "common/Random.h"
 #include "ui/qt/Application.h"

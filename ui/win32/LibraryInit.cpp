@@ -1,4 +1,4 @@
-#include "ui/win32/LibraryInit.h"
+#include "common/LibraryInit.h"
 
 #include "common/Random.h"
 #include "ui/win32/AuthorWindow.h"
