@@ -21,7 +21,8 @@ TAboutModel::TAboutModel(std::string filesDir) : filesDir_(std::move(filesDir)) 
         // Every key and option, under the licence; last in the list, as
         // texts take no part in the tab order.
         {TAboutKind::Text,
-         W("Клавиши: F2 — новая игра, F5 — параметры, F4 — статистика, F1 — справка, Alt+F4 — выход."),
+         W("Клавиши: F2 — новая игра, F3 — тренировка, F5 — параметры, F4 — статистика, F1 — справка, "
+           "Alt+F4 — выход."),
          {16, 108, 408, 30}},
         {TAboutKind::Text,
          W("Параметры командной строки: -h, --help или /? — их список; -v, --version — версия; "
