@@ -14,7 +14,7 @@
 #include "common/CommandLine.h"
 #include "common/Cp1251.h"
 #include "common/FilesPlace.h"
-#include "common/GameFiles.h"
+#include "common/Program.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "game/GameParts.h"
@@ -28,7 +28,6 @@
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "stats/StatsCommand.h"
 #include "ui/qt/AboutWindow.h"
 #include "ui/qt/Application.h"
 #include "ui/qt/AuthorWindow.h"
@@ -48,42 +47,21 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(PathFromSystem(argv[i]));
     const TStartCommand command = StartCommand(args, "zorkubik");
-    if (!command.play) {
-        const bool shown = WriteToConsole(command.text, command.toError);
-        return shown || command.exitCode != 0 ? command.exitCode : 1;
-    }
-    // The statistics options read the history of the folder the game would
-    // use and end, with no window.
     TSystemFileSystem fileSystem;
     TRandom random;
     TSystemFolderAccess folders;
-    const auto choosePlace = [&] {
-        // The folder of the two files, chosen once: the player's data folder
-        // for the installed program, the executable's own for a copy anywhere
-        // else (or the data folder when the copy's folder cannot be written).
-        return ChooseFilesPlace(folders, ExeDir(fileSystem), ZK_INSTALLED_BINDIR, UserDataDir("zorkubik"),
-                                {W("Программа.ini"), W("История.txt")});
-    };
-    if (command.line.Has("stats") || command.line.Has("csv")) {
-        random.Seed(ClockSeed());
-        const TFilesPlace place = choosePlace();
-        TTextFiles files(fileSystem, random, place.Dir);
-        // A file named on the command line is named from the folder the
-        // command was given in: the file routines move the current directory.
-        const auto fullPath = [](const std::string& name) {
-            std::error_code ec;
-            const std::filesystem::path full = std::filesystem::absolute(SystemPath(name), ec);
-            return ec ? name : PathFromSystem(full.string());
-        };
-        const std::optional<TStatsRun> run = RunStatsOptions(
-            command.line, files, HistoriesToRead(files, place.StoredFile(folders, W("История.txt"))),
-            GameFiles(files, place.StoredFile(folders, W("Программа.ini")),
-                      place.StoredFile(folders, W("История.txt"))),
-            fullPath);
-        if (!run->Out.empty()) WriteToConsole(run->Out, false);
-        if (!run->Err.empty()) WriteToConsole(run->Err, true);
-        return run->ExitCode;
-    }
+    TProgramSystem system{fileSystem,
+                          folders,
+                          ZK_INSTALLED_BINDIR,
+                          [] { return UserDataDir("zorkubik"); },
+                          [](const std::string& name) {
+                              std::error_code ec;
+                              const std::filesystem::path full = std::filesystem::absolute(SystemPath(name), ec);
+                              return ec ? name : PathFromSystem(full.string());
+                          },
+                          WriteToConsole,
+                          ClockSeed};
+    if (const std::optional<int> exitCode = RunWithoutWindows(command, system, random)) return *exitCode;
 
     // Qt needs its application object before any timer or window, so it comes
     // first; the common library's start-up follows at once. Qt sees the
@@ -105,7 +83,7 @@ int main(int argc, char** argv) {
     // window caption by the window system integration.
     QCoreApplication::setApplicationName(ToQ(ApplicationTitle()));
 
-    const TFilesPlace place = choosePlace();
+    const TFilesPlace place = ProgramFilesPlace(system);
     TTextFiles files(fileSystem, random, place.Dir, fileSystem.PrivateFolder());
 
     // Each form's creation handler shows its own errors in the error box and
@@ -114,7 +92,7 @@ int main(int argc, char** argv) {
     auto form1 = std::make_unique<TForm1>();
     // A read-only copy's stored settings come along while the data folder
     // has none of its own.
-    TGameParts<TForm2> parts(files, place.StoredFile(folders, W("Программа.ini")), clock, localClock, random);
+    TGameParts<TForm2> parts(files, place.StoredFile(folders, SettingsFileName()), clock, localClock, random);
     form1->SetGameWindow(&parts.Game());
     form1->EnableTimer1();
     // The parameters dialog, the help, statistics and about windows,
@@ -131,7 +109,7 @@ int main(int argc, char** argv) {
         makeDialogs();
         parts.Game().ShowModal();
     };
-    parts.Model().SetStoredHistory(place.StoredFile(folders, W("История.txt")));
+    parts.Model().SetStoredHistory(place.StoredFile(folders, HistoryFileName()));
 
     form1->show();
     const int result = app.exec();

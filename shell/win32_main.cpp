@@ -15,7 +15,7 @@
 #include "common/CommandLine.h"
 #include "common/Cp1251.h"
 #include "common/FilesPlace.h"
-#include "common/GameFiles.h"
+#include "common/Program.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
 #include "game/GameParts.h"
@@ -30,7 +30,6 @@
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "stats/StatsCommand.h"
 #include "ui/win32/AboutWindow.h"
 #include "ui/win32/AuthorWindow.h"
 #include "ui/win32/InputDialog.h"
@@ -47,50 +46,28 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // The command line comes first, before any window or file: help, the
     // version and a faulty line are shown and end here.
     const TStartCommand command = StartCommand(CommandLineArguments(), "zorkubik");
-    if (!command.play) {
-        SetApplicationTitle(W("Зоркубик")); // the message box's caption
-        const bool shown = WriteToConsole(command.text, command.toError);
-        return shown || command.exitCode != 0 ? command.exitCode : 1;
-    }
-
     TSystemFileSystem fileSystem;
     TRandom random;
     TSystemFolderAccess folders;
-    const auto choosePlace = [&] {
-        // The folder of the two files, chosen once: the executable's own,
-        // where a copy carried anywhere keeps its files beside itself; the
-        // player's data folder when the player can write neither the folder
-        // nor the files in it (a copy in a shared or protected folder). The
-        // shell, which knows the data folder, is asked only then.
-        return ChooseFilesPlace(
-            folders, ExeDir(fileSystem), "", [] { return UserDataDir(W("Зоркубик")); },
-            {W("Программа.ini"), W("История.txt")});
-    };
-    // The statistics options read the history of the folder the game would
-    // use and end, with no window; they write to the console the program
-    // was started from.
-    if (command.line.Has("stats") || command.line.Has("csv")) {
-        SetApplicationTitle(W("Зоркубик"));
-        random.Seed(ClockSeed());
-        const TFilesPlace place = choosePlace();
-        TTextFiles files(fileSystem, random, place.Dir);
-        // A file named on the command line is named from the folder the
-        // command was given in: the file routines move the current directory.
-        const auto fullPath = [](const std::string& name) {
-            const std::wstring given = SystemPath(name);
-            std::wstring full(32768, L'\0');
-            const DWORD n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-            return n > 0 && n < full.size() ? PathFromSystem(std::wstring_view(full.data(), n)) : name;
-        };
-        const std::optional<TStatsRun> run = RunStatsOptions(
-            command.line, files, HistoriesToRead(files, place.StoredFile(folders, W("История.txt"))),
-            GameFiles(files, place.StoredFile(folders, W("Программа.ini")),
-                      place.StoredFile(folders, W("История.txt"))),
-            fullPath);
-        if (!run->Out.empty()) WriteToConsole(run->Out, false);
-        if (!run->Err.empty()) WriteToConsole(run->Err, true);
-        return run->ExitCode;
-    }
+    // The executable's own folder, where a copy carried anywhere keeps its
+    // files beside itself; the player's data folder, asked of the shell only
+    // when the player can write neither the folder nor the files in it.
+    TProgramSystem system{fileSystem,
+                          folders,
+                          "",
+                          [] { return UserDataDir(W("Зоркубик")); },
+                          [](const std::string& name) {
+                              const std::wstring given = SystemPath(name);
+                              std::wstring full(32768, L'\0');
+                              const DWORD n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()),
+                                                               full.data(), nullptr);
+                              return n > 0 && n < full.size() ? PathFromSystem(std::wstring_view(full.data(), n))
+                                                              : name;
+                          },
+                          WriteToConsole,
+                          ClockSeed};
+    // The options write to the console the program was started from.
+    if (const std::optional<int> exitCode = RunWithoutWindows(command, system, random)) return *exitCode;
 
 #ifdef ZK_CONSOLE_COMPANION
     // zorkubik.com, the console program that a command prompt finds before
@@ -110,7 +87,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::unique_ptr<tFotoAutor> watcher(InitCommonLibrary(random, ClockSeed(), FailCriticalErrors));
 
     SetApplicationTitle(W("Зоркубик"));
-    const TFilesPlace place = choosePlace();
+    const TFilesPlace place = ProgramFilesPlace(system);
     TTextFiles files(fileSystem, random, place.Dir, fileSystem.PrivateFolder());
 
     // Each form's creation handler shows its own errors in the error box and
@@ -119,7 +96,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     TForm1 form1;
     // A read-only copy's stored settings come along while the data folder
     // has none of its own.
-    TGameParts<TForm2> parts(files, place.StoredFile(folders, W("Программа.ini")), clock, localClock, random);
+    TGameParts<TForm2> parts(files, place.StoredFile(folders, SettingsFileName()), clock, localClock, random);
     form1.SetGameWindow(&parts.Game());
     form1.StartTimeline();
     // The parameters dialog, the help, statistics and about windows,
@@ -136,7 +113,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         makeDialogs();
         parts.Game().ShowModal();
     };
-    parts.Model().SetStoredHistory(place.StoredFile(folders, W("История.txt")));
+    parts.Model().SetStoredHistory(place.StoredFile(folders, HistoryFileName()));
 
     form1.Show();
     MSG msg;

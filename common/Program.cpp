@@ -1,0 +1,48 @@
+#include "common/Program.h"
+
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "common/GameFiles.h"
+#include "common/Random.h"
+#include "common/TextFiles.h"
+#include "stats/StatsCommand.h"
+
+namespace zk {
+
+const std::string& SettingsFileName() {
+    static const std::string name = W("Программа.ini");
+    return name;
+}
+
+const std::string& HistoryFileName() {
+    static const std::string name = W("История.txt");
+    return name;
+}
+
+TFilesPlace ProgramFilesPlace(TProgramSystem& system) {
+    return ChooseFilesPlace(system.Folders, ExeDir(system.FileSystem), system.InstalledDir, system.DataDir,
+                            {SettingsFileName(), HistoryFileName()});
+}
+
+std::optional<int> RunWithoutWindows(const TStartCommand& command, TProgramSystem& system, TRandom& random) {
+    // A message box shown in place of a console takes the program's title.
+    SetApplicationTitle(W("Зоркубик"));
+    if (!command.play) {
+        const bool shown = system.Console(command.text, command.toError);
+        return shown || command.exitCode != 0 ? command.exitCode : 1;
+    }
+    if (!command.line.Has("stats") && !command.line.Has("csv")) return std::nullopt;
+    random.Seed(system.ClockSeed());
+    const TFilesPlace place = ProgramFilesPlace(system);
+    TTextFiles files(system.FileSystem, random, place.Dir);
+    const std::string storedSettings = place.StoredFile(system.Folders, SettingsFileName());
+    const std::string storedHistory = place.StoredFile(system.Folders, HistoryFileName());
+    const std::optional<TStatsRun> run =
+        RunStatsOptions(command.line, files, HistoriesToRead(files, storedHistory),
+                        GameFiles(files, storedSettings, storedHistory), system.FullPath);
+    if (!run->Out.empty()) system.Console(run->Out, false);
+    if (!run->Err.empty()) system.Console(run->Err, true);
+    return run->ExitCode;
+}
+
+} // namespace zk
