@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/AboutModel.h"
+#include "common/TextFiles.h"
 #include "game/GameWindow.h"
 #include "settings/ParamsDialog.h"
 #include "settings/Settings.h"
@@ -68,5 +69,42 @@ private:
     std::unique_ptr<TStatsForm> stats_;
     std::unique_ptr<TAboutForm> about_;
 };
+
+// The game's windows from the splash to the end, the same on every system,
+// on a front-end's forms. TFront gives the forms' types (Splash, Game,
+// Params, Help, Stats, About) and what only the system does:
+// StartSplash(splash) starts the splash's timeline, SystemDir(dir) is the
+// program's folder as the system names it, Show(splash) shows the splash,
+// RunLoop() runs the event loop until the program ends and gives its exit
+// code, and Tell(text) shows a message box captioned with the program's
+// title. The settings file is read and rewritten as the game window is made;
+// the dialogs are made once the splash's first frame is out, or when the
+// game window is shown if that comes sooner. History lines that could not be
+// written get one more try at the end, and the player hears of any that
+// still wait.
+template <class TFront>
+int RunGameWindows(TFront& front, TTextFiles& files, const std::string& storedSettings,
+                   const std::string& storedHistory, TClock& clock, TLocalClock& localClock, TRandomSource& random) {
+    // Each form's creation handler shows its own errors in the error box and
+    // start-up goes on.
+    auto splash = std::make_unique<typename TFront::Splash>();
+    TGameParts<typename TFront::Game> parts(files, storedSettings, clock, localClock, random);
+    splash->SetGameWindow(&parts.Game());
+    front.StartSplash(*splash);
+    TGameDialogs<typename TFront::Params, typename TFront::Help, typename TFront::Stats, typename TFront::About>
+        dialogs;
+    const auto systemDir = front.SystemDir(files.ProgramDir());
+    const auto makeDialogs = [&] { dialogs.Make(parts, files.ProgramDir(), systemDir); };
+    splash->FirstFrameShown = makeDialogs;
+    splash->ShowGameModal = [&] {
+        makeDialogs();
+        parts.Game().ShowModal();
+    };
+    parts.Model().SetStoredHistory(storedHistory);
+    front.Show(*splash);
+    const int result = front.RunLoop();
+    if (!files.WritePending()) front.Tell(files.PendingNotice());
+    return result;
+}
 
 } // namespace zk

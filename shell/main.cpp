@@ -40,6 +40,29 @@
 #include "ui/qt/Unit3.h"
 #include "ui/qt/Unit4.h"
 
+namespace {
+
+// The game's windows on Qt: the splash's timeline, the folder as the
+// about window shows it, the event loop and the message box.
+struct TQtFront {
+    using Splash = zk::TForm1;
+    using Game = zk::TForm2;
+    using Params = zk::TForm3;
+    using Help = zk::TForm4;
+    using Stats = zk::TStatsForm;
+    using About = zk::TAboutWindow;
+    zk::TApplication& app;
+    void StartSplash(zk::TForm1& splash) { splash.EnableTimer1(); }
+    QString SystemDir(const std::string& dir) const {
+        return QFile::decodeName(QByteArray::fromStdString(zk::SystemPath(dir)));
+    }
+    void Show(zk::TForm1& splash) { splash.show(); }
+    int RunLoop() { return app.exec(); }
+    void Tell(const std::string& text) { zk::ShowMessageBox(zk::ApplicationTitle(), text); }
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace zk;
     // The command line comes first, before the display, any window or file:
@@ -86,35 +109,7 @@ int main(int argc, char** argv) {
     const TFilesPlace place = ProgramFilesPlace(system);
     TTextFiles files(fileSystem, random, place.Dir, fileSystem.PrivateFolder());
 
-    // Each form's creation handler shows its own errors in the error box and
-    // start-up goes on. The game window's creation begins with the settings
-    // file's rewrite.
-    auto form1 = std::make_unique<TForm1>();
-    // A read-only copy's stored settings come along while the data folder
-    // has none of its own.
-    TGameParts<TForm2> parts(files, place.StoredFile(folders, SettingsFileName()), clock, localClock, random);
-    form1->SetGameWindow(&parts.Game());
-    form1->EnableTimer1();
-    // The parameters dialog, the help, statistics and about windows,
-    // hidden until the game window opens them, are made once the splash's
-    // first frame is on the screen: they showed nothing earlier and held that
-    // frame up. The game window's showing makes them first if it ever came
-    // sooner.
-    TGameDialogs<TForm3, TForm4, TStatsForm, TAboutWindow> dialogs;
-    // The about window names the folder as the system spells it.
-    const QString systemDir = QFile::decodeName(QByteArray::fromStdString(SystemPath(files.ProgramDir())));
-    const auto makeDialogs = [&] { dialogs.Make(parts, files.ProgramDir(), systemDir); };
-    form1->FirstFrameShown = makeDialogs;
-    form1->ShowGameModal = [&] {
-        makeDialogs();
-        parts.Game().ShowModal();
-    };
-    parts.Model().SetStoredHistory(place.StoredFile(folders, HistoryFileName()));
-
-    form1->show();
-    const int result = app.exec();
-    // History lines that could not be written yet get one more try; the
-    // player hears of any that still wait.
-    if (!files.WritePending()) ShowMessageBox(ApplicationTitle(), files.PendingNotice());
-    return result;
+    TQtFront front{app};
+    return RunGameWindows(front, files, place.StoredFile(folders, SettingsFileName()),
+                          place.StoredFile(folders, HistoryFileName()), clock, localClock, random);
 }

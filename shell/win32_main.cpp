@@ -41,6 +41,33 @@
 #include "ui/win32/Unit4.h"
 #include "ui/win32/Window.h"
 
+namespace {
+
+// The game's windows on Win32: the splash's timeline, the folder as the
+// about window shows it, the message loop and the message box.
+struct TWin32Front {
+    using Splash = zk::TForm1;
+    using Game = zk::TForm2;
+    using Params = zk::TForm3;
+    using Help = zk::TForm4;
+    using Stats = zk::TStatsForm;
+    using About = zk::TAboutWindow;
+    void StartSplash(zk::TForm1& splash) { splash.StartTimeline(); }
+    std::wstring SystemDir(const std::string& dir) const { return zk::SystemPath(dir); }
+    void Show(zk::TForm1& splash) { splash.Show(); }
+    int RunLoop() {
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        return 0;
+    }
+    void Tell(const std::string& text) { zk::ShowMessageBox(zk::ApplicationTitle(), text); }
+};
+
+} // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using namespace zk;
     // The command line comes first, before any window or file: help, the
@@ -90,40 +117,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const TFilesPlace place = ProgramFilesPlace(system);
     TTextFiles files(fileSystem, random, place.Dir, fileSystem.PrivateFolder());
 
-    // Each form's creation handler shows its own errors in the error box and
-    // start-up goes on. The game window's creation begins with the settings
-    // file's rewrite.
-    TForm1 form1;
-    // A read-only copy's stored settings come along while the data folder
-    // has none of its own.
-    TGameParts<TForm2> parts(files, place.StoredFile(folders, SettingsFileName()), clock, localClock, random);
-    form1.SetGameWindow(&parts.Game());
-    form1.StartTimeline();
-    // The parameters dialog, the help, statistics and about windows,
-    // hidden until the game window opens them, are made once the splash's
-    // first frame is on the screen: they showed nothing earlier and held that
-    // frame up. The game window's showing makes them first if it ever came
-    // sooner.
-    TGameDialogs<TForm3, TForm4, TStatsForm, TAboutWindow> dialogs;
-    // The about window names the folder as the system spells it.
-    const std::wstring systemDir = SystemPath(files.ProgramDir());
-    const auto makeDialogs = [&] { dialogs.Make(parts, files.ProgramDir(), systemDir); };
-    form1.FirstFrameShown = makeDialogs;
-    form1.ShowGameModal = [&] {
-        makeDialogs();
-        parts.Game().ShowModal();
-    };
-    parts.Model().SetStoredHistory(place.StoredFile(folders, HistoryFileName()));
-
-    form1.Show();
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    // History lines that could not be written yet get one more try; the
-    // player hears of any that still wait.
-    if (!files.WritePending()) ShowMessageBox(ApplicationTitle(), files.PendingNotice());
-    return 0;
+    TWin32Front front;
+    return RunGameWindows(front, files, place.StoredFile(folders, SettingsFileName()),
+                          place.StoredFile(folders, HistoryFileName()), clock, localClock, random);
 #endif
 }
