@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "common/App.h"
+#include "common/WindowDesigns.h"
 #include "ui/qt/Application.h"
 #include "ui/qt/Pictures.h"
 #include "ui/qt/Unit2.h"
@@ -21,8 +22,8 @@
 namespace zk {
 
 namespace {
-constexpr int kSplashWidth = 400;
-constexpr int kSplashHeight = 300;
+constexpr int kSplashWidth = TSplashDesign::Width;
+constexpr int kSplashHeight = TSplashDesign::Height;
 
 // The closing text takes the size of its text when it is first shown, or
 // once the splash's first frame is out if that comes first: laying out a
@@ -72,12 +73,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     auto* closing = new TClosingLabel(ToQ(ClosingText()), this);
     Label1 = closing;
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(SansSerifFont(32));
+    Label1->setFont(SansSerifFont(TSplashDesign::LabelPixels));
     QPalette red = Label1->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     Label1->setPalette(red);
     Label1->setAutoFillBackground(false);
-    Label1->move(8, 160);
+    Label1->move(TSplashDesign::LabelLeft, TSplashDesign::LabelTop);
     Label1->hide();
 
     Timer1 = new QTimer(this);

@@ -8,6 +8,7 @@
 
 #include "common/App.h"
 #include "common/Cp1251.h"
+#include "common/WindowDesigns.h"
 #include "common/WindowTexts.h"
 #include "common/TextHelpers.h"
 #include "ui/qt/Pictures.h"
@@ -23,11 +24,12 @@ TForm4::TForm4(QWidget* parent)
     : TFormDialog(parent) {
     setObjectName(QStringLiteral("Form4"));
     setFont(SansSerifFont(PointsToPixels(8)));
-    setFixedSize(500, 399);
+    using D = THelpWindowDesign;
+    setFixedSize(D::Width, D::Height);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->move(8, 8);
+    Image1->move(D::PictureLeft, D::PictureTop);
     InitPictures();
     const QPixmap picture(QStringLiteral(":/help.bmp"));
     if (!picture.isNull()) {
@@ -40,8 +42,8 @@ TForm4::TForm4(QWidget* parent)
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(96, 0, 404, 399);
-    Memo1->setFont(SansSerifFont(16, true));
+    Memo1->setGeometry(D::Memo.Left, D::Memo.Top, D::Memo.Width, D::Memo.Height);
+    Memo1->setFont(SansSerifFont(D::MemoFontPixels, true));
     Memo1->setReadOnly(true);
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->setFocusPolicy(Qt::StrongFocus);
@@ -52,7 +54,7 @@ TForm4::TForm4(QWidget* parent)
 
     Button1 = new QPushButton(ToQ(W("Понятно!")), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(8, 368, 81, 25);
+    Button1->setGeometry(D::Button.Left, D::Button.Top, D::Button.Width, D::Button.Height);
     Button1->setToolTip(ToQ(W("То же самое, что и кнопка \"OK\"")));
     // Not the window's default button: an auto-default button would become
     // one once it had been focused, and Enter on the memo would press it.

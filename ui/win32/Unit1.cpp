@@ -4,6 +4,7 @@
 
 #include "common/App.h"
 #include "common/Cp1251.h"
+#include "common/WindowDesigns.h"
 #include "ui/win32/Controls.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/MessageBoxes.h"
@@ -14,11 +15,11 @@
 namespace zk {
 
 namespace {
-constexpr int kSplashWidth = 400;
-constexpr int kSplashHeight = 300;
-constexpr int kLabelLeft = 8;
-constexpr int kLabelTop = 160;
-constexpr int kLabelPixels = 32;
+constexpr int kSplashWidth = TSplashDesign::Width;
+constexpr int kSplashHeight = TSplashDesign::Height;
+constexpr int kLabelLeft = TSplashDesign::LabelLeft;
+constexpr int kLabelTop = TSplashDesign::LabelTop;
+constexpr int kLabelPixels = TSplashDesign::LabelPixels;
 constexpr UINT kTimer1Message = WM_APP + 1;
 constexpr UINT kTimer2Message = WM_APP + 2;
 constexpr UINT kFirstFrameMessage = WM_APP + 3;

@@ -3,6 +3,7 @@
 #include "common/App.h"
 #include "common/Cp1251.h"
 #include "common/TextHelpers.h"
+#include "common/WindowDesigns.h"
 #include "common/WindowTexts.h"
 #include "ui/win32/Controls.h"
 #include "ui/win32/Fonts.h"
@@ -12,17 +13,20 @@
 namespace zk {
 
 TForm4::TForm4() {
-    CreateDialogHandle(L"", 500, 399);
+    using D = THelpWindowDesign;
+    CreateDialogHandle(L"", D::Width, D::Height);
     HFONT font = SansSerifFont(PointsToPixels(8));
     // In tab order: the memo, then the button.
-    Memo1 = MakeMemo(Handle(), Memo1Id, 96, 0, 404, 399, SansSerifFont(16, true), true);
+    Memo1 = MakeMemo(Handle(), Memo1Id, D::Memo.Left, D::Memo.Top, D::Memo.Width, D::Memo.Height,
+                     SansSerifFont(D::MemoFontPixels, true), true);
     Button1 = AddControl(L"BUTTON", Button1Id, ToWide(W("Понятно!")), WS_TABSTOP | BS_PUSHBUTTON,
-                         8, 368, 81, 25, font);
+                         D::Button.Left, D::Button.Top, D::Button.Width, D::Button.Height, font);
     AddHint(Button1, ToWide(W("То же самое, что и кнопка \"OK\"")));
     // The picture control takes the size of its picture.
     picture_ = LoadPicture(ZK_PICTURE_HELP);
     const TSize size = PictureSize(picture_);
-    Image1 = AddControl(L"STATIC", Image1Id, L"", SS_BITMAP, 8, 8, size.Width, size.Height, font);
+    Image1 = AddControl(L"STATIC", Image1Id, L"", SS_BITMAP, D::PictureLeft, D::PictureTop, size.Width, size.Height,
+                        font);
     SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
     FormCreate();
 }
