@@ -458,7 +458,10 @@ void THistoryScanner::TakeLine(std::string_view line) {
         break;
     case THistoryLine::Won: Result(true); break;
     case THistoryLine::Lost: Result(false); break;
-    case THistoryLine::Parameters: settings_ = parsed.Settings; break;
+    case THistoryLine::Parameters:
+        settings_ = parsed.Settings;
+        sink_.Parameters();
+        break;
     case THistoryLine::Unread: sink_.Unread(); break;
     }
 }

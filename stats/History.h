@@ -84,6 +84,8 @@ public:
     virtual bool TakesRuns() const { return false; }
     virtual void Rounds(const TRound&, const TRoundRun&) {}
     virtual void Unread() = 0;
+    // A parameters line, whatever rounds follow it.
+    virtual void Parameters() {}
 };
 
 // The text of the player of results that come before any arrival.

@@ -1,5 +1,7 @@
 #include "stats/Report.h"
 
+#include <algorithm>
+
 #include "common/Cp1251.h"
 
 namespace zk {
@@ -30,7 +32,11 @@ std::vector<std::string> TotalsLines(const TPlayerStats& s) {
         lines.push_back(W("Первый день: ") + FormatDay(s.FirstDay()) + W(", последний: ") + FormatDay(s.LastDay()));
     if (const std::optional<TRoundSettings> h = s.Hardest())
         lines.push_back(W("Самые трудные настройки с победой: кубиков ") + N(h->count) + W(", погрешность ") +
-                        N(h->zazor) + W(", кубик ") + N(h->delta) + W(", поле ") + Field(*h));
+                        N(h->zazor) + W(", кубик ") + N(h->delta) + W(", поле ") + Field(*h) +
+                        (std::any_of(s.Settings.begin(), s.Settings.end(),
+                                     [](const TSettingsCounts& row) { return row.FromFile; })
+                             ? W(" (по файлу настроек)")
+                             : std::string()));
     else
         lines.push_back(W("Побед при записанных настройках нет."));
     return lines;
@@ -57,6 +63,8 @@ TTableRow TableRow(const TSettingsCounts& row) {
     cells[6] = N(WinPercent(row.Counts)) + "%";
     return cells;
 }
+
+std::string TableRowNote(const TSettingsCounts& row) { return row.FromFile ? W("по файлу настроек") : std::string(); }
 
 std::string UnreadLinesText(int64_t unread) {
     if (unread <= 0) return {};

@@ -60,9 +60,11 @@ constexpr int kColumnWidths[kTableColumns] = {70, 96, 60, 84, 70, 70, 74};
 } // namespace
 
 TStatsWindowModel::TStatsWindowModel(TTextFiles& files, std::vector<std::string> historyPaths,
-                                     std::vector<TGameFile> gameFiles, std::string currentPlayer, TClock& clock)
+                                     std::vector<TGameFile> gameFiles, std::string currentPlayer, TClock& clock,
+                                     std::optional<TRoundSettings> fileSettings)
     : files_(files), paths_(std::move(historyPaths)), gameFiles_(std::move(gameFiles)),
-      currentPlayer_(std::move(currentPlayer)), clock_(clock) {
+      currentPlayer_(std::move(currentPlayer)), clock_(clock), fileSettings_(fileSettings),
+      stats_(fileSettings) {
     emptyPlayer_.Name = currentPlayer_;
 }
 
@@ -79,7 +81,7 @@ const std::vector<std::string>& TStatsWindowModel::SpanItems() const { return Te
 
 void TStatsWindowModel::Start() {
     pass_.reset();
-    stats_ = TStatsBuilder();
+    stats_ = TStatsBuilder(fileSettings_);
     cancelled_ = false;
     outOfMemory_ = false;
     notRead_.clear();
@@ -160,7 +162,7 @@ void TStatsWindowModel::Closed() {
 void TStatsWindowModel::RunOutOfMemory() {
     // What was gathered is given back at once, so that the window can go on.
     pass_.reset();
-    stats_ = TStatsBuilder();
+    stats_ = TStatsBuilder(fileSettings_);
     std::vector<std::string>().swap(notRead_);
     std::vector<std::string>().swap(playerItems_);
     std::vector<int>().swap(playerOf_);
@@ -394,12 +396,19 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     const std::vector<TSettingsCounts> table = s.Table();
     for (size_t i = 0; i < table.size(); ++i) {
         const bool last = i + 1 == table.size();
-        if (y + kLine * (last ? 1 : 2) > tableBottom) {
+        const int noteLines = TableRowNote(table[i]).empty() ? 0 : 1;
+        if (y + kLine * ((last ? 1 : 2) + noteLines) > tableBottom) {
             text({kMargin, y, 300, kLine}, t.more + std::to_string(table.size() - i), kGrey);
             y += kLine;
             break;
         }
         row(TableRow(table[i]), false, kBlack);
+        // Where the row's settings come from, under them.
+        if (const std::string note = TableRowNote(table[i]); !note.empty()) {
+            text({kMargin, y, kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + kColumnWidths[3] - 6, kLine},
+                 note, kGrey, TTextAlign::Left);
+            y += kLine;
+        }
     }
     y = tableBottom;
     for (const std::string& note : notes) {
