@@ -8,6 +8,7 @@
 #include "common/Cp1251.h"
 #include "common/TextFiles.h"
 #include "stats/HistoryPass.h"
+#include "stats/NameOrder.h"
 #include "stats/Report.h"
 #include "stats/Stats.h"
 #include "stats/StatsWindow.h"
@@ -98,13 +99,21 @@ int StatsOf(TTextFiles& files, const std::vector<std::string>& historyPaths, con
         all.Name = AllPlayersName();
         PrintPlayer(all, out);
         if (!stats.Players().empty()) out << Utf8FromCp1251(W("Игроки:")) << '\n';
-        for (const TPlayerStats& p : stats.Players())
-            out << Utf8FromCp1251("  " + p.Name + W(": партий ") + std::to_string(p.Total.Rounds) + W(", побед ") +
-                                  std::to_string(p.Total.Wins) + " (" + std::to_string(WinPercent(p.Total)) + "%)")
+        // By name, the results before any arrival last.
+        std::vector<const TPlayerStats*> players;
+        for (const TPlayerStats& p : stats.Players()) players.push_back(&p);
+        std::stable_sort(players.begin(), players.end(), [](const TPlayerStats* a, const TPlayerStats* b) {
+            if (a->Known != b->Known) return a->Known;
+            return NameBefore(a->Name, b->Name);
+        });
+        for (const TPlayerStats* p : players)
+            out << Utf8FromCp1251("  " + p->Name + W(": партий ") + std::to_string(p->Total.Rounds) + W(", побед ") +
+                                  std::to_string(p->Total.Wins) + " (" + std::to_string(WinPercent(p->Total)) + "%)")
                 << '\n';
     }
-    if (const std::string unread = UnreadLinesText(stats.UnreadLines()); !unread.empty())
-        out << Utf8FromCp1251(unread) << '\n';
+    if (const std::string unread = UnreadLinesText(stats.UnreadLines());
+        !unread.empty())
+      out << Utf8FromCp1251(unread) << '\n';
     return 0;
 }
 

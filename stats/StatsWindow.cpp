@@ -8,6 +8,7 @@
 #include "common/TextFiles.h"
 #include "common/TextHelpers.h"
 #include "stats/HistoryPass.h"
+#include "stats/NameOrder.h"
 #include "stats/Report.h"
 #include "stats/StatsWindowPort.h"
 
@@ -190,7 +191,7 @@ void TStatsWindowModel::Finish() {
     }
     std::stable_sort(others.begin(), others.end(), [&](int a, int b) {
         if (players[a].Known != players[b].Known) return players[a].Known;
-        return LowerCaseRu(players[a].Name) < LowerCaseRu(players[b].Name);
+        return NameBefore(players[a].Name, players[b].Name);
     });
     if (!currentPlayer_.empty()) {
         playerItems_.push_back(currentPlayer_);

@@ -12,6 +12,7 @@
 #include "common/TextFiles.h"
 #include "stats/Csv.h"
 #include "stats/HistoryPass.h"
+#include "stats/NameOrder.h"
 #include "stats/Report.h"
 #include "stats/Stats.h"
 #include "stats/StatsCommand.h"
@@ -117,6 +118,22 @@ TEST(HistoryStats, LinesOfEveryKindGiveTheirStatistics) {
 
 // The win rate is rounded to the nearest per cent, but never to 100 % while
 // a round was lost, nor to 0 % while one was won.
+TEST(HistoryStats, NamesGoInRussianOrder) {
+    const struct {
+        const char *a, *b; // a before b
+    } rows[] = {
+        {"А", "Ёлка"},   {"Елена", "ёлка"}, {"Еж", "Ёж"},   {"Ёж", "еж2"},  {"ежи", "Ёжик"}, {"Ёлка", "Жора"},
+        {"Ё", "Ж"},      {"Е", "Ё"},        {"Аня", "аня"}, {"Аня", "анЯ"}, {"Zoe", "Аня"},  {"alex", "Bob"},
+        {"Ann", "ann"},  {"9", "A"},        {"Ян", "Яна"},  {"", "А"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.a) + " < " + row.b);
+        EXPECT_TRUE(NameBefore(W(row.a), W(row.b)));
+        EXPECT_FALSE(NameBefore(W(row.b), W(row.a)));
+        EXPECT_FALSE(NameBefore(W(row.a), W(row.a)));
+    }
+}
+
 TEST(HistoryStats, TheWinRateNeverRoundsToAllOrNothing) {
     const struct {
         int64_t rounds, wins;
@@ -501,6 +518,23 @@ TEST_F(HistoryFiles, CommandLinePrintsTheTotalsAndTableAndWritesTheCsv) {
     const std::string csv = fs.Bytes(Path("итог.csv"));
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
+}
+
+TEST_F(HistoryFiles, CommandLineListsThePlayersInRussianOrder) {
+    std::vector<std::string> lines{kLost};
+    for (const char* name : {"Ёлка", "Жора", "Zoe", "Елена", "Аня"}) {
+        lines.push_back(Arrive(name, "01.03.2024 10:00:00"));
+        lines.push_back(kWon);
+    }
+    Put("История.txt", Join(lines));
+    std::ostringstream out, err;
+    EXPECT_EQ(RunStatsCommand(files, {Path("История.txt")}, std::nullopt, out, err), 0);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("Игроки:\n  Zoe: партий 1, побед 1 (100%)\n  Аня: партий 1, побед 1 (100%)\n"
+                        "  Елена: партий 1, побед 1 (100%)\n  Ёлка: партий 1, побед 1 (100%)\n"
+                        "  Жора: партий 1, побед 1 (100%)\n  Неизвестный игрок: партий 1, побед 0 (0%)\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(HistoryFiles, CommandLineSaysWhenTheSettingsAreTheSettingsFiles) {

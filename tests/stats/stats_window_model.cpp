@@ -114,6 +114,22 @@ protected:
     }
 };
 
+// Ё beside Е, case set aside, the Latin names before the Cyrillic ones,
+// the results before any arrival last.
+TEST_F(StatsWindow, PlayersAreListedInRussianOrder) {
+    std::string text = W("   Победа!\r\n");
+    for (const char* name : {"ёлка", "Жора", "Bob", "Ёж", "Елена", "алик", "Еж", "Яна", "Аня"})
+        text += W(name) + " :> 01.03.2024 10:00:00\r\n" + W("   Победа!\r\n");
+    fs.dirs[dir][W("История.txt")] = text;
+    TStatsWindowModel model(files, {history}, {}, W("Яна"), clock);
+    model.Start();
+    while (model.Step()) {
+    }
+    EXPECT_EQ(Utf8(model.PlayerItems()),
+              (std::vector<std::string>{"Яна", "Все игроки", "Bob", "алик", "Аня", "Еж", "Ёж", "Елена", "ёлка", "Жора",
+                                        "Неизвестный игрок"}));
+}
+
 TEST_F(StatsWindow, TheCurrentPlayerFirstThenAllThenTheOthersByName) {
     TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
     model.Start();
