@@ -40,6 +40,16 @@ const TTexts& Texts() {
     return texts;
 }
 
+// «партий за день», or for a bar of several days «партий за 10 дней».
+std::string BarsLegend(int64_t days) {
+    if (days <= 1) return Texts().bars;
+    const int64_t last = days % 10, lastTwo = days % 100;
+    const char* noun = last == 1 && lastTwo != 11                               ? "день"
+                       : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? "дня"
+                                                                                  : "дней";
+    return W("партий за ") + std::to_string(days) + " " + W(noun);
+}
+
 constexpr int kSpanDays[] = {30, 90, 365, 0};
 
 constexpr uint32_t kBlack = 0x000000;
@@ -337,11 +347,7 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
 
     // The chart, with its legend above it.
     y = 42 + 4 * kLine + 6;
-    const int legendX = kMargin + kChartLeftMargin;
-    screen.Rects.push_back({{legendX, y + 4, 14, 10}, kBarColour});
-    text({legendX + 20, y, 140, kLine}, t.bars);
-    screen.Lines.push_back({{{legendX + 170, y + 9}, {legendX + 190, y + 9}}, kRateColour, 2});
-    text({legendX + 196, y, 140, kLine}, t.rate);
+    const int legendY = y;
     y += kLine;
     const int bottom = h - kMargin - kButtonHeight - 6;
     const int chartHeight = std::max(120, (bottom - y) * 55 / 100);
@@ -349,10 +355,15 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     screen.Chart = LayOutChart(s.Days, SpanDays(), area);
     const TChart& c = screen.Chart;
     const TRect& p = c.Plot;
+    const int legendX = p.Left;
+    screen.Rects.push_back({{legendX, legendY + 4, 14, 10}, kBarColour});
+    text({legendX + 20, legendY, 150, kLine}, BarsLegend(c.DaysPerBar));
+    screen.Lines.push_back({{{legendX + 180, legendY + 9}, {legendX + 200, legendY + 9}}, kRateColour, 2});
+    text({legendX + 206, legendY, 140, kLine}, t.rate);
     screen.Rects.push_back({p, kWhite});
     for (const TChartTick& tick : c.RoundTicks) {
         screen.Rects.push_back({{p.Left, tick.Pos, p.Width, 1}, kLightGrey});
-        text({area.Left, tick.Pos - kLine / 2, kChartLeftMargin - 6, kLine}, tick.Label, kBarColour, TTextAlign::Right);
+        text({area.Left, tick.Pos - kLine / 2, p.Left - area.Left - 6, kLine}, tick.Label, kBarColour, TTextAlign::Right);
     }
     for (const TChartTick& tick : c.RateTicks)
         text({p.Right() + 6, tick.Pos - kLine / 2, kChartRightMargin - 6, kLine}, tick.Label, kRateColour);
@@ -363,7 +374,8 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     screen.Rects.push_back({{p.Left - 1, p.Bottom(), p.Width + 2, 1}, kBlack});
     for (const TChartTick& tick : c.DayTicks) {
         screen.Rects.push_back({{tick.Pos, p.Bottom() + 1, 1, 4}, kBlack});
-        text({tick.Pos - 40, p.Bottom() + 5, 80, kLine}, tick.Label, kBlack, TTextAlign::Centre);
+        const int half = ChartLabelWidth(tick.Label) / 2 + 4;
+        text({tick.Pos - half, p.Bottom() + 5, 2 * half, kLine}, tick.Label, kBlack, TTextAlign::Centre);
     }
     if (c.Points.size() > 1) screen.Lines.push_back({c.Points, kRateColour, 2});
     for (const TPoint& point : c.Points) screen.Rects.push_back({{point.X - 2, point.Y - 2, 5, 5}, kRateColour});
