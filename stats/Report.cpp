@@ -31,8 +31,9 @@ std::vector<std::string> TotalsLines(const TPlayerStats& s) {
     if (s.FirstDay() != kNoDay)
         lines.push_back(W("Первый день: ") + FormatDay(s.FirstDay()) + W(", последний: ") + FormatDay(s.LastDay()));
     if (const std::optional<TRoundSettings> h = s.Hardest())
-        lines.push_back(W("Самые трудные настройки с победой: кубиков ") + N(h->count) + W(", погрешность ") +
-                        N(h->zazor) + W(", кубик ") + N(h->delta) + W(", поле ") + Field(*h) +
+        lines.push_back(W("Самые трудные настройки с победой: кубиков на раунд ") + N(h->count) +
+                        W(", погрешность ") + N(h->zazor) + W(" пикс., размер кубика ") + N(h->delta) +
+                        W(" пикс., поле ") + Field(*h) +
                         (std::any_of(s.Settings.begin(), s.Settings.end(),
                                      [](const TSettingsCounts& row) { return row.FromFile; })
                              ? W(" (по файлу настроек)")
@@ -43,8 +44,9 @@ std::vector<std::string> TotalsLines(const TPlayerStats& s) {
 }
 
 const TTableRow& TableHeader() {
-    static const TTableRow header = {W("Кубиков"), W("Погрешность"), W("Кубик"), W("Поле"),
-                                     W("Партий"),  W("Побед"),       W("Побед, %")};
+    static const TTableRow header = {W("Кубиков на раунд"), W("Погрешность, пикс."), W("Размер кубика, пикс."),
+                                     W("Поле"),             W("Партий"),             W("Побед"),
+                                     W("Побед, %")};
     return header;
 }
 

@@ -65,8 +65,25 @@ constexpr int kLine = 18;
 constexpr int kTextPixels = 12;
 constexpr int kButtonHeight = 26;
 
-// The table's columns, in pixels.
-constexpr int kColumnWidths[kTableColumns] = {70, 96, 60, 84, 70, 70, 74};
+// The table's columns, in pixels: wide enough for each header in at most
+// two lines (HeaderLines).
+constexpr int kColumnWidths[kTableColumns] = {76, 102, 110, 70, 64, 64, 74};
+// The most a character of a bold header takes at the window's font.
+constexpr int kHeaderCharPixels = 8;
+
+
+// A column's header in one line when it fits the room, else in two, split
+// at the space nearest its middle.
+std::vector<std::string> HeaderLines(const std::string& text, int room) {
+    if (static_cast<int>(text.size()) * kHeaderCharPixels <= room) return {text};
+    size_t best = std::string::npos;
+    for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+        const auto off = [&](size_t i) { return i * 2 > text.size() ? i * 2 - text.size() : text.size() - i * 2; };
+        if (best == std::string::npos || off(at) < off(best)) best = at;
+    }
+    if (best == std::string::npos) return {text};
+    return {text.substr(0, best), text.substr(best + 1)};
+}
 
 } // namespace
 
@@ -405,7 +422,16 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     };
     text({kMargin, y, 300, kLine}, t.bySettings, kBlack, TTextAlign::Left, true);
     y += kLine;
-    row(TableHeader(), true, kBlack);
+    // The header, in two lines where a column is too narrow for one.
+    int headerLines = 1;
+    for (size_t i = 0, x = kMargin; i < kTableColumns; x += kColumnWidths[i], ++i) {
+        const std::vector<std::string> lines = HeaderLines(TableHeader()[i], kColumnWidths[i] - 6);
+        for (size_t l = 0; l < lines.size(); ++l)
+            screen.Texts.push_back({{static_cast<int>(x), y + static_cast<int>(l) * kLine, kColumnWidths[i] - 6, kLine},
+                                    lines[l], kBlack, kTextPixels, true, TTextAlign::Right});
+        headerLines = std::max(headerLines, static_cast<int>(lines.size()));
+    }
+    y += headerLines * kLine;
     const std::vector<TSettingsCounts> table = s.Table();
     for (size_t i = 0; i < table.size(); ++i) {
         const bool last = i + 1 == table.size();

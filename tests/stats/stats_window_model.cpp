@@ -159,6 +159,31 @@ protected:
 
 // Ё beside Е, case set aside, the Latin names before the Cyrillic ones,
 // the results before any arrival last.
+// The table's header says what each column counts, with its units, in one
+// or two lines that fit their column, inside the smallest window.
+TEST_F(StatsWindow, TheTableHeaderFitsItsColumns) {
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+    model.Start();
+    while (model.Step()) {
+    }
+    const TStatsScreen screen = model.Layout(TStatsWindowModel::kLeastSize);
+    std::vector<std::string> header;
+    int lastLeft = INT32_MIN;
+    for (const TScreenText& t : screen.Texts) {
+        if (!t.Bold || t.Box.Top < screen.Chart.Plot.Bottom()) continue;
+        if (t.Text == W("По настройкам:")) continue;
+        EXPECT_LE(static_cast<int>(t.Text.size()) * 8, t.Box.Width) << Utf8FromCp1251(t.Text);
+        EXPECT_LE(t.Box.Right(), TStatsWindowModel::kLeastSize.Width);
+        if (t.Box.Left == lastLeft)
+            header.back() += " " + Utf8FromCp1251(t.Text);
+        else
+            header.push_back(Utf8FromCp1251(t.Text));
+        lastLeft = t.Box.Left;
+    }
+    EXPECT_EQ(header, (std::vector<std::string>{"Кубиков на раунд", "Погрешность, пикс.", "Размер кубика, пикс.", "Поле",
+                                                "Партий", "Побед", "Побед, %"}));
+}
+
 // The legend says how many days a bar stands for.
 TEST_F(StatsWindow, TheLegendSaysTheDaysABarStandsFor) {
     std::string text;
