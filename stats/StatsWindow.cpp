@@ -27,6 +27,7 @@ struct TTexts {
     std::string saveCaption = W("Сохранить статистику в CSV");
     std::string bars = W("партий за день");
     std::string rate = W("процент побед");
+    std::string hardest = W("Самые трудные настройки с победой:");
     std::string noDays = W("Нет дней с записанной датой.");
     std::string bySettings = W("По настройкам:");
     std::string more = W("и ещё строк: ");
@@ -358,12 +359,21 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     const TPlayerStats& s = Chosen();
     int y = 42;
     for (const std::string& line : TotalsLines(s)) {
-        text({kMargin, y, w - 2 * kMargin, kLine}, line);
+        // The hardest settings, with their units, are too long for one line
+        // of the smallest window: their numbers go on a line of their own.
+        const size_t colon = line.rfind(": ");
+        if (line.starts_with(t.hardest) && colon != std::string::npos) {
+            text({kMargin, y, w - 2 * kMargin, kLine}, line.substr(0, colon + 1));
+            y += kLine;
+            text({kMargin + 16, y, w - 2 * kMargin - 16, kLine}, line.substr(colon + 2));
+        } else {
+            text({kMargin, y, w - 2 * kMargin, kLine}, line);
+        }
         y += kLine;
     }
 
-    // The chart, with its legend above it.
-    y = 42 + 4 * kLine + 6;
+    // The chart, with its legend above it, below the totals' five lines.
+    y = 42 + 5 * kLine + 6;
     const int legendY = y;
     y += kLine;
     const int bottom = h - kMargin - kButtonHeight - 6;
