@@ -5,6 +5,7 @@
 #include "common/GameFiles.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
+#include "settings/SettingsFile.h"
 #include "stats/StatsCommand.h"
 
 namespace zk {
@@ -37,9 +38,18 @@ std::optional<int> RunWithoutWindows(const TStartCommand& command, TProgramSyste
     TTextFiles files(system.FileSystem, random, place.Dir);
     const std::string storedSettings = place.StoredFile(system.Folders, SettingsFileName());
     const std::string storedHistory = place.StoredFile(system.Folders, HistoryFileName());
+    // The totals show the settings file's settings for a history that records
+    // none: they are read as a start would read them, never rewritten. Only
+    // `--stats` looks at them; a `--csv` name is made full from the folder
+    // the command was given in before any file is looked for, since looking
+    // makes the file's folder current.
+    std::optional<TRoundSettings> fileSettings;
+    if (command.line.Has("stats"))
+        if (const std::optional<TGameSettings> s = PeekSettings(files, storedSettings))
+            fileSettings = TRoundSettings{s->dlinax, s->dlinay, s->delta, s->zazor, s->count};
     const std::optional<TStatsRun> run =
         RunStatsOptions(command.line, files, HistoriesToRead(files, storedHistory),
-                        GameFiles(files, storedSettings, storedHistory), system.FullPath);
+                        GameFiles(files, storedSettings, storedHistory), system.FullPath, fileSettings);
     if (!run->Out.empty()) system.Console(run->Out, false);
     if (!run->Err.empty()) system.Console(run->Err, true);
     return run->ExitCode;

@@ -63,6 +63,8 @@ void TGameWindowModel::FormCreate() {
     SetStatus(W("Нет имени игрока!"));
     SetKeys("");
     settingsFile_.ReadSettings();
+    const TGameSettings& s = settings_;
+    startSettings_ = TRoundSettings{s.dlinax, s.dlinay, s.delta, s.zazor, s.count};
     LayOut();
 }
 
@@ -123,7 +125,7 @@ void TGameWindowModel::Command(TGameCommand command) {
         // The history is read anew each time, the current player's first.
         TStatsWindowModel stats(files_, HistoriesToRead(files_, storedHistory_),
                                 GameFiles(files_, settingsFile_.StoredPath(), storedHistory_), session_.PlayerName,
-                                clock_);
+                                clock_, startSettings_);
         screen_.ShowStatistics(stats);
         break;
     }

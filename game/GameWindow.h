@@ -10,6 +10,7 @@
 #include "game/Layout.h"
 #include "game/Session.h"
 #include "game/SessionHost.h"
+#include "stats/History.h"
 #include "stats/Training.h"
 
 namespace zk {
@@ -196,6 +197,9 @@ private:
     bool inTick_ = false;
     bool timerOn_ = false; // as last asked of the screen
     TTrainingStaircase training_;
+    // The settings as read at start, which a history that records none was
+    // played at.
+    std::optional<TRoundSettings> startSettings_;
 };
 
 } // namespace zk

@@ -27,6 +27,24 @@ constexpr TSettingKey kKeys[] = {
     {"count=", "4", &TGameSettings::count},
 };
 
+// Stores each setting as soon as it is converted: a value beyond the 64-bit
+// range raises EConvertError and leaves that setting and the later ones as
+// they were.
+template <class TValue>
+void FillSettings(TGameSettings& settings, TValue value) {
+    for (size_t i = 0; i < std::size(kKeys); ++i) {
+        const int64_t v = StrToIntFiltered(value(i));
+        // The low 32 bits, read as a signed number.
+        settings.*kKeys[i].field = static_cast<int32_t>(static_cast<uint32_t>(v));
+    }
+}
+
+std::vector<std::string_view> KeyNames() {
+    std::vector<std::string_view> keys;
+    for (const auto& k : kKeys) keys.push_back(k.key);
+    return keys;
+}
+
 std::string Header() { return Fill(W("[Программа: %s]"), {ApplicationTitle()}); }
 
 // The layout's text, made once in a buffer of its size that a list can
@@ -94,8 +112,7 @@ bool TSettingsFile::LoadLayout(const std::string& path) {
     TTextBuffer text;
     bool loaded = false;
     {
-        std::vector<std::string_view> keys;
-        for (const auto& k : kKeys) keys.push_back(k.key);
+        const std::vector<std::string_view> keys = KeyNames();
         TKeyLines found(keys);
         loaded = files_.ReadLines(
             path, [&](std::string_view part) { found.Part(part); }, [&] { found.EndLine(); });
@@ -114,15 +131,8 @@ bool TSettingsFile::ReloadIfUnread() {
     return true;
 }
 
-// Stores each setting as soon as it is converted: a value beyond the 64-bit
-// range raises EConvertError and leaves that setting and the later ones as
-// they were.
 void TSettingsFile::ReadSettings() {
-    for (const auto& k : kKeys) {
-        const int64_t value = StrToIntFiltered(ReadKey(list_, k.key, k.def));
-        // The low 32 bits, read as a signed number.
-        settings_.*k.field = static_cast<int32_t>(static_cast<uint32_t>(value));
-    }
+    FillSettings(settings_, [&](size_t i) { return ReadKey(list_, kKeys[i].key, kKeys[i].def); });
 }
 
 void TSettingsFile::SaveSettings() {
@@ -133,6 +143,25 @@ void TSettingsFile::SaveSettings() {
     }
     for (const auto& k : kKeys) WriteKey(list_, k.key, std::to_string(settings_.*k.field));
     files_.SaveLines(list_, path_);
+}
+
+std::optional<TGameSettings> PeekSettings(TTextFiles& files, const std::string& storedPath) {
+    std::string path = files.ProgramFile(W("Программа.ini"));
+    if (!storedPath.empty() && !files.NameTaken(path) && files.NameTaken(storedPath)) path = storedPath;
+    const std::vector<std::string_view> keys = KeyNames();
+    TKeyLines found(keys);
+    if (!files.ReadLines(
+            path, [&](std::string_view part) { found.Part(part); }, [&] { found.EndLine(); })) {
+        if (files.NameTaken(path)) return std::nullopt;
+        found = TKeyLines(keys);
+    }
+    TGameSettings settings;
+    try {
+        FillSettings(settings, [&](size_t i) { return found.Value(i, kKeys[i].def); });
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+    return settings;
 }
 
 } // namespace zk

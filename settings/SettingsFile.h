@@ -1,12 +1,13 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "common/LineList.h"
+#include "settings/Settings.h"
 
 namespace zk {
 
 class TTextFiles;
-struct TGameSettings;
 
 // The settings file, "Программа.ini" in the program's directory, and its
 // lines as kept in memory for the whole run. Making it rewrites the file
@@ -56,5 +57,11 @@ private:
     TLineList list_;
     bool unread_ = false;
 };
+
+// The settings a start would read from the files as they are now, writing
+// nothing: the program's own file, or while there is none the stored one,
+// a missing key or file giving the default. None when the file there cannot
+// be read or holds a value that is not a number.
+std::optional<TGameSettings> PeekSettings(TTextFiles& files, const std::string& storedPath);
 
 } // namespace zk

@@ -26,10 +26,31 @@ int Scale(int64_t a, int64_t b, int64_t c) {
 }
 
 constexpr int kLeastBarSlot = 3;   // pixels: a bar of 2 and a gap of 1
-constexpr int kDayLabelRoom = 60;  // pixels between two labels of days
+constexpr int kDayLabelGap = 12;   // pixels between two labels of days, at least
 constexpr int kRoundTickRoom = 28; // pixels between two marks of rounds
+constexpr int kLabelGap = 6;       // pixels between a label and its axis
+
+// The fewest days per bar of 1, 2, 5, 10, 30, 100, 300, ... that make at
+// most kChartMostBars bars of the days.
+int64_t DaysPerBar(int64_t days) {
+    for (const int64_t small : {1, 2, 5})
+        if (small * kChartMostBars >= days) return small;
+    for (int64_t power = 10;; power *= 10) {
+        for (const int64_t m : {1, 3})
+            if (m * power * kChartMostBars >= days) return m * power;
+        if (power > INT64_MAX / 100 / kChartMostBars) return power * 10;
+    }
+}
 
 } // namespace
+
+int ChartLabelWidth(const std::string& label) {
+    // DejaVu Sans and MS Sans Serif draw a digit in at most 8 pixels at 12,
+    // a percent sign in 11.
+    int width = 0;
+    for (const char c : label) width += c == '%' ? 11 : 8;
+    return width;
+}
 
 TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area) {
     TChart chart;
@@ -37,6 +58,13 @@ TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area) {
                   area.Width - kChartLeftMargin - kChartRightMargin,
                   area.Height - kChartTopMargin - kChartBottomMargin};
     TRect& plot = chart.Plot;
+    // The plot's left edge moves right as far as the widest label of rounds
+    // needs; those labels depend on the height alone.
+    const auto leftMargin = [&](const std::vector<TChartTick>& ticks) {
+        int widest = 0;
+        for (const TChartTick& tick : ticks) widest = std::max(widest, ChartLabelWidth(tick.Label));
+        return std::max(kChartLeftMargin, widest + kLabelGap);
+    };
     if (plot.Width < kLeastBarSlot || plot.Height < 10) {
         plot.Width = std::max(plot.Width, 0);
         plot.Height = std::max(plot.Height, 0);
@@ -45,9 +73,9 @@ TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area) {
 
     const size_t shown = span > 0 ? std::min(days.size(), static_cast<size_t>(span)) : days.size();
     const size_t first = days.size() - shown;
-    // Several days to a bar when the plot is too narrow for one each.
-    const size_t most = static_cast<size_t>(plot.Width / kLeastBarSlot);
-    const size_t perBar = shown == 0 ? 1 : (shown + most - 1) / most;
+    // Several days to a bar when there are more days than bars.
+    const size_t perBar = static_cast<size_t>(DaysPerBar(static_cast<int64_t>(shown)));
+    chart.DaysPerBar = static_cast<int64_t>(perBar);
     const size_t bars = (shown + perBar - 1) / perBar;
     for (size_t b = 0; b < bars; ++b) {
         TChartBar bar;
@@ -70,6 +98,10 @@ TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area) {
         chart.RoundTicks.push_back({plot.Bottom() - Scale(v, plot.Height, chart.RoundsTop), std::to_string(v)});
         if (v > chart.RoundsTop - step) break;
     }
+    if (const int margin = leftMargin(chart.RoundTicks); margin > kChartLeftMargin) {
+        plot.Left = area.Left + margin;
+        plot.Width = std::max(0, area.Width - margin - kChartRightMargin);
+    }
     const int rateStep = plot.Height >= 4 * kRoundTickRoom ? 25 : plot.Height >= 2 * kRoundTickRoom ? 50 : 100;
     for (int v = 0; v <= 100; v += rateStep)
         chart.RateTicks.push_back({plot.Bottom() - Scale(v, plot.Height, 100), std::to_string(v) + "%"});
@@ -78,6 +110,8 @@ TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area) {
     const bool withYear = !chart.Bars.empty() &&
                           FormatDay(chart.Bars.front().FirstDay).substr(6) != FormatDay(chart.Bars.back().LastDay).substr(6);
     const int n = static_cast<int>(bars);
+    const int labelRoom = ChartLabelWidth(FormatDayShort(chart.Bars.empty() ? 0 : chart.Bars.front().FirstDay, withYear)) +
+                          kDayLabelGap;
     int lastLabel = INT32_MIN / 2;
     for (int b = 0; b < n; ++b) {
         const int x0 = plot.Left + static_cast<int>(int64_t{b} * plot.Width / n);
@@ -90,7 +124,7 @@ TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area) {
         const int middle = x0 + slot / 2;
         if (bar.Counts.Rounds > 0)
             chart.Points.push_back({middle, plot.Bottom() - Scale(bar.Counts.Wins, plot.Height, bar.Counts.Rounds)});
-        if (middle - lastLabel >= kDayLabelRoom) {
+        if (middle - lastLabel >= labelRoom) {
             chart.DayTicks.push_back({middle, FormatDayShort(bar.FirstDay, withYear)});
             lastLabel = middle;
         }

@@ -14,8 +14,8 @@ struct TPoint {
     bool operator==(const TPoint&) const = default;
 };
 
-// One bar: the days it stands for (one day, or several when the chart is
-// narrower than the days it shows) and their counts.
+// One bar: the days played it stands for (one, or several when the chart
+// shows more days than it has bars for) and their counts.
 struct TChartBar {
     TRect Rect;
     int32_t FirstDay = kNoDay;
@@ -40,13 +40,23 @@ struct TChart {
     std::vector<TChartTick> RateTicks;  // right axis, percent
     std::vector<TChartTick> DayTicks;   // bottom axis
     int64_t RoundsTop = 0;              // the rounds at the top of the plot
+    int64_t DaysPerBar = 1;             // the days played a bar stands for (the last one may have fewer)
 };
 
-// Room beside the plot for the axes' labels.
+// Room beside the plot for the axes' labels; on the left at least this
+// much, more when the labels of rounds need it.
 constexpr int kChartLeftMargin = 44;
 constexpr int kChartRightMargin = 44;
 constexpr int kChartTopMargin = 8;
 constexpr int kChartBottomMargin = 22;
+
+// The most bars a chart has: the days per bar are 1, 2, 5, 10, 30, 100,
+// 300, 1000 and so on, the fewest that keep the bars at most this many,
+// whatever the chart's width.
+constexpr int64_t kChartMostBars = 150;
+// The width a label of the axes takes at most, in pixels: its characters
+// (digits, a point or a percent sign) at the window's 12-pixel font.
+int ChartLabelWidth(const std::string& label);
 
 // The chart of the last `span` days played (0: all of them) inside area.
 TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area);

@@ -266,7 +266,7 @@ std::string FormatDayShort(int32_t dayNumber, bool withYear) {
     CivilFromDays(dayNumber + kDayOne, y, m, d);
     char text[16];
     if (withYear)
-        std::snprintf(text, sizeof text, "%02d.%02d.%02d", d, m, y % 100);
+        std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
     else
         std::snprintf(text, sizeof text, "%02d.%02d", d, m);
     return text;
@@ -458,7 +458,10 @@ void THistoryScanner::TakeLine(std::string_view line) {
         break;
     case THistoryLine::Won: Result(true); break;
     case THistoryLine::Lost: Result(false); break;
-    case THistoryLine::Parameters: settings_ = parsed.Settings; break;
+    case THistoryLine::Parameters:
+        settings_ = parsed.Settings;
+        sink_.Parameters();
+        break;
     case THistoryLine::Unread: sink_.Unread(); break;
     }
 }

@@ -24,7 +24,7 @@ constexpr int32_t kNoDay = -1;
 int32_t DayNumber(int year, int month, int day);
 // "dd.mm.yyyy" of a day number.
 std::string FormatDay(int32_t day);
-// "dd.mm" and "dd.mm.yy" of a day number.
+// "dd.mm" and "dd.mm.yyyy" of a day number.
 std::string FormatDayShort(int32_t day, bool withYear);
 // "hh:nn:ss" of seconds since midnight.
 std::string FormatTimeOfDay(int32_t seconds);
@@ -84,6 +84,8 @@ public:
     virtual bool TakesRuns() const { return false; }
     virtual void Rounds(const TRound&, const TRoundRun&) {}
     virtual void Unread() = 0;
+    // A parameters line, whatever rounds follow it.
+    virtual void Parameters() {}
 };
 
 // The text of the player of results that come before any arrival.

@@ -1,5 +1,7 @@
 #include "stats/Report.h"
 
+#include <algorithm>
+
 #include "common/Cp1251.h"
 
 namespace zk {
@@ -29,16 +31,22 @@ std::vector<std::string> TotalsLines(const TPlayerStats& s) {
     if (s.FirstDay() != kNoDay)
         lines.push_back(W("Первый день: ") + FormatDay(s.FirstDay()) + W(", последний: ") + FormatDay(s.LastDay()));
     if (const std::optional<TRoundSettings> h = s.Hardest())
-        lines.push_back(W("Самые трудные настройки с победой: кубиков ") + N(h->count) + W(", погрешность ") +
-                        N(h->zazor) + W(", кубик ") + N(h->delta) + W(", поле ") + Field(*h));
+        lines.push_back(W("Самые трудные настройки с победой: кубиков на раунд ") + N(h->count) +
+                        W(", погрешность ") + N(h->zazor) + W(" пикс., размер кубика ") + N(h->delta) +
+                        W(" пикс., поле ") + Field(*h) +
+                        (std::any_of(s.Settings.begin(), s.Settings.end(),
+                                     [](const TSettingsCounts& row) { return row.FromFile; })
+                             ? W(" (по файлу настроек)")
+                             : std::string()));
     else
         lines.push_back(W("Побед при записанных настройках нет."));
     return lines;
 }
 
 const TTableRow& TableHeader() {
-    static const TTableRow header = {W("Кубиков"), W("Погрешность"), W("Кубик"), W("Поле"),
-                                     W("Партий"),  W("Побед"),       W("Побед, %")};
+    static const TTableRow header = {W("Кубиков на раунд"), W("Погрешность, пикс."), W("Размер кубика, пикс."),
+                                     W("Поле"),             W("Партий"),             W("Побед"),
+                                     W("Побед, %")};
     return header;
 }
 
@@ -57,6 +65,8 @@ TTableRow TableRow(const TSettingsCounts& row) {
     cells[6] = N(WinPercent(row.Counts)) + "%";
     return cells;
 }
+
+std::string TableRowNote(const TSettingsCounts& row) { return row.FromFile ? W("по файлу настроек") : std::string(); }
 
 std::string UnreadLinesText(int64_t unread) {
     if (unread <= 0) return {};

@@ -21,6 +21,9 @@ constexpr size_t kTableColumns = 7;
 using TTableRow = std::array<std::string, kTableColumns>;
 const TTableRow& TableHeader();
 TTableRow TableRow(const TSettingsCounts& row);
+// What a row says of where its settings come from: «по файлу настроек» for
+// settings taken from the settings file, else nothing.
+std::string TableRowNote(const TSettingsCounts& row);
 // The line that counts the unread lines; empty when there are none.
 std::string UnreadLinesText(int64_t unread);
 // The line naming a history file that could not be read.

@@ -123,7 +123,16 @@ uint64_t NameHash(std::string_view name) {
 
 } // namespace
 
-TStatsBuilder::TStatsBuilder() { all_.Name = AllPlayersName(); }
+TStatsBuilder::TStatsBuilder(std::optional<TRoundSettings> fileSettings) : fileSettings_(fileSettings) {
+    all_.Name = AllPlayersName();
+}
+
+void TStatsBuilder::Parameters() {
+    if (parametersMet_) return;
+    // The rows already handed out may say «по файлу настроек»: take them back.
+    if (settled_) Unsettle();
+    parametersMet_ = true;
+}
 
 void TStatsBuilder::Arrival(std::string_view player, int32_t) {
     // A player mostly comes back after their own sitting: no look-up then.
@@ -207,8 +216,10 @@ void TStatsBuilder::Settle() const {
     all_.Settings.reserve(all_.Settings.size() + count.back());
     combos_.Drain([&](const auto& cell) {
         std::optional<TRoundSettings> settings;
+        const bool fromFile = cell.Key == 0 && !parametersMet_ && fileSettings_;
         if (cell.Key != 0) settings = comboSettings_[static_cast<size_t>(cell.Key) - 1];
-        stats(cell.Owner).Settings.push_back({settings, cell.Counts});
+        if (fromFile) settings = fileSettings_;
+        stats(cell.Owner).Settings.push_back({settings, cell.Counts, fromFile});
     });
     settled_ = true;
 }
@@ -219,7 +230,8 @@ void TStatsBuilder::Unsettle() {
     const auto take = [&](uint32_t owner, TPlayerStats& p) {
         for (const TDayCounts& d : p.Days) days_[days_.Of(owner, d.Day)].Counts = d.Counts;
         for (const TSettingsCounts& row : p.Settings)
-            combos_[combos_.Of(owner, static_cast<int32_t>(ComboOf(row.Settings)))].Counts = row.Counts;
+            combos_[combos_.Of(owner, static_cast<int32_t>(row.FromFile ? 0 : ComboOf(row.Settings)))].Counts =
+                row.Counts;
         std::vector<TDayCounts>().swap(p.Days);
         std::vector<TSettingsCounts>().swap(p.Settings);
     };

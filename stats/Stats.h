@@ -26,10 +26,12 @@ struct TDayCounts {
 };
 
 // Rounds under one combination of settings; no Settings when the history
-// had not recorded them yet.
+// had not recorded them yet. FromFile: the history records no settings at
+// all, and the rounds count under those of the settings file.
 struct TSettingsCounts {
     std::optional<TRoundSettings> Settings;
     TCounts Counts;
+    bool FromFile = false;
 };
 
 // What the history says of one player (or of all of them).
@@ -137,12 +139,16 @@ private:
 // that are added to them alike.
 class TStatsBuilder final : public THistorySink {
 public:
-    TStatsBuilder();
+    // fileSettings: the settings file's, as read at start; the rounds of a
+    // history without a single parameters line were played at them, since
+    // only the parameters dialog changes the settings and it writes a line.
+    explicit TStatsBuilder(std::optional<TRoundSettings> fileSettings = std::nullopt);
     void Arrival(std::string_view player, int32_t day) override;
     void Round(const TRound& round) override;
     bool TakesRuns() const override { return true; }
     void Rounds(const TRound& sitting, const TRoundRun& run) override;
     void Unread() override { ++unread_; }
+    void Parameters() override;
 
     const TPlayerStats& All() const {
         Settle();
@@ -193,6 +199,9 @@ private:
     bool lastKnown_ = false;
     size_t last_ = SIZE_MAX;
     int64_t unread_ = 0;
+    std::optional<TRoundSettings> fileSettings_;
+    // A parameters line was met: unrecorded settings stay unrecorded.
+    bool parametersMet_ = false;
 };
 
 } // namespace zk

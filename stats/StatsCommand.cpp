@@ -8,6 +8,7 @@
 #include "common/Cp1251.h"
 #include "common/TextFiles.h"
 #include "stats/HistoryPass.h"
+#include "stats/NameOrder.h"
 #include "stats/Report.h"
 #include "stats/Stats.h"
 #include "stats/StatsWindow.h"
@@ -46,7 +47,7 @@ void PrintPlayer(const TPlayerStats& s, std::ostream& out) {
     for (const TSettingsCounts& row : table) measure(TableRow(row));
     // One byte is one character in Windows-1251, so the columns line up.
     std::string line;
-    const auto print = [&](const TTableRow& row) {
+    const auto print = [&](const TTableRow& row, const std::string& note) {
         line.clear();
         for (size_t i = 0; i < kTableColumns; ++i) {
             if (i > 0) line += "  ";
@@ -55,15 +56,16 @@ void PrintPlayer(const TPlayerStats& s, std::ostream& out) {
             if (i == 0) line.append(widths[i] - row[i].size(), ' ');
         }
         while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (!note.empty()) line += "  " + note;
         out << Utf8FromCp1251(line) << '\n';
     };
-    print(TableHeader());
-    for (const TSettingsCounts& row : table) print(TableRow(row));
+    print(TableHeader(), {});
+    for (const TSettingsCounts& row : table) print(TableRow(row), TableRowNote(row));
 }
 
 // The statistics of the command, out of memory left to the caller.
 int StatsOf(TTextFiles& files, const std::vector<std::string>& historyPaths, const std::optional<std::string>& player,
-            std::ostream& out, std::ostream& err) {
+            std::ostream& out, std::ostream& err, const std::optional<TRoundSettings>& fileSettings) {
     std::optional<std::string> name;
     if (player) {
         name = ToCp1251(*player);
@@ -72,7 +74,7 @@ int StatsOf(TTextFiles& files, const std::vector<std::string>& historyPaths, con
             return 1;
         }
     }
-    TStatsBuilder stats;
+    TStatsBuilder stats(fileSettings);
     THistoryPass pass(files, historyPaths, stats);
     pass.Run();
     if (!ReportNotRead(pass.NotRead(), err)) return 1;
@@ -97,13 +99,21 @@ int StatsOf(TTextFiles& files, const std::vector<std::string>& historyPaths, con
         all.Name = AllPlayersName();
         PrintPlayer(all, out);
         if (!stats.Players().empty()) out << Utf8FromCp1251(W("Игроки:")) << '\n';
-        for (const TPlayerStats& p : stats.Players())
-            out << Utf8FromCp1251("  " + p.Name + W(": партий ") + std::to_string(p.Total.Rounds) + W(", побед ") +
-                                  std::to_string(p.Total.Wins) + " (" + std::to_string(WinPercent(p.Total)) + "%)")
+        // By name, the results before any arrival last.
+        std::vector<const TPlayerStats*> players;
+        for (const TPlayerStats& p : stats.Players()) players.push_back(&p);
+        std::stable_sort(players.begin(), players.end(), [](const TPlayerStats* a, const TPlayerStats* b) {
+            if (a->Known != b->Known) return a->Known;
+            return NameBefore(a->Name, b->Name);
+        });
+        for (const TPlayerStats* p : players)
+            out << Utf8FromCp1251("  " + p->Name + W(": партий ") + std::to_string(p->Total.Rounds) + W(", побед ") +
+                                  std::to_string(p->Total.Wins) + " (" + std::to_string(WinPercent(p->Total)) + "%)")
                 << '\n';
     }
-    if (const std::string unread = UnreadLinesText(stats.UnreadLines()); !unread.empty())
-        out << Utf8FromCp1251(unread) << '\n';
+    if (const std::string unread = UnreadLinesText(stats.UnreadLines());
+        !unread.empty())
+      out << Utf8FromCp1251(unread) << '\n';
     return 0;
 }
 
@@ -115,9 +125,10 @@ std::string OutOfMemoryText() {
 } // namespace
 
 int RunStatsCommand(TTextFiles& files, const std::vector<std::string>& historyPaths,
-                    const std::optional<std::string>& player, std::ostream& out, std::ostream& err) {
+                    const std::optional<std::string>& player, std::ostream& out, std::ostream& err,
+                    const std::optional<TRoundSettings>& fileSettings) {
     try {
-        return StatsOf(files, historyPaths, player, out, err);
+        return StatsOf(files, historyPaths, player, out, err, fileSettings);
     } catch (const std::bad_alloc&) {
         err << OutOfMemoryText();
         return 1;
@@ -171,7 +182,8 @@ std::vector<std::string> HistoriesToRead(TTextFiles& files, const std::string& s
 std::optional<TStatsRun> RunStatsOptions(const TCommandLine& line, TTextFiles& files,
                                          const std::vector<std::string>& historyPaths,
                                          const std::vector<TGameFile>& gameFiles,
-                                         const std::function<std::string(const std::string&)>& fullPath) {
+                                         const std::function<std::string(const std::string&)>& fullPath,
+                                         const std::optional<TRoundSettings>& fileSettings) {
     const bool stats = line.Has("stats");
     const bool csv = line.Has("csv");
     if (!stats && !csv) return std::nullopt;
@@ -188,7 +200,8 @@ std::optional<TStatsRun> RunStatsOptions(const TCommandLine& line, TTextFiles& f
         if (stats) {
             const std::string name = line.Value("stats");
             run.ExitCode =
-                StatsOf(files, historyPaths, name.empty() ? std::nullopt : std::optional(Utf8FromCp1251(name)), out, err);
+                StatsOf(files, historyPaths, name.empty() ? std::nullopt : std::optional(Utf8FromCp1251(name)), out, err,
+                        fileSettings);
         } else {
             run.ExitCode =
                 RunCsvCommand(files, historyPaths, gameFiles, Utf8FromCp1251(fullPath(line.Value("csv"))), out, err);

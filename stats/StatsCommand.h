@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/GameFiles.h"
+#include "stats/History.h"
 
 namespace zk {
 
@@ -18,8 +19,10 @@ struct TCommandLine;
 // `--stats [NAME]`: the totals and the table of one player, or of all of
 // them with a line for each player. 0, or 1 with a message on err when a
 // history cannot be read or the player is not in it.
+// fileSettings: the settings file's, for a history that records none.
 int RunStatsCommand(TTextFiles& files, const std::vector<std::string>& historyPaths,
-                    const std::optional<std::string>& player, std::ostream& out, std::ostream& err);
+                    const std::optional<std::string>& player, std::ostream& out, std::ostream& err,
+                    const std::optional<TRoundSettings>& fileSettings = std::nullopt);
 // `--csv FILE`: every round as CSV into the file. 0, or 1 with a message,
 // the file refused before anything is read when it is one of the game's
 // files or of the histories.
@@ -47,6 +50,7 @@ struct TStatsRun {
 std::optional<TStatsRun> RunStatsOptions(const TCommandLine& line, TTextFiles& files,
                                          const std::vector<std::string>& historyPaths,
                                          const std::vector<TGameFile>& gameFiles,
-                                         const std::function<std::string(const std::string&)>& fullPath);
+                                         const std::function<std::string(const std::string&)>& fullPath,
+                                         const std::optional<TRoundSettings>& fileSettings = std::nullopt);
 
 } // namespace zk

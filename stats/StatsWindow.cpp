@@ -8,6 +8,7 @@
 #include "common/TextFiles.h"
 #include "common/TextHelpers.h"
 #include "stats/HistoryPass.h"
+#include "stats/NameOrder.h"
 #include "stats/Report.h"
 #include "stats/StatsWindowPort.h"
 
@@ -26,6 +27,7 @@ struct TTexts {
     std::string saveCaption = W("Сохранить статистику в CSV");
     std::string bars = W("партий за день");
     std::string rate = W("процент побед");
+    std::string hardest = W("Самые трудные настройки с победой:");
     std::string noDays = W("Нет дней с записанной датой.");
     std::string bySettings = W("По настройкам:");
     std::string more = W("и ещё строк: ");
@@ -37,6 +39,16 @@ struct TTexts {
 const TTexts& Texts() {
     static const TTexts texts;
     return texts;
+}
+
+// «партий за день», or for a bar of several days «партий за 10 дней».
+std::string BarsLegend(int64_t days) {
+    if (days <= 1) return Texts().bars;
+    const int64_t last = days % 10, lastTwo = days % 100;
+    const char* noun = last == 1 && lastTwo != 11                               ? "день"
+                       : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? "дня"
+                                                                                  : "дней";
+    return W("партий за ") + std::to_string(days) + " " + W(noun);
 }
 
 constexpr int kSpanDays[] = {30, 90, 365, 0};
@@ -54,15 +66,34 @@ constexpr int kLine = 18;
 constexpr int kTextPixels = 12;
 constexpr int kButtonHeight = 26;
 
-// The table's columns, in pixels.
-constexpr int kColumnWidths[kTableColumns] = {70, 96, 60, 84, 70, 70, 74};
+// The table's columns, in pixels: wide enough for each header in at most
+// two lines (HeaderLines).
+constexpr int kColumnWidths[kTableColumns] = {76, 102, 110, 70, 64, 64, 74};
+// The most a character of a bold header takes at the window's font.
+constexpr int kHeaderCharPixels = 8;
+
+
+// A column's header in one line when it fits the room, else in two, split
+// at the space nearest its middle.
+std::vector<std::string> HeaderLines(const std::string& text, int room) {
+    if (static_cast<int>(text.size()) * kHeaderCharPixels <= room) return {text};
+    size_t best = std::string::npos;
+    for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+        const auto off = [&](size_t i) { return i * 2 > text.size() ? i * 2 - text.size() : text.size() - i * 2; };
+        if (best == std::string::npos || off(at) < off(best)) best = at;
+    }
+    if (best == std::string::npos) return {text};
+    return {text.substr(0, best), text.substr(best + 1)};
+}
 
 } // namespace
 
 TStatsWindowModel::TStatsWindowModel(TTextFiles& files, std::vector<std::string> historyPaths,
-                                     std::vector<TGameFile> gameFiles, std::string currentPlayer, TClock& clock)
+                                     std::vector<TGameFile> gameFiles, std::string currentPlayer, TClock& clock,
+                                     std::optional<TRoundSettings> fileSettings)
     : files_(files), paths_(std::move(historyPaths)), gameFiles_(std::move(gameFiles)),
-      currentPlayer_(std::move(currentPlayer)), clock_(clock) {
+      currentPlayer_(std::move(currentPlayer)), clock_(clock), fileSettings_(fileSettings),
+      stats_(fileSettings) {
     emptyPlayer_.Name = currentPlayer_;
 }
 
@@ -79,7 +110,7 @@ const std::vector<std::string>& TStatsWindowModel::SpanItems() const { return Te
 
 void TStatsWindowModel::Start() {
     pass_.reset();
-    stats_ = TStatsBuilder();
+    stats_ = TStatsBuilder(fileSettings_);
     cancelled_ = false;
     outOfMemory_ = false;
     notRead_.clear();
@@ -160,7 +191,7 @@ void TStatsWindowModel::Closed() {
 void TStatsWindowModel::RunOutOfMemory() {
     // What was gathered is given back at once, so that the window can go on.
     pass_.reset();
-    stats_ = TStatsBuilder();
+    stats_ = TStatsBuilder(fileSettings_);
     std::vector<std::string>().swap(notRead_);
     std::vector<std::string>().swap(playerItems_);
     std::vector<int>().swap(playerOf_);
@@ -188,7 +219,7 @@ void TStatsWindowModel::Finish() {
     }
     std::stable_sort(others.begin(), others.end(), [&](int a, int b) {
         if (players[a].Known != players[b].Known) return players[a].Known;
-        return LowerCaseRu(players[a].Name) < LowerCaseRu(players[b].Name);
+        return NameBefore(players[a].Name, players[b].Name);
     });
     if (!currentPlayer_.empty()) {
         playerItems_.push_back(currentPlayer_);
@@ -328,17 +359,22 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     const TPlayerStats& s = Chosen();
     int y = 42;
     for (const std::string& line : TotalsLines(s)) {
-        text({kMargin, y, w - 2 * kMargin, kLine}, line);
+        // The hardest settings, with their units, are too long for one line
+        // of the smallest window: their numbers go on a line of their own.
+        const size_t colon = line.rfind(": ");
+        if (line.starts_with(t.hardest) && colon != std::string::npos) {
+            text({kMargin, y, w - 2 * kMargin, kLine}, line.substr(0, colon + 1));
+            y += kLine;
+            text({kMargin + 16, y, w - 2 * kMargin - 16, kLine}, line.substr(colon + 2));
+        } else {
+            text({kMargin, y, w - 2 * kMargin, kLine}, line);
+        }
         y += kLine;
     }
 
-    // The chart, with its legend above it.
-    y = 42 + 4 * kLine + 6;
-    const int legendX = kMargin + kChartLeftMargin;
-    screen.Rects.push_back({{legendX, y + 4, 14, 10}, kBarColour});
-    text({legendX + 20, y, 140, kLine}, t.bars);
-    screen.Lines.push_back({{{legendX + 170, y + 9}, {legendX + 190, y + 9}}, kRateColour, 2});
-    text({legendX + 196, y, 140, kLine}, t.rate);
+    // The chart, with its legend above it, below the totals' five lines.
+    y = 42 + 5 * kLine + 6;
+    const int legendY = y;
     y += kLine;
     const int bottom = h - kMargin - kButtonHeight - 6;
     const int chartHeight = std::max(120, (bottom - y) * 55 / 100);
@@ -346,10 +382,15 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     screen.Chart = LayOutChart(s.Days, SpanDays(), area);
     const TChart& c = screen.Chart;
     const TRect& p = c.Plot;
+    const int legendX = p.Left;
+    screen.Rects.push_back({{legendX, legendY + 4, 14, 10}, kBarColour});
+    text({legendX + 20, legendY, 150, kLine}, BarsLegend(c.DaysPerBar));
+    screen.Lines.push_back({{{legendX + 180, legendY + 9}, {legendX + 200, legendY + 9}}, kRateColour, 2});
+    text({legendX + 206, legendY, 140, kLine}, t.rate);
     screen.Rects.push_back({p, kWhite});
     for (const TChartTick& tick : c.RoundTicks) {
         screen.Rects.push_back({{p.Left, tick.Pos, p.Width, 1}, kLightGrey});
-        text({area.Left, tick.Pos - kLine / 2, kChartLeftMargin - 6, kLine}, tick.Label, kBarColour, TTextAlign::Right);
+        text({area.Left, tick.Pos - kLine / 2, p.Left - area.Left - 6, kLine}, tick.Label, kBarColour, TTextAlign::Right);
     }
     for (const TChartTick& tick : c.RateTicks)
         text({p.Right() + 6, tick.Pos - kLine / 2, kChartRightMargin - 6, kLine}, tick.Label, kRateColour);
@@ -360,7 +401,8 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     screen.Rects.push_back({{p.Left - 1, p.Bottom(), p.Width + 2, 1}, kBlack});
     for (const TChartTick& tick : c.DayTicks) {
         screen.Rects.push_back({{tick.Pos, p.Bottom() + 1, 1, 4}, kBlack});
-        text({tick.Pos - 40, p.Bottom() + 5, 80, kLine}, tick.Label, kBlack, TTextAlign::Centre);
+        const int half = ChartLabelWidth(tick.Label) / 2 + 4;
+        text({tick.Pos - half, p.Bottom() + 5, 2 * half, kLine}, tick.Label, kBlack, TTextAlign::Centre);
     }
     if (c.Points.size() > 1) screen.Lines.push_back({c.Points, kRateColour, 2});
     for (const TPoint& point : c.Points) screen.Rects.push_back({{point.X - 2, point.Y - 2, 5, 5}, kRateColour});
@@ -390,16 +432,32 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     };
     text({kMargin, y, 300, kLine}, t.bySettings, kBlack, TTextAlign::Left, true);
     y += kLine;
-    row(TableHeader(), true, kBlack);
+    // The header, in two lines where a column is too narrow for one.
+    int headerLines = 1;
+    for (size_t i = 0, x = kMargin; i < kTableColumns; x += kColumnWidths[i], ++i) {
+        const std::vector<std::string> lines = HeaderLines(TableHeader()[i], kColumnWidths[i] - 6);
+        for (size_t l = 0; l < lines.size(); ++l)
+            screen.Texts.push_back({{static_cast<int>(x), y + static_cast<int>(l) * kLine, kColumnWidths[i] - 6, kLine},
+                                    lines[l], kBlack, kTextPixels, true, TTextAlign::Right});
+        headerLines = std::max(headerLines, static_cast<int>(lines.size()));
+    }
+    y += headerLines * kLine;
     const std::vector<TSettingsCounts> table = s.Table();
     for (size_t i = 0; i < table.size(); ++i) {
         const bool last = i + 1 == table.size();
-        if (y + kLine * (last ? 1 : 2) > tableBottom) {
+        const int noteLines = TableRowNote(table[i]).empty() ? 0 : 1;
+        if (y + kLine * ((last ? 1 : 2) + noteLines) > tableBottom) {
             text({kMargin, y, 300, kLine}, t.more + std::to_string(table.size() - i), kGrey);
             y += kLine;
             break;
         }
         row(TableRow(table[i]), false, kBlack);
+        // Where the row's settings come from, under them.
+        if (const std::string note = TableRowNote(table[i]); !note.empty()) {
+            text({kMargin, y, kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + kColumnWidths[3] - 6, kLine},
+                 note, kGrey, TTextAlign::Left);
+            y += kLine;
+        }
     }
     y = tableBottom;
     for (const std::string& note : notes) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +74,8 @@ public:
     // gameFiles: the files that a CSV is never written over (the histories
     // read count as well).
     TStatsWindowModel(TTextFiles& files, std::vector<std::string> historyPaths, std::vector<TGameFile> gameFiles,
-                      std::string currentPlayer, TClock& clock);
+                      std::string currentPlayer, TClock& clock,
+                      std::optional<TRoundSettings> fileSettings = std::nullopt);
     ~TStatsWindowModel();
 
     const std::string& Caption() const;
@@ -167,6 +169,8 @@ private:
     std::vector<TGameFile> gameFiles_;
     std::string currentPlayer_;
     TClock& clock_;
+    // The settings file's as read at start, for a history that records none.
+    std::optional<TRoundSettings> fileSettings_;
     TStatsWindowPort* port_ = nullptr;
     double started_ = 0;
     TStatsBuilder stats_;

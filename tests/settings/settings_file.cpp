@@ -419,3 +419,44 @@ TEST_F(SettingsFileTest, AReadOnlyCopyBringsItsStoredSettingsAlong) {
         }
     }
 }
+
+// The settings a start would read, looked at without a start: nothing is
+// written, made or rewritten, whatever the files hold.
+TEST_F(SettingsFileTest, PeekingReadsWhatAStartWouldAndWritesNothing) {
+    const std::string stored = W("dlinax=33\r\ncount=6\r\n");
+    struct Row {
+        const char* what;
+        std::optional<std::string> own;
+        bool storedThere;
+        bool held; // another program holds the own file through every retry
+        std::optional<std::vector<int32_t>> values;
+    } rows[] = {
+        {"no file: the defaults", std::nullopt, false, false, std::vector<int32_t>{50, 45, 10, 1, 4}},
+        {"an old file, not in its layout", W("; мои\r\ncount=7\r\ndlinax=60\r\ndlinax=61\r\n"), false, false,
+         std::vector<int32_t>{61, 45, 10, 1, 7}},
+        {"a value no number can hold", W("zazor=99999999999999999999\r\n"), false, false, std::nullopt},
+        {"held: none", W("dlinax=77\r\n"), false, true, std::nullopt},
+        {"no own file: the stored one", std::nullopt, true, false, std::vector<int32_t>{33, 45, 10, 1, 6}},
+        {"the own file wins", W("dlinax=70\r\n"), true, false, std::vector<int32_t>{70, 45, 10, 1, 4}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TTempDir copy{"/tmp", "Диск"};
+        if (row.storedThere) std::ofstream(copy.Sys("Программа.ini"), std::ios::binary) << stored;
+        fs::remove(file);
+        if (row.own) WriteRaw(*row.own);
+        std::optional<TFileHolder> holder;
+        if (row.held) holder.emplace(file);
+        counting.creates = 0;
+        const std::optional<TGameSettings> got =
+            PeekSettings(*files, row.storedThere ? CorePath(copy.Sys("Программа.ini")) : std::string());
+        holder.reset();
+        ASSERT_EQ(got.has_value(), row.values.has_value());
+        if (got) {
+            const TGameSettings& s = *got;
+            EXPECT_EQ((std::vector<int32_t>{s.dlinax, s.dlinay, s.delta, s.zazor, s.count}), *row.values);
+        }
+        EXPECT_EQ(counting.creates, 0);
+        EXPECT_EQ(ReadRaw(), row.own);
+    }
+}

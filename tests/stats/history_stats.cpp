@@ -12,6 +12,7 @@
 #include "common/TextFiles.h"
 #include "stats/Csv.h"
 #include "stats/HistoryPass.h"
+#include "stats/NameOrder.h"
 #include "stats/Report.h"
 #include "stats/Stats.h"
 #include "stats/StatsCommand.h"
@@ -117,6 +118,22 @@ TEST(HistoryStats, LinesOfEveryKindGiveTheirStatistics) {
 
 // The win rate is rounded to the nearest per cent, but never to 100 % while
 // a round was lost, nor to 0 % while one was won.
+TEST(HistoryStats, NamesGoInRussianOrder) {
+    const struct {
+        const char *a, *b; // a before b
+    } rows[] = {
+        {"А", "Ёлка"},   {"Елена", "ёлка"}, {"Еж", "Ёж"},   {"Ёж", "еж2"},  {"ежи", "Ёжик"}, {"Ёлка", "Жора"},
+        {"Ё", "Ж"},      {"Е", "Ё"},        {"Аня", "аня"}, {"Аня", "анЯ"}, {"Zoe", "Аня"},  {"alex", "Bob"},
+        {"Ann", "ann"},  {"9", "A"},        {"Ян", "Яна"},  {"", "А"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.a) + " < " + row.b);
+        EXPECT_TRUE(NameBefore(W(row.a), W(row.b)));
+        EXPECT_FALSE(NameBefore(W(row.b), W(row.a)));
+        EXPECT_FALSE(NameBefore(W(row.a), W(row.a)));
+    }
+}
+
 TEST(HistoryStats, TheWinRateNeverRoundsToAllOrNothing) {
     const struct {
         int64_t rounds, wins;
@@ -275,6 +292,58 @@ std::string DaysAndRows(const TPlayerStats& s) {
     return text;
 }
 
+// A history that records no settings at all was played at the settings
+// file's; one that records them leaves the rounds before its first line
+// unrecorded, even when that line comes last or only after the figures
+// were first looked at.
+TEST(HistoryStats, RoundsWithNoParametersLineCountUnderTheSettingsFileOnlyInAHistoryWithoutOne) {
+    const TRoundSettings file{25, 20, 20, 3, 1};
+    const std::string masha = Arrive("Маша", "01.03.2024 10:00:00");
+    struct Row {
+        const char* what;
+        std::vector<std::string> before, after; // fed before and after the first look
+        std::optional<TRoundSettings> fileSettings;
+        std::vector<std::string> rows;
+        std::string hardest;
+    } rows[] = {
+        {"no parameters line", {masha, kWon, kWon, kLost}, {}, file,
+         {"1|3|20|25x20|3|2|67%|по файлу настроек"},
+         "Самые трудные настройки с победой: кубиков на раунд 1, погрешность 3 пикс., размер кубика 20 пикс., поле 25x20 (по файлу настроек)"},
+        {"no settings file to go by", {masha, kWon, kLost}, {}, std::nullopt, {"не записаны||||2|1|50%|"},
+         "Побед при записанных настройках нет."},
+        {"a parameters line later", {masha, kWon, Params(30, 30, 10, 2, 4), kLost}, {}, file,
+         {"4|2|10|30x30|1|0|0%|", "не записаны||||1|1|100%|"}, "Побед при записанных настройках нет."},
+        {"a parameters line last", {masha, kWon, kLost, Params(30, 30, 10, 2, 4)}, {}, file,
+         {"не записаны||||2|1|50%|"}, "Побед при записанных настройках нет."},
+        {"a parameters line after the first look", {masha, kWon, kLost}, {Params(30, 30, 10, 2, 4), kWon}, file,
+         {"4|2|10|30x30|1|1|100%|", "не записаны||||2|1|50%|"},
+         "Самые трудные настройки с победой: кубиков на раунд 4, погрешность 2 пикс., размер кубика 10 пикс., поле 30x30"},
+        {"more rounds after the first look", {masha, kWon}, {kLost, Arrive("Петя", "02.03.2024 10:00:00"), kWon},
+         file, {"1|3|20|25x20|3|2|67%|по файлу настроек"},
+         "Самые трудные настройки с победой: кубиков на раунд 1, погрешность 3 пикс., размер кубика 20 пикс., поле 25x20 (по файлу настроек)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TStatsBuilder stats(row.fileSettings);
+        THistoryScanner scanner(stats);
+        const std::string before = Join(row.before), after = Join(row.after);
+        scanner.Feed(before.data(), before.size());
+        if (!row.after.empty()) {
+            (void)stats.All().Table();
+            scanner.Feed(after.data(), after.size());
+        }
+        scanner.FinishFile();
+        std::vector<std::string> got;
+        for (const TSettingsCounts& counts : stats.All().Table()) {
+            std::string line;
+            for (const std::string& cell : TableRow(counts)) line += Utf8FromCp1251(cell) + "|";
+            got.push_back(line + Utf8FromCp1251(TableRowNote(counts)));
+        }
+        EXPECT_EQ(got, row.rows);
+        EXPECT_EQ(Utf8FromCp1251(TotalsLines(stats.All()).back()), row.hardest);
+    }
+}
+
 TEST(HistoryStats, DaysOutOfOrderAndSettingsMetAgainAddToTheirOwnRows) {
     // Days go back and on again among those skipped, settings come back,
     // and a player's days and rows are kept apart from the other's.
@@ -428,10 +497,10 @@ TEST_F(HistoryFiles, CommandLinePrintsTheTotalsAndTableAndWritesTheCsv) {
                          "Партий: 3, побед: 2 (67%)\n"
                          "Серия побед: текущая 0, самая длинная 2\n"
                          "Первый день: 01.03.2024, последний: 01.03.2024\n"
-                         "Самые трудные настройки с победой: кубиков 4, погрешность 1, кубик 10, поле 50x45\n"
+                         "Самые трудные настройки с победой: кубиков на раунд 4, погрешность 1 пикс., размер кубика 10 пикс., поле 50x45\n"
                          "По настройкам:\n"
-                         "Кубиков  Погрешность  Кубик   Поле  Партий  Побед  Побед, %\n"
-                         "4                  1     10  50x45       3      2       67%\n"
+                         "Кубиков на раунд  Погрешность, пикс.  Размер кубика, пикс.   Поле  Партий  Побед  Побед, %\n"
+                         "4                                  1                    10  50x45       3      2       67%\n"
                          "Строк истории, которые не удалось прочитать: 1\n");
     EXPECT_EQ(err.str(), "");
 
@@ -449,6 +518,37 @@ TEST_F(HistoryFiles, CommandLinePrintsTheTotalsAndTableAndWritesTheCsv) {
     const std::string csv = fs.Bytes(Path("итог.csv"));
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
+}
+
+TEST_F(HistoryFiles, CommandLineListsThePlayersInRussianOrder) {
+    std::vector<std::string> lines{kLost};
+    for (const char* name : {"Ёлка", "Жора", "Zoe", "Елена", "Аня"}) {
+        lines.push_back(Arrive(name, "01.03.2024 10:00:00"));
+        lines.push_back(kWon);
+    }
+    Put("История.txt", Join(lines));
+    std::ostringstream out, err;
+    EXPECT_EQ(RunStatsCommand(files, {Path("История.txt")}, std::nullopt, out, err), 0);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("Игроки:\n  Zoe: партий 1, побед 1 (100%)\n  Аня: партий 1, побед 1 (100%)\n"
+                        "  Елена: партий 1, побед 1 (100%)\n  Ёлка: партий 1, побед 1 (100%)\n"
+                        "  Жора: партий 1, побед 1 (100%)\n  Неизвестный игрок: партий 1, побед 0 (0%)\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(HistoryFiles, CommandLineSaysWhenTheSettingsAreTheSettingsFiles) {
+    Put("История.txt", Join({Arrive("Маша", "01.03.2024 10:00:00"), kWon, kLost}));
+    std::ostringstream out, err;
+    EXPECT_EQ(RunStatsCommand(files, {Path("История.txt")}, std::string("Маша"), out, err,
+                              TRoundSettings{25, 20, 20, 3, 1}),
+              0);
+    EXPECT_NE(out.str().find("Кубиков на раунд  Погрешность, пикс.  Размер кубика, пикс.   Поле  Партий  Побед  Побед, %\n"
+                             "1                                  3                    20  25x20       2      1       50%"
+                             "  по файлу настроек\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(err.str(), "");
 }
 
 // Before the first round there is no history: no rounds, and a CSV of its

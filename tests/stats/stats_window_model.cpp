@@ -49,6 +49,49 @@ TEST(StatsChart, BarsPointsAndTicksInWholePixels) {
     EXPECT_EQ(c.DayTicks[0].Label, FormatDayShort(738000, false));
 }
 
+// The days per bar come from the days alone, in steps of 1, 2, 5, 10, 30,
+// 100 ..., at most kChartMostBars bars, whatever the width.
+TEST(StatsChart, TheDaysPerBarFollowTheDaysNotTheWidth) {
+    const struct {
+        int days;
+        int64_t perBar;
+        size_t bars;
+    } rows[] = {{1, 1, 1},      {150, 1, 150},  {151, 2, 76},  {300, 2, 150},  {301, 5, 61},
+                {365, 5, 73},   {751, 10, 76},  {1501, 30, 51}, {3653, 30, 122}, {4500, 30, 150},
+                {4501, 100, 46}, {36525, 300, 122}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.days);
+        std::vector<TDayCounts> days;
+        for (int i = 0; i < row.days; ++i) days.push_back({700000 + i, {1, 1}});
+        for (const int width : {600, 1400}) {
+            const TChart c = LayOutChart(days, 0, {0, 0, width, 300});
+            EXPECT_EQ(c.DaysPerBar, row.perBar);
+            EXPECT_EQ(c.Bars.size(), row.bars);
+        }
+    }
+}
+
+// The labels of rounds make room for themselves; the dates over a new year
+// show it in four digits.
+TEST(StatsChart, LabelsAreNeverCut) {
+    const TRect area{10, 0, 700, 300};
+    const TChart small = LayOutChart(Days({{5, 1}}), 0, area);
+    EXPECT_EQ(small.Plot.Left, 10 + kChartLeftMargin);
+    const TChart big = LayOutChart(Days({{100000, 1}, {3, 1}}), 0, area);
+    EXPECT_EQ(big.RoundTicks.back().Label, "100000");
+    for (const TChartTick& tick : big.RoundTicks) EXPECT_LE(ChartLabelWidth(tick.Label) + 6, big.Plot.Left - 10);
+    EXPECT_EQ(big.Plot.Right(), small.Plot.Right());
+    // 30.12.2023 to 02.01.2024.
+    const TChart turn = LayOutChart(Days({{1, 1}, {1, 0}, {1, 1}, {1, 1}}, DayNumber(2023, 12, 30)), 0, area);
+    ASSERT_FALSE(turn.DayTicks.empty());
+    EXPECT_EQ(turn.DayTicks.front().Label, "30.12.2023");
+    EXPECT_EQ(turn.DayTicks.back().Label, "02.01.2024");
+    for (size_t i = 1; i < turn.DayTicks.size(); ++i)
+        EXPECT_GE(turn.DayTicks[i].Pos - turn.DayTicks[i - 1].Pos, ChartLabelWidth("30.12.2023"));
+    const TChart year = LayOutChart(Days({{1, 1}, {1, 0}}, DayNumber(2024, 3, 1)), 0, area);
+    EXPECT_EQ(year.DayTicks.front().Label, "01.03");
+}
+
 TEST(StatsChart, TheSpanAndANarrowPlotChooseAndGroupTheDays) {
     std::vector<TDayCounts> many;
     for (int i = 0; i < 1000; ++i) many.push_back({730000 + i, {1, i % 2}});
@@ -71,8 +114,8 @@ TEST(StatsChart, TheSpanAndANarrowPlotChooseAndGroupTheDays) {
     EXPECT_EQ(rounds, 1000);
     // The labels never crowd each other.
     for (size_t i = 1; i < all.DayTicks.size(); ++i) EXPECT_GE(all.DayTicks[i].Pos - all.DayTicks[i - 1].Pos, 60);
-    // Labels carry the year when the days shown span two.
-    EXPECT_EQ(all.DayTicks.front().Label.size(), 8u);
+    // Labels carry the year, in four digits, when the days shown span two.
+    EXPECT_EQ(all.DayTicks.front().Label.size(), 10u);
     // A plot too small for any bar lays out nothing.
     EXPECT_TRUE(LayOutChart(many, 0, {0, 0, 50, 20}).Bars.empty());
     // A billion rounds in a day: no overflow.
@@ -113,6 +156,68 @@ protected:
         return false;
     }
 };
+
+// Ё beside Е, case set aside, the Latin names before the Cyrillic ones,
+// the results before any arrival last.
+// The table's header says what each column counts, with its units, in one
+// or two lines that fit their column, inside the smallest window.
+TEST_F(StatsWindow, TheTableHeaderFitsItsColumns) {
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+    model.Start();
+    while (model.Step()) {
+    }
+    const TStatsScreen screen = model.Layout(TStatsWindowModel::kLeastSize);
+    std::vector<std::string> header;
+    int lastLeft = INT32_MIN;
+    for (const TScreenText& t : screen.Texts) {
+        if (!t.Bold || t.Box.Top < screen.Chart.Plot.Bottom()) continue;
+        if (t.Text == W("По настройкам:")) continue;
+        EXPECT_LE(static_cast<int>(t.Text.size()) * 8, t.Box.Width) << Utf8FromCp1251(t.Text);
+        EXPECT_LE(t.Box.Right(), TStatsWindowModel::kLeastSize.Width);
+        if (t.Box.Left == lastLeft)
+            header.back() += " " + Utf8FromCp1251(t.Text);
+        else
+            header.push_back(Utf8FromCp1251(t.Text));
+        lastLeft = t.Box.Left;
+    }
+    EXPECT_EQ(header, (std::vector<std::string>{"Кубиков на раунд", "Погрешность, пикс.", "Размер кубика, пикс.", "Поле",
+                                                "Партий", "Побед", "Побед, %"}));
+}
+
+// The legend says how many days a bar stands for.
+TEST_F(StatsWindow, TheLegendSaysTheDaysABarStandsFor) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += W("Маша :> ") + FormatDay(DayNumber(2020, 1, 1) + i) + " 10:00:00\r\n" + W("   Победа!\r\n");
+    fs.dirs[dir][W("История.txt")] = text;
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+    model.Start();
+    while (model.Step()) {
+    }
+    const struct {
+        int span;
+        const char* legend;
+    } rows[] = {{0, "партий за день"}, {1, "партий за день"}, {2, "партий за 5 дней"}, {3, "партий за 5 дней"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        model.ChooseSpan(row.span);
+        EXPECT_TRUE(Shows(model.Layout(TStatsWindowModel::kInitialSize), row.legend));
+        EXPECT_TRUE(Shows(model.Layout(TStatsWindowModel::kLeastSize), row.legend));
+    }
+}
+
+TEST_F(StatsWindow, PlayersAreListedInRussianOrder) {
+    std::string text = W("   Победа!\r\n");
+    for (const char* name : {"ёлка", "Жора", "Bob", "Ёж", "Елена", "алик", "Еж", "Яна", "Аня"})
+        text += W(name) + " :> 01.03.2024 10:00:00\r\n" + W("   Победа!\r\n");
+    fs.dirs[dir][W("История.txt")] = text;
+    TStatsWindowModel model(files, {history}, {}, W("Яна"), clock);
+    model.Start();
+    while (model.Step()) {
+    }
+    EXPECT_EQ(Utf8(model.PlayerItems()),
+              (std::vector<std::string>{"Яна", "Все игроки", "Bob", "алик", "Аня", "Еж", "Ёж", "Елена", "ёлка", "Жора",
+                                        "Неизвестный игрок"}));
+}
 
 TEST_F(StatsWindow, TheCurrentPlayerFirstThenAllThenTheOthersByName) {
     TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
