@@ -33,6 +33,11 @@ std::optional<int> RunWithoutWindows(const TStartCommand& command, TProgramSyste
         return shown || command.exitCode != 0 ? command.exitCode : 1;
     }
     if (!command.line.Has("stats") && !command.line.Has("csv")) return std::nullopt;
+    // A file named on the command line is made full now, from the folder the
+    // command was given in, before any file routine moves the current one.
+    const std::string csvName = command.line.Value("csv");
+    const std::string csvFull = command.line.Has("csv") ? system.FullPath(csvName) : std::string();
+    const auto fullPath = [&](const std::string& name) { return name == csvName ? csvFull : system.FullPath(name); };
     random.Seed(system.ClockSeed());
     const TFilesPlace place = ProgramFilesPlace(system);
     TTextFiles files(system.FileSystem, random, place.Dir);
@@ -40,16 +45,14 @@ std::optional<int> RunWithoutWindows(const TStartCommand& command, TProgramSyste
     const std::string storedHistory = place.StoredFile(system.Folders, HistoryFileName());
     // The totals show the settings file's settings for a history that records
     // none: they are read as a start would read them, never rewritten. Only
-    // `--stats` looks at them; a `--csv` name is made full from the folder
-    // the command was given in before any file is looked for, since looking
-    // makes the file's folder current.
+    // `--stats` looks at them.
     std::optional<TRoundSettings> fileSettings;
     if (command.line.Has("stats"))
         if (const std::optional<TGameSettings> s = PeekSettings(files, storedSettings))
             fileSettings = TRoundSettings{s->dlinax, s->dlinay, s->delta, s->zazor, s->count};
     const std::optional<TStatsRun> run =
         RunStatsOptions(command.line, files, HistoriesToRead(files, storedHistory),
-                        GameFiles(files, storedSettings, storedHistory), system.FullPath, fileSettings);
+                        GameFiles(files, storedSettings, storedHistory), fullPath, fileSettings);
     if (!run->Out.empty()) system.Console(run->Out, false);
     if (!run->Err.empty()) system.Console(run->Err, true);
     return run->ExitCode;
