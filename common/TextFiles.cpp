@@ -18,6 +18,9 @@ namespace {
 constexpr int kAttempts = 300;
 constexpr int kLongestWaitMs = 9;
 constexpr size_t kPiece = 61440;
+// How often an append looks at the file's end while another writer's line
+// there is still growing.
+constexpr int kLooksAtTheEnd = 5;
 
 // The attribute words that count as an existing file.
 constexpr std::array<uint32_t, 38> kAccepted = {
@@ -475,9 +478,19 @@ bool TTextFiles::AppendToHistory(const std::string& path, const std::vector<std:
     const std::string name = target.value_or(path);
     THeld h(fs_, OpenWithRetry([&](TFileSystem& fs) { return fs.Create(name); }));
     if (!h.Valid()) return false;
-    const int64_t size = fs_.Size(h.Get());
+    // A last byte that is no break may be another program's line still
+    // being written (a write across a page is seen in two parts): the file
+    // is looked at again until its length stands still, so that its line is
+    // not given a break of ours.
     char last = '\n';
-    if (size < 0 || (size > 0 && fs_.ReadAt(h.Get(), size - 1, &last, 1) != 1)) return false;
+    for (int look = 0; look < kLooksAtTheEnd; ++look) {
+        const int64_t size = fs_.Size(h.Get());
+        if (size < 0 || (size > 0 && fs_.ReadAt(h.Get(), size - 1, &last, 1) != 1)) return false;
+        if (size == 0 || last == '\r' || last == '\n') break;
+        fs_.Sleep(1);
+        if (fs_.Size(h.Get()) == size) break;
+        last = '\n';
+    }
     std::vector<std::string_view> views(lines.begin(), lines.end());
     const std::string text = LinesText(views, last == '\r' || last == '\n');
     return text.empty() || fs_.Append(h.Get(), text.data(), text.size());

@@ -496,10 +496,11 @@ TEST(TextFilesWaiting, ASecondWriterLosesNoLine) {
     const Lines lines = LinesOf(list);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "lone");
-    for (const std::string& line : Lines(lines.begin() + 1, lines.end())) {
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         if (line == "ours " + std::to_string(ours)) ++ours;
         else if (line == "other " + std::to_string(theirs)) ++theirs;
-        else ADD_FAILURE() << "out of order or torn: " << line;
+        else ADD_FAILURE() << "out of order or torn: \"" << line << "\" after \"" << lines[i - 1] << "\"";
     }
     EXPECT_EQ(ours, 300);
     EXPECT_EQ(theirs, written.load());
