@@ -4,6 +4,7 @@
 #include <functional>
 #include <new>
 #include <tuple>
+#include <utility>
 
 #include "stats/Report.h"
 
@@ -27,6 +28,34 @@ int WinPercent(const TCounts& c) {
     if (c.Wins >= c.Rounds) return 100;
     const int64_t rounded = (c.Wins * 200 + c.Rounds) / (c.Rounds * 2);
     return static_cast<int>(std::clamp<int64_t>(rounded, 1, 99));
+}
+
+void TPrecision::Add(int64_t rounds, const TRoundSettings& s) {
+    if (rounds <= 0) return;
+    LeastDelta = Rounds == 0 ? s.delta : std::min(LeastDelta, s.delta);
+    MostDelta = Rounds == 0 ? s.delta : std::max(MostDelta, s.delta);
+    Rounds += rounds;
+    // Saturated: only a history edited by hand holds tolerances so large.
+    int64_t sum = 0;
+    if (__builtin_mul_overflow(rounds, int64_t{s.zazor}, &sum) || __builtin_add_overflow(ZazorSum, sum, &ZazorSum))
+        ZazorSum = s.zazor < 0 ? INT64_MIN : INT64_MAX;
+}
+
+void TPrecision::Add(const TPrecision& other) {
+    if (other.Rounds <= 0) return;
+    LeastDelta = Rounds == 0 ? other.LeastDelta : std::min(LeastDelta, other.LeastDelta);
+    MostDelta = Rounds == 0 ? other.MostDelta : std::max(MostDelta, other.MostDelta);
+    Rounds += other.Rounds;
+    if (__builtin_add_overflow(ZazorSum, other.ZazorSum, &ZazorSum)) ZazorSum = other.ZazorSum < 0 ? INT64_MIN : INT64_MAX;
+}
+
+std::optional<TRoundSettings> TPlayerStats::LeastToleranceWon() const {
+    std::optional<TRoundSettings> best;
+    for (const TSettingsCounts& row : Settings)
+        if (row.Settings && row.Counts.Wins > 0 &&
+            (!best || std::make_pair(row.Settings->zazor, row.Settings->delta) < std::make_pair(best->zazor, best->delta)))
+            best = row.Settings;
+    return best;
 }
 
 std::optional<TRoundSettings> TPlayerStats::Hardest() const {
@@ -173,6 +202,7 @@ void TStatsBuilder::Add(uint32_t owner, TPlayerStats& stats, TLastCells& last, c
         TCounts& day = days_[last.DayCell].Counts;
         day.Rounds += run.Rounds;
         day.Wins += run.Wins;
+        if (sitting.Settings) days_[last.DayCell].Precision.Add(run.Rounds, *sitting.Settings);
     }
     if (lastCombo_ != last.Combo) {
         last.ComboCell = combos_.Of(owner, static_cast<int32_t>(lastCombo_));
@@ -195,7 +225,7 @@ void TStatsBuilder::Settle() const {
     for (uint32_t i = 0; i < days_.Size(); ++i) ++count[slot(days_[i].Owner)];
     for (uint32_t o = 0; o + 1 < owners; ++o) players_[o].Days.reserve(players_[o].Days.size() + count[o]);
     all_.Days.reserve(all_.Days.size() + count.back());
-    days_.Drain([&](const auto& cell) { stats(cell.Owner).Days.push_back({cell.Key, cell.Counts}); });
+    days_.Drain([&](const auto& cell) { stats(cell.Owner).Days.push_back({cell.Key, cell.Counts, cell.Precision}); });
     const auto byDay = [](const TDayCounts& a, const TDayCounts& b) { return a.Day < b.Day; };
     for (TPlayerStats& p : players_)
         if (!std::is_sorted(p.Days.begin(), p.Days.end(), byDay)) std::sort(p.Days.begin(), p.Days.end(), byDay);
@@ -217,7 +247,11 @@ void TStatsBuilder::Unsettle() {
     // The players' Days and Settings go back into the cells, in their order,
     // so that more results add to them.
     const auto take = [&](uint32_t owner, TPlayerStats& p) {
-        for (const TDayCounts& d : p.Days) days_[days_.Of(owner, d.Day)].Counts = d.Counts;
+        for (const TDayCounts& d : p.Days) {
+            auto& cell = days_[days_.Of(owner, d.Day)];
+            cell.Counts = d.Counts;
+            cell.Precision = d.Precision;
+        }
         for (const TSettingsCounts& row : p.Settings)
             combos_[combos_.Of(owner, static_cast<int32_t>(ComboOf(row.Settings)))].Counts = row.Counts;
         std::vector<TDayCounts>().swap(p.Days);

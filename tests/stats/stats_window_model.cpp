@@ -21,7 +21,7 @@ namespace {
 
 std::vector<TDayCounts> Days(std::initializer_list<std::pair<int64_t, int64_t>> counts, int32_t first = 738000) {
     std::vector<TDayCounts> days;
-    for (const auto& [rounds, wins] : counts) days.push_back({first++, {rounds, wins}});
+    for (const auto& [rounds, wins] : counts) days.push_back({first++, {rounds, wins}, {}});
     return days;
 }
 
@@ -51,7 +51,7 @@ TEST(StatsChart, BarsPointsAndTicksInWholePixels) {
 
 TEST(StatsChart, TheSpanAndANarrowPlotChooseAndGroupTheDays) {
     std::vector<TDayCounts> many;
-    for (int i = 0; i < 1000; ++i) many.push_back({730000 + i, {1, i % 2}});
+    for (int i = 0; i < 1000; ++i) many.push_back({730000 + i, {1, i % 2}, {}});
     const TRect area{0, 0, 600 + kChartLeftMargin + kChartRightMargin, 300};
     // The last 30 days played, one bar each.
     const TChart month = LayOutChart(many, 30, area);
@@ -347,6 +347,9 @@ public:
         calls.push_back("lists " + std::to_string(players.size()) + "/" + std::to_string(player) + " " +
                         std::to_string(spans.size()) + "/" + std::to_string(span));
     }
+    void FillLineList(const std::vector<std::string>& items, int index) override {
+        calls.push_back("line " + std::to_string(items.size()) + "/" + std::to_string(index));
+    }
     void Relayout() override { calls.push_back("relayout"); }
     std::optional<std::string> ChooseSaveFile(const std::string& caption, const std::string& suggested) override {
         calls.push_back("choose " + Utf8FromCp1251(caption) + " " + Utf8FromCp1251(suggested));
@@ -365,7 +368,7 @@ TEST_F(StatsWindow, TheFlowAsksTheWindowForItsTimerListsSaveDialogAndEnd) {
         // A short history: read before the window shows, no timer.
         TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
         model.Opened(port);
-        EXPECT_EQ(port.Take(), (Calls{"lists 4/0 4/0", "relayout"}));
+        EXPECT_EQ(port.Take(), (Calls{"lists 4/0 4/0", "line 2/0", "relayout"}));
         model.SavePressed(); // the dialog cancelled
         EXPECT_EQ(port.Take(), (Calls{"choose Сохранить статистику в CSV Статистика.csv"}));
         port.chosen = "/g/日本.csv";
@@ -399,8 +402,8 @@ TEST_F(StatsWindow, TheFlowAsksTheWindowForItsTimerListsSaveDialogAndEnd) {
         }
         EXPECT_FALSE(model.Reading());
         Calls calls = port.Take();
-        ASSERT_GE(calls.size(), 3u);
-        EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"timer off", "lists 2/0 4/0", "relayout"}));
+        ASSERT_GE(calls.size(), 4u);
+        EXPECT_EQ(Calls(calls.end() - 4, calls.end()), (Calls{"timer off", "lists 2/0 4/0", "line 2/0", "relayout"}));
         model.Closed();
         EXPECT_EQ(port.Take(), (Calls{"timer off"}));
     }
