@@ -360,7 +360,9 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     const int lineLegendWidth = screen.LineList.Left - 8 - lineLegendX;
     const bool tolerance = ChartLine() == EChartLine::Tolerance;
     if (!tolerance) text({lineLegendX, y, 140, kLine}, t.rate);
-    y += kLine;
+    const int legendY = y;
+    // Below the list, the labels at the plot's top.
+    y += kLine + 6;
     const int bottom = h - kMargin - kButtonHeight - 6;
     const int chartHeight = std::max(120, (bottom - y) * 55 / 100);
     const TRect area{kMargin, y, w - 2 * kMargin, chartHeight};
@@ -376,7 +378,7 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
             if (shown.MostDelta != shown.LeastDelta) cells += W("–") + std::to_string(shown.MostDelta);
             legend += " (" + t.cell + cells + t.pixels + ")";
         }
-        text({lineLegendX, area.Top - kLine, lineLegendWidth, kLine}, legend);
+        text({lineLegendX, legendY, lineLegendWidth, kLine}, legend);
     }
     const TRect& p = c.Plot;
     screen.Rects.push_back({p, kWhite});
