@@ -105,13 +105,15 @@ void TFlatIndex::Clear() {
     count_ = 0;
 }
 
-uint64_t TCountCells::Hash(uint32_t owner, int32_t key) {
+template <class TExtra>
+uint64_t TCountCells<TExtra>::Hash(uint32_t owner, int32_t key) {
     uint64_t h = (uint64_t{owner} << 32 | static_cast<uint32_t>(key)) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 31;
     return h * 0xBF58476D1CE4E5B9ull;
 }
 
-uint32_t TCountCells::Of(uint32_t owner, int32_t key) {
+template <class TExtra>
+uint32_t TCountCells<TExtra>::Of(uint32_t owner, int32_t key) {
     const uint64_t hash = Hash(owner, key);
     const uint32_t found = index_.Find(hash, [&](uint32_t i) {
         const TCell& cell = (*this)[i];
@@ -129,11 +131,16 @@ uint32_t TCountCells::Of(uint32_t owner, int32_t key) {
     return i;
 }
 
-void TCountCells::Clear() {
+template <class TExtra>
+void TCountCells<TExtra>::Clear() {
     std::vector<std::unique_ptr<TCell[]>>().swap(blocks_);
     size_ = 0;
     index_.Clear();
 }
+
+template class TCountCells<TPrecision>;
+template class TCountCells<TNoExtra>;
+static_assert(sizeof(TCountCells<TNoExtra>::TCell) == 24, "a settings cell holds its counts alone");
 
 } // namespace stats_detail
 
@@ -202,7 +209,7 @@ void TStatsBuilder::Add(uint32_t owner, TPlayerStats& stats, TLastCells& last, c
         TCounts& day = days_[last.DayCell].Counts;
         day.Rounds += run.Rounds;
         day.Wins += run.Wins;
-        if (sitting.Settings) days_[last.DayCell].Precision.Add(run.Rounds, *sitting.Settings);
+        if (sitting.Settings) days_[last.DayCell].Extra.Add(run.Rounds, *sitting.Settings);
     }
     if (lastCombo_ != last.Combo) {
         last.ComboCell = combos_.Of(owner, static_cast<int32_t>(lastCombo_));
@@ -225,7 +232,7 @@ void TStatsBuilder::Settle() const {
     for (uint32_t i = 0; i < days_.Size(); ++i) ++count[slot(days_[i].Owner)];
     for (uint32_t o = 0; o + 1 < owners; ++o) players_[o].Days.reserve(players_[o].Days.size() + count[o]);
     all_.Days.reserve(all_.Days.size() + count.back());
-    days_.Drain([&](const auto& cell) { stats(cell.Owner).Days.push_back({cell.Key, cell.Counts, cell.Precision}); });
+    days_.Drain([&](const auto& cell) { stats(cell.Owner).Days.push_back({cell.Key, cell.Counts, cell.Extra}); });
     const auto byDay = [](const TDayCounts& a, const TDayCounts& b) { return a.Day < b.Day; };
     for (TPlayerStats& p : players_)
         if (!std::is_sorted(p.Days.begin(), p.Days.end(), byDay)) std::sort(p.Days.begin(), p.Days.end(), byDay);
@@ -250,7 +257,7 @@ void TStatsBuilder::Unsettle() {
         for (const TDayCounts& d : p.Days) {
             auto& cell = days_[days_.Of(owner, d.Day)];
             cell.Counts = d.Counts;
-            cell.Precision = d.Precision;
+            cell.Extra = d.Precision;
         }
         for (const TSettingsCounts& row : p.Settings)
             combos_[combos_.Of(owner, static_cast<int32_t>(ComboOf(row.Settings)))].Counts = row.Counts;

@@ -108,13 +108,17 @@ private:
 // The counts of one owner (a player, or all of them) under one key (a day,
 // or a combination of settings), in the order first met, kept in blocks
 // that never move so that a cell's number stays good as more are added.
+// Extra: what a cell holds beside its counts (the days' cells their
+// tolerance played, the settings' cells nothing).
+struct TNoExtra {};
+template <class TExtra>
 class TCountCells {
 public:
     struct TCell {
         uint32_t Owner = 0;
         int32_t Key = 0;
         TCounts Counts;
-        TPrecision Precision; // of the days' cells only
+        [[no_unique_address]] TExtra Extra;
     };
     // The number of the owner's cell for the key, made when new.
     uint32_t Of(uint32_t owner, int32_t key);
@@ -196,7 +200,8 @@ private:
     // Filled in by Settle, which the const look-ups call.
     mutable TPlayerStats all_;
     mutable std::vector<TPlayerStats> players_;
-    mutable stats_detail::TCountCells days_, combos_;
+    mutable stats_detail::TCountCells<TPrecision> days_;
+    mutable stats_detail::TCountCells<stats_detail::TNoExtra> combos_;
     mutable bool settled_ = false;
     std::vector<TLastCells> lastCells_; // of each player
     TLastCells allLast_;
