@@ -1,6 +1,7 @@
 #include "stats/Chart.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zk {
 
@@ -23,6 +24,11 @@ int Scale(int64_t a, int64_t b, int64_t c) {
     // The share as a fraction first, so that large counts cannot overflow.
     const double share = static_cast<double>(a) / static_cast<double>(c);
     return static_cast<int>(share * static_cast<double>(b) + 0.5);
+}
+
+// The mean tolerance in pixels of rounds with recorded settings.
+double MeanTolerance(const TPrecision& p) {
+    return static_cast<double>(p.ZazorSum) / static_cast<double>(p.Rounds);
 }
 
 constexpr int kLeastBarSlot = 3;   // pixels: a bar of 2 and a gap of 1
@@ -52,8 +58,9 @@ int ChartLabelWidth(const std::string& label) {
     return width;
 }
 
-TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area) {
+TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area, EChartLine line) {
     TChart chart;
+    chart.Line = line;
     chart.Plot = {area.Left + kChartLeftMargin, area.Top + kChartTopMargin,
                   area.Width - kChartLeftMargin - kChartRightMargin,
                   area.Height - kChartTopMargin - kChartBottomMargin};
@@ -85,6 +92,7 @@ TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area) {
         for (size_t i = from; i < to; ++i) {
             bar.Counts.Rounds += days[i].Counts.Rounds;
             bar.Counts.Wins += days[i].Counts.Wins;
+            bar.Precision.Add(days[i].Precision);
         }
         chart.Bars.push_back(bar);
     }
@@ -102,9 +110,22 @@ TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area) {
         plot.Left = area.Left + margin;
         plot.Width = std::max(0, area.Width - margin - kChartRightMargin);
     }
-    const int rateStep = plot.Height >= 4 * kRoundTickRoom ? 25 : plot.Height >= 2 * kRoundTickRoom ? 50 : 100;
-    for (int v = 0; v <= 100; v += rateStep)
-        chart.RateTicks.push_back({plot.Bottom() - Scale(v, plot.Height, 100), std::to_string(v) + "%"});
+    if (line == EChartLine::WinRate) {
+        const int rateStep = plot.Height >= 4 * kRoundTickRoom ? 25 : plot.Height >= 2 * kRoundTickRoom ? 50 : 100;
+        for (int v = 0; v <= 100; v += rateStep)
+            chart.RateTicks.push_back({plot.Bottom() - Scale(v, plot.Height, 100), std::to_string(v) + "%"});
+    } else {
+        // Whole pixels from 0 to at least the largest mean, in steps of a
+        // whole number of pixels that leave room between the marks.
+        double mostMean = 0;
+        for (const TChartBar& bar : chart.Bars)
+            if (bar.Precision.Rounds > 0) mostMean = std::max(mostMean, MeanTolerance(bar.Precision));
+        const int64_t mostPixels = static_cast<int64_t>(std::ceil(std::min(mostMean, 1e15)));
+        const int64_t pixelStep = NiceStep(std::max<int64_t>(1, (mostPixels + marks - 1) / marks));
+        chart.ToleranceTop = std::max<int64_t>(pixelStep, (mostPixels + pixelStep - 1) / pixelStep * pixelStep);
+        for (int64_t v = 0; v <= chart.ToleranceTop; v += pixelStep)
+            chart.RateTicks.push_back({plot.Bottom() - Scale(v, plot.Height, chart.ToleranceTop), std::to_string(v)});
+    }
 
     // The year is shown when the bars span more than one.
     const bool withYear = !chart.Bars.empty() &&
@@ -122,8 +143,13 @@ TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area) {
         const int height = bar.Counts.Rounds > 0 ? std::max(1, Scale(bar.Counts.Rounds, plot.Height, chart.RoundsTop)) : 0;
         bar.Rect = {x0 + gap - gap / 2, plot.Bottom() - height, slot - gap, height};
         const int middle = x0 + slot / 2;
-        if (bar.Counts.Rounds > 0)
+        if (line == EChartLine::WinRate && bar.Counts.Rounds > 0)
             chart.Points.push_back({middle, plot.Bottom() - Scale(bar.Counts.Wins, plot.Height, bar.Counts.Rounds)});
+        if (line == EChartLine::Tolerance && bar.Precision.Rounds > 0) {
+            // A tolerance below 0, only in a history edited by hand, stands on the bottom.
+            const double share = std::max(0.0, MeanTolerance(bar.Precision)) / static_cast<double>(chart.ToleranceTop);
+            chart.Points.push_back({middle, plot.Bottom() - static_cast<int>(share * plot.Height + 0.5)});
+        }
         if (middle - lastLabel >= labelRoom) {
             chart.DayTicks.push_back({middle, FormatDayShort(bar.FirstDay, withYear)});
             lastLabel = middle;

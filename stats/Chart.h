@@ -21,7 +21,12 @@ struct TChartBar {
     int32_t FirstDay = kNoDay;
     int32_t LastDay = kNoDay;
     TCounts Counts;
+    TPrecision Precision;
 };
+
+// What the line through the bars shows: the win rate of each bar, or the
+// mean tolerance played in it over its rounds with recorded settings.
+enum class EChartLine { WinRate, Tolerance };
 
 // A mark on an axis: its position (y on the two upright axes, x on the
 // axis of days) and its label.
@@ -37,10 +42,12 @@ struct TChart {
     std::vector<TChartBar> Bars;
     std::vector<TPoint> Points;
     std::vector<TChartTick> RoundTicks; // left axis, rounds
-    std::vector<TChartTick> RateTicks;  // right axis, percent
+    std::vector<TChartTick> RateTicks;  // right axis: percent, or whole pixels of tolerance
     std::vector<TChartTick> DayTicks;   // bottom axis
     int64_t RoundsTop = 0;              // the rounds at the top of the plot
     int64_t DaysPerBar = 1;             // the days played a bar stands for (the last one may have fewer)
+    EChartLine Line = EChartLine::WinRate;
+    int64_t ToleranceTop = 0; // the pixels of tolerance at the top of the plot
 };
 
 // Room beside the plot for the axes' labels; on the left at least this
@@ -59,6 +66,7 @@ constexpr int64_t kChartMostBars = 150;
 int ChartLabelWidth(const std::string& label);
 
 // The chart of the last `span` days played (0: all of them) inside area.
-TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area);
+TChart LayOutChart(const std::vector<TDayCounts>& days, int span, TRect area,
+                   EChartLine line = EChartLine::WinRate);
 
 } // namespace zk

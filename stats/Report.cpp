@@ -40,6 +40,9 @@ std::vector<std::string> TotalsLines(const TPlayerStats& s) {
                              : std::string()));
     else
         lines.push_back(W("Побед при записанных настройках нет."));
+    if (const std::optional<TRoundSettings> t = s.LeastToleranceWon())
+        lines.push_back(W("Наименьшая погрешность с победой: ") + N(t->zazor) + W(" пикс. (кубик ") + N(t->delta) +
+                        W(" пикс.)"));
     return lines;
 }
 

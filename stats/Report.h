@@ -14,7 +14,7 @@ namespace zk {
 // "Все игроки".
 const std::string& AllPlayersName();
 // The totals: rounds, wins and rate; the streaks; the first and last day;
-// the hardest settings won at.
+// the hardest settings won at; the least tolerance won at, when any.
 std::vector<std::string> TotalsLines(const TPlayerStats& stats);
 // The table by settings: its header and a row of each combination.
 constexpr size_t kTableColumns = 7;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <new>
 #include <tuple>
+#include <utility>
 
 #include "stats/Report.h"
 
@@ -27,6 +28,34 @@ int WinPercent(const TCounts& c) {
     if (c.Wins >= c.Rounds) return 100;
     const int64_t rounded = (c.Wins * 200 + c.Rounds) / (c.Rounds * 2);
     return static_cast<int>(std::clamp<int64_t>(rounded, 1, 99));
+}
+
+void TPrecision::Add(int64_t rounds, const TRoundSettings& s) {
+    if (rounds <= 0) return;
+    LeastDelta = Rounds == 0 ? s.delta : std::min(LeastDelta, s.delta);
+    MostDelta = Rounds == 0 ? s.delta : std::max(MostDelta, s.delta);
+    Rounds += rounds;
+    // Saturated: only a history edited by hand holds tolerances so large.
+    int64_t sum = 0;
+    if (__builtin_mul_overflow(rounds, int64_t{s.zazor}, &sum) || __builtin_add_overflow(ZazorSum, sum, &ZazorSum))
+        ZazorSum = s.zazor < 0 ? INT64_MIN : INT64_MAX;
+}
+
+void TPrecision::Add(const TPrecision& other) {
+    if (other.Rounds <= 0) return;
+    LeastDelta = Rounds == 0 ? other.LeastDelta : std::min(LeastDelta, other.LeastDelta);
+    MostDelta = Rounds == 0 ? other.MostDelta : std::max(MostDelta, other.MostDelta);
+    Rounds += other.Rounds;
+    if (__builtin_add_overflow(ZazorSum, other.ZazorSum, &ZazorSum)) ZazorSum = other.ZazorSum < 0 ? INT64_MIN : INT64_MAX;
+}
+
+std::optional<TRoundSettings> TPlayerStats::LeastToleranceWon() const {
+    std::optional<TRoundSettings> best;
+    for (const TSettingsCounts& row : Settings)
+        if (row.Settings && row.Counts.Wins > 0 &&
+            (!best || std::make_pair(row.Settings->zazor, row.Settings->delta) < std::make_pair(best->zazor, best->delta)))
+            best = row.Settings;
+    return best;
 }
 
 std::optional<TRoundSettings> TPlayerStats::Hardest() const {
@@ -76,13 +105,15 @@ void TFlatIndex::Clear() {
     count_ = 0;
 }
 
-uint64_t TCountCells::Hash(uint32_t owner, int32_t key) {
+template <class TExtra>
+uint64_t TCountCells<TExtra>::Hash(uint32_t owner, int32_t key) {
     uint64_t h = (uint64_t{owner} << 32 | static_cast<uint32_t>(key)) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 31;
     return h * 0xBF58476D1CE4E5B9ull;
 }
 
-uint32_t TCountCells::Of(uint32_t owner, int32_t key) {
+template <class TExtra>
+uint32_t TCountCells<TExtra>::Of(uint32_t owner, int32_t key) {
     const uint64_t hash = Hash(owner, key);
     const uint32_t found = index_.Find(hash, [&](uint32_t i) {
         const TCell& cell = (*this)[i];
@@ -100,11 +131,16 @@ uint32_t TCountCells::Of(uint32_t owner, int32_t key) {
     return i;
 }
 
-void TCountCells::Clear() {
+template <class TExtra>
+void TCountCells<TExtra>::Clear() {
     std::vector<std::unique_ptr<TCell[]>>().swap(blocks_);
     size_ = 0;
     index_.Clear();
 }
+
+template class TCountCells<TPrecision>;
+template class TCountCells<TNoExtra>;
+static_assert(sizeof(TCountCells<TNoExtra>::TCell) == 24, "a settings cell holds its counts alone");
 
 } // namespace stats_detail
 
@@ -182,6 +218,7 @@ void TStatsBuilder::Add(uint32_t owner, TPlayerStats& stats, TLastCells& last, c
         TCounts& day = days_[last.DayCell].Counts;
         day.Rounds += run.Rounds;
         day.Wins += run.Wins;
+        if (sitting.Settings) days_[last.DayCell].Extra.Add(run.Rounds, *sitting.Settings);
     }
     if (lastCombo_ != last.Combo) {
         last.ComboCell = combos_.Of(owner, static_cast<int32_t>(lastCombo_));
@@ -204,7 +241,7 @@ void TStatsBuilder::Settle() const {
     for (uint32_t i = 0; i < days_.Size(); ++i) ++count[slot(days_[i].Owner)];
     for (uint32_t o = 0; o + 1 < owners; ++o) players_[o].Days.reserve(players_[o].Days.size() + count[o]);
     all_.Days.reserve(all_.Days.size() + count.back());
-    days_.Drain([&](const auto& cell) { stats(cell.Owner).Days.push_back({cell.Key, cell.Counts}); });
+    days_.Drain([&](const auto& cell) { stats(cell.Owner).Days.push_back({cell.Key, cell.Counts, cell.Extra}); });
     const auto byDay = [](const TDayCounts& a, const TDayCounts& b) { return a.Day < b.Day; };
     for (TPlayerStats& p : players_)
         if (!std::is_sorted(p.Days.begin(), p.Days.end(), byDay)) std::sort(p.Days.begin(), p.Days.end(), byDay);
@@ -228,7 +265,11 @@ void TStatsBuilder::Unsettle() {
     // The players' Days and Settings go back into the cells, in their order,
     // so that more results add to them.
     const auto take = [&](uint32_t owner, TPlayerStats& p) {
-        for (const TDayCounts& d : p.Days) days_[days_.Of(owner, d.Day)].Counts = d.Counts;
+        for (const TDayCounts& d : p.Days) {
+            auto& cell = days_[days_.Of(owner, d.Day)];
+            cell.Counts = d.Counts;
+            cell.Extra = d.Precision;
+        }
         for (const TSettingsCounts& row : p.Settings)
             combos_[combos_.Of(owner, static_cast<int32_t>(row.FromFile ? 0 : ComboOf(row.Settings)))].Counts =
                 row.Counts;

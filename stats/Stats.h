@@ -19,10 +19,25 @@ struct TCounts {
 // Win rate in whole percent, rounded half up; 0 for no rounds.
 int WinPercent(const TCounts& c);
 
-// One day played: its rounds and wins.
+// The tolerance played over some rounds: how many had their settings
+// recorded, the sum of their tolerances, and the least and most cell size
+// among them (both 0 when none).
+struct TPrecision {
+    int64_t Rounds = 0;
+    int64_t ZazorSum = 0;
+    int32_t LeastDelta = 0;
+    int32_t MostDelta = 0;
+    // Adds `rounds` rounds played at the settings.
+    void Add(int64_t rounds, const TRoundSettings& s);
+    void Add(const TPrecision& other);
+    bool operator==(const TPrecision&) const = default;
+};
+
+// One day played: its rounds and wins, and the tolerance played.
 struct TDayCounts {
     int32_t Day = kNoDay;
     TCounts Counts;
+    TPrecision Precision;
 };
 
 // Rounds under one combination of settings; no Settings when the history
@@ -50,6 +65,9 @@ struct TPlayerStats {
     // then the largest field and the smallest cells; none when no round
     // with recorded settings was won.
     std::optional<TRoundSettings> Hardest() const;
+    // The settings won at with the least tolerance, then the smallest cells;
+    // none when no round with recorded settings was won.
+    std::optional<TRoundSettings> LeastToleranceWon() const;
     // The settings rows in the table's order: most cubes first, then least
     // tolerance, cell size and field; unrecorded settings last.
     std::vector<TSettingsCounts> Table() const;
@@ -92,12 +110,17 @@ private:
 // The counts of one owner (a player, or all of them) under one key (a day,
 // or a combination of settings), in the order first met, kept in blocks
 // that never move so that a cell's number stays good as more are added.
+// Extra: what a cell holds beside its counts (the days' cells their
+// tolerance played, the settings' cells nothing).
+struct TNoExtra {};
+template <class TExtra>
 class TCountCells {
 public:
     struct TCell {
         uint32_t Owner = 0;
         int32_t Key = 0;
         TCounts Counts;
+        [[no_unique_address]] TExtra Extra;
     };
     // The number of the owner's cell for the key, made when new.
     uint32_t Of(uint32_t owner, int32_t key);
@@ -183,7 +206,8 @@ private:
     // Filled in by Settle, which the const look-ups call.
     mutable TPlayerStats all_;
     mutable std::vector<TPlayerStats> players_;
-    mutable stats_detail::TCountCells days_, combos_;
+    mutable stats_detail::TCountCells<TPrecision> days_;
+    mutable stats_detail::TCountCells<stats_detail::TNoExtra> combos_;
     mutable bool settled_ = false;
     std::vector<TLastCells> lastCells_; // of each player
     TLastCells allLast_;

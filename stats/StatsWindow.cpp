@@ -34,6 +34,10 @@ struct TTexts {
     std::string cannotWrite = W("Не удалось записать файл: ");
     std::string outOfMemory = W("Недостаточно памяти, чтобы собрать статистику истории.");
     std::vector<std::string> spans = {W("30 дней"), W("90 дней"), W("365 дней"), W("Все дни")};
+    std::vector<std::string> lines = {W("Линия: доля побед"), W("Линия: погрешность")};
+    std::string tolerance = W("погрешность, пикс.");
+    std::string cell = W("кубик ");
+    std::string pixels = W(" пикс.");
 };
 
 const TTexts& Texts() {
@@ -107,6 +111,7 @@ const std::string& TStatsWindowModel::CloseText() const { return Texts().close; 
 const std::string& TStatsWindowModel::CancelText() const { return Texts().cancel; }
 const std::string& TStatsWindowModel::SaveCaption() const { return Texts().saveCaption; }
 const std::vector<std::string>& TStatsWindowModel::SpanItems() const { return Texts().spans; }
+const std::vector<std::string>& TStatsWindowModel::LineItems() const { return Texts().lines; }
 
 void TStatsWindowModel::Start() {
     pass_.reset();
@@ -155,8 +160,10 @@ void TStatsWindowModel::Opened(TStatsWindowPort& port) {
     port_ = &port;
     if (Open())
         port.SetReadTimer(true);
-    else if (ListsReady())
+    else if (ListsReady()) {
         port.FillLists(playerItems_, playerIndex_, SpanItems(), spanIndex_);
+        port.FillLineList(LineItems(), lineIndex_);
+    }
     port.Relayout();
 }
 
@@ -164,7 +171,10 @@ void TStatsWindowModel::TimerTick() {
     if (port_ == nullptr) return;
     if (!ReadSlice()) {
         port_->SetReadTimer(false);
-        if (ListsReady()) port_->FillLists(playerItems_, playerIndex_, SpanItems(), spanIndex_);
+        if (ListsReady()) {
+            port_->FillLists(playerItems_, playerIndex_, SpanItems(), spanIndex_);
+            port_->FillLineList(LineItems(), lineIndex_);
+        }
     }
     port_->Relayout();
 }
@@ -243,6 +253,12 @@ void TStatsWindowModel::ChooseSpan(int index) {
 }
 
 int TStatsWindowModel::SpanDays() const { return kSpanDays[spanIndex_]; }
+
+void TStatsWindowModel::ChooseLine(int index) {
+    if (index >= 0 && index < static_cast<int>(LineItems().size())) lineIndex_ = index;
+}
+
+EChartLine TStatsWindowModel::ChartLine() const { return lineIndex_ == 0 ? EChartLine::WinRate : EChartLine::Tolerance; }
 
 const TPlayerStats& TStatsWindowModel::Chosen() const {
     if (playerOf_.empty()) return emptyPlayer_;
@@ -372,21 +388,40 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
         y += kLine;
     }
 
-    // The chart, with its legend above it, below the totals' five lines.
-    y = 42 + 5 * kLine + 6;
+    // The chart, with its legend above it, below the totals' six lines,
+    // and the choice of its line at the legend's right.
+    y = 42 + 6 * kLine + 6;
     const int legendY = y;
-    y += kLine;
+    screen.LineList = {w - kMargin - 160, y - 3, 160, 24};
+    const bool tolerance = ChartLine() == EChartLine::Tolerance;
+    // Below the list, the labels at the plot's top.
+    y += kLine + 6;
     const int bottom = h - kMargin - kButtonHeight - 6;
     const int chartHeight = std::max(120, (bottom - y) * 55 / 100);
     const TRect area{kMargin, y, w - 2 * kMargin, chartHeight};
-    screen.Chart = LayOutChart(s.Days, SpanDays(), area);
+    screen.Chart = LayOutChart(s.Days, SpanDays(), area, ChartLine());
     const TChart& c = screen.Chart;
     const TRect& p = c.Plot;
     const int legendX = p.Left;
     screen.Rects.push_back({{legendX, legendY + 4, 14, 10}, kBarColour});
     text({legendX + 20, legendY, 150, kLine}, BarsLegend(c.DaysPerBar));
     screen.Lines.push_back({{{legendX + 180, legendY + 9}, {legendX + 200, legendY + 9}}, kRateColour, 2});
-    text({legendX + 206, legendY, 140, kLine}, t.rate);
+    const int lineLegendX = legendX + 206;
+    const int lineLegendWidth = std::max(0, screen.LineList.Left - 8 - lineLegendX);
+    if (tolerance) {
+        // The cell size of the rounds shown: one size, or the least and most.
+        TPrecision shown;
+        for (const TChartBar& bar : c.Bars) shown.Add(bar.Precision);
+        std::string legend = t.tolerance;
+        if (shown.Rounds > 0) {
+            std::string cells = std::to_string(shown.LeastDelta);
+            if (shown.MostDelta != shown.LeastDelta) cells += W("–") + std::to_string(shown.MostDelta);
+            legend += " (" + t.cell + cells + t.pixels + ")";
+        }
+        text({lineLegendX, legendY, lineLegendWidth, kLine}, legend);
+    } else {
+        text({lineLegendX, legendY, lineLegendWidth, kLine}, t.rate);
+    }
     screen.Rects.push_back({p, kWhite});
     for (const TChartTick& tick : c.RoundTicks) {
         screen.Rects.push_back({{p.Left, tick.Pos, p.Width, 1}, kLightGrey});

@@ -53,6 +53,7 @@ struct TStatsScreen {
     int ProgressPermille = 0;
     TRect ProgressBar, CancelButton;
     TRect PlayerList, SpanList, SaveButton, CloseButton;
+    TRect LineList; // what the chart's line shows; shown with the other lists
     TChart Chart;
 };
 
@@ -126,6 +127,12 @@ public:
     void ChooseSpan(int index);
     // The days of the span chosen (0: all).
     int SpanDays() const;
+    // What the chart's line shows: the win rate (the first item, chosen
+    // until the player chooses the other) or the mean tolerance played.
+    const std::vector<std::string>& LineItems() const;
+    int LineIndex() const { return lineIndex_; }
+    void ChooseLine(int index);
+    EChartLine ChartLine() const;
 
     // The statistics of the player chosen.
     const TPlayerStats& Chosen() const;
@@ -184,6 +191,7 @@ private:
     std::vector<int> playerOf_;
     int playerIndex_ = 0;
     int spanIndex_ = 0;
+    int lineIndex_ = 0;
     TPlayerStats emptyPlayer_;
     std::string error_;
 };

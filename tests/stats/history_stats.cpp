@@ -340,7 +340,10 @@ TEST(HistoryStats, RoundsWithNoParametersLineCountUnderTheSettingsFileOnlyInAHis
             got.push_back(line + Utf8FromCp1251(TableRowNote(counts)));
         }
         EXPECT_EQ(got, row.rows);
-        EXPECT_EQ(Utf8FromCp1251(TotalsLines(stats.All()).back()), row.hardest);
+        std::string hardest;
+        for (const std::string& line : TotalsLines(stats.All()))
+            if (line.rfind(W("Самые трудные"), 0) == 0 || line.rfind(W("Побед при"), 0) == 0) hardest = line;
+        EXPECT_EQ(Utf8FromCp1251(hardest), row.hardest);
     }
 }
 
@@ -382,6 +385,84 @@ TEST(HistoryStats, DaysOutOfOrderAndSettingsMetAgainAddToTheirOwnRows) {
     EXPECT_EQ(DaysAndRows(looked.Players()[0]), masha);
     EXPECT_EQ(DaysAndRows(looked.Players()[1]), petya);
     EXPECT_EQ(DaysAndRows(looked.All()), all);
+}
+
+// Each day's tolerance played, in one line: day:rounds/sum/least-most cell.
+std::string Precision(const TPlayerStats& s) {
+    std::string text;
+    for (const TDayCounts& d : s.Days) {
+        const TPrecision& p = d.Precision;
+        text += (text.empty() ? "" : " ") + FormatDayShort(d.Day, false) + ":" + std::to_string(p.Rounds) + "/" +
+                std::to_string(p.ZazorSum) + "/" + std::to_string(p.LeastDelta) + "-" + std::to_string(p.MostDelta);
+    }
+    return text;
+}
+
+TEST(HistoryStats, TheTolerancePlayedByDayCountsOnlyRoundsWithRecordedSettings) {
+    // Counted by hand: on 01.03 Маша plays two rounds before any parameters
+    // line, three at zazor 3 and one at 5 (cells of 20 and 30); on 02.03 one
+    // more at 5, then two at 2; Петя's loss on 02.03 is at 2 as well; on
+    // 03.03 Маша wins at 2 with cells of 10, the least tolerance with the
+    // smaller cells.
+    const std::string text = Join({
+        Arrive("Маша", "01.03.2024 10:00:00"), kWon, kLost,
+        Params(25, 20, 20, 3, 1), kWon, kLost, kWon, Params(25, 20, 30, 5, 1), kWon,
+        Arrive("Маша", "02.03.2024 10:00:00"), kLost, Params(25, 20, 20, 2, 1), kWon, kWon,
+        Arrive("Петя", "02.03.2024 11:00:00"), kLost,
+        Arrive("Маша", "03.03.2024 10:00:00"), Params(25, 20, 10, 2, 1), kWon,
+    });
+    const std::string masha = "01.03:4/14/20-30 02.03:3/9/20-30 03.03:1/2/10-10";
+    const std::string petya = "02.03:1/2/20-20";
+    const std::string all = "01.03:4/14/20-30 02.03:4/11/20-30 03.03:1/2/10-10";
+    const auto check = [&](const TStatsBuilder& stats) {
+        ASSERT_EQ(stats.Players().size(), 2u);
+        EXPECT_EQ(Precision(stats.Players()[0]), masha);
+        EXPECT_EQ(Precision(stats.Players()[1]), petya);
+        EXPECT_EQ(Precision(stats.All()), all);
+        EXPECT_EQ(stats.Players()[0].Days[0].Counts, (TCounts{6, 4}));
+        EXPECT_EQ(stats.Players()[0].LeastToleranceWon(), (TRoundSettings{25, 20, 10, 2, 1}));
+        EXPECT_EQ(stats.Players()[1].LeastToleranceWon(), std::nullopt);
+    };
+    TStatsBuilder whole;
+    THistoryScanner scanner(whole);
+    scanner.Feed(text.data(), text.size());
+    scanner.FinishFile();
+    check(whole);
+    // Looked at after every line: the sums handed out go back and on.
+    TStatsBuilder looked;
+    THistoryScanner again(looked);
+    for (size_t at = 0, next; at < text.size(); at = next) {
+        next = text.find('\n', at) + 1;
+        again.Feed(text.data() + at, next - at);
+        looked.All();
+    }
+    again.FinishFile();
+    check(looked);
+
+    // The totals name the least tolerance won at, and say nothing of it
+    // when no round with recorded settings was won.
+    const auto lines = [](const TPlayerStats& s) {
+        std::string joined;
+        for (const std::string& line : TotalsLines(s)) joined += Utf8FromCp1251(line) + "\n";
+        return joined;
+    };
+    EXPECT_NE(lines(whole.Players()[0]).find("Наименьшая погрешность с победой: 2 пикс. (кубик 10 пикс.)\n"),
+              std::string::npos);
+    EXPECT_EQ(lines(whole.Players()[1]).find("Наименьшая погрешность"), std::string::npos);
+}
+
+TEST(HistoryStats, TheTolerancePlayedOfAHandEditedHistoryStaysDefined) {
+    // Tolerances far beyond the dialog's, over runs of rounds: the sum stops
+    // at the end of its range instead of wrapping round.
+    TPrecision p;
+    p.Add(int64_t{1} << 40, TRoundSettings{25, 20, 20, INT32_MAX, 1});
+    p.Add(int64_t{1} << 40, TRoundSettings{25, 20, 20, INT32_MAX, 1});
+    EXPECT_EQ(p.ZazorSum, INT64_MAX);
+    TPrecision q;
+    q.Add(3, TRoundSettings{25, 20, 20, -4, 1});
+    EXPECT_EQ(q.ZazorSum, -12);
+    p.Add(q);
+    EXPECT_EQ(p.Rounds, (int64_t{1} << 41) + 3);
 }
 
 TEST(HistoryStats, ThousandsOfDaysAndSettingsInAnyOrderAgreeWithACountByHand) {
@@ -498,6 +579,7 @@ TEST_F(HistoryFiles, CommandLinePrintsTheTotalsAndTableAndWritesTheCsv) {
                          "Серия побед: текущая 0, самая длинная 2\n"
                          "Первый день: 01.03.2024, последний: 01.03.2024\n"
                          "Самые трудные настройки с победой: кубиков на раунд 4, погрешность 1 пикс., размер кубика 10 пикс., поле 50x45\n"
+                         "Наименьшая погрешность с победой: 1 пикс. (кубик 10 пикс.)\n"
                          "По настройкам:\n"
                          "Кубиков на раунд  Погрешность, пикс.  Размер кубика, пикс.   Поле  Партий  Побед  Побед, %\n"
                          "4                                  1                    10  50x45       3      2       67%\n"

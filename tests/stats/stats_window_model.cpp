@@ -21,7 +21,7 @@ namespace {
 
 std::vector<TDayCounts> Days(std::initializer_list<std::pair<int64_t, int64_t>> counts, int32_t first = 738000) {
     std::vector<TDayCounts> days;
-    for (const auto& [rounds, wins] : counts) days.push_back({first++, {rounds, wins}});
+    for (const auto& [rounds, wins] : counts) days.push_back({first++, {rounds, wins}, {}});
     return days;
 }
 
@@ -62,7 +62,7 @@ TEST(StatsChart, TheDaysPerBarFollowTheDaysNotTheWidth) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.days);
         std::vector<TDayCounts> days;
-        for (int i = 0; i < row.days; ++i) days.push_back({700000 + i, {1, 1}});
+        for (int i = 0; i < row.days; ++i) days.push_back({700000 + i, {1, 1}, {}});
         for (const int width : {600, 1400}) {
             const TChart c = LayOutChart(days, 0, {0, 0, width, 300});
             EXPECT_EQ(c.DaysPerBar, row.perBar);
@@ -94,7 +94,7 @@ TEST(StatsChart, LabelsAreNeverCut) {
 
 TEST(StatsChart, TheSpanAndANarrowPlotChooseAndGroupTheDays) {
     std::vector<TDayCounts> many;
-    for (int i = 0; i < 1000; ++i) many.push_back({730000 + i, {1, i % 2}});
+    for (int i = 0; i < 1000; ++i) many.push_back({730000 + i, {1, i % 2}, {}});
     const TRect area{0, 0, 600 + kChartLeftMargin + kChartRightMargin, 300};
     // The last 30 days played, one bar each.
     const TChart month = LayOutChart(many, 30, area);
@@ -123,6 +123,55 @@ TEST(StatsChart, TheSpanAndANarrowPlotChooseAndGroupTheDays) {
     EXPECT_GE(huge.Bars[0].Rect.Top, huge.Plot.Top);
     EXPECT_GT(huge.Bars[0].Rect.Height, huge.Plot.Height / 2);
     EXPECT_EQ(huge.Bars[1].Rect.Height, 1);
+}
+
+TDayCounts Day(int32_t day, TCounts counts, std::initializer_list<std::pair<int64_t, TRoundSettings>> played) {
+    TDayCounts d{day, counts, {}};
+    for (const auto& [rounds, settings] : played) d.Precision.Add(rounds, settings);
+    return d;
+}
+
+TEST(StatsChart, TheToleranceLineIsTheMeanOfRoundsWithRecordedSettingsInWholePixels) {
+    const TRoundSettings z1{25, 20, 20, 1, 1}, z5{25, 20, 30, 5, 1}, z3{25, 20, 20, 3, 1};
+    // Day 2 has no recorded settings; day 3 mixes two tolerances (mean 3).
+    const std::vector<TDayCounts> days = {Day(738000, {2, 1}, {{2, z3}}), Day(738001, {1, 1}, {}),
+                                          Day(738002, {4, 2}, {{2, z1}, {2, z5}}), Day(738003, {4, 4}, {{4, z5}})};
+    const TRect area{10, 20, 400 + kChartLeftMargin + kChartRightMargin, 200 + kChartTopMargin + kChartBottomMargin};
+    const TChart rate = LayOutChart(days, 30, area);
+    EXPECT_EQ(rate.Line, EChartLine::WinRate);
+    EXPECT_EQ(rate.Points.size(), 4u);
+    const TChart c = LayOutChart(days, 30, area, EChartLine::Tolerance);
+    const int bottom = c.Plot.Bottom(), left = c.Plot.Left;
+    // The bars do not change with the line; 5 pixels at most: marks of 1.
+    ASSERT_EQ(c.Bars.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(c.Bars[i].Rect, rate.Bars[i].Rect) << i;
+    EXPECT_EQ(c.ToleranceTop, 5);
+    std::vector<std::string> labels;
+    for (const TChartTick& t : c.RateTicks) labels.push_back(t.Label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(c.RateTicks.back().Pos, c.Plot.Top);
+    // No point where no settings were recorded.
+    EXPECT_EQ(c.Points, (std::vector<TPoint>{{left + 50, bottom - 120}, {left + 250, bottom - 120}, {left + 350, c.Plot.Top}}));
+
+    // Two days to a bar once there are too many days for one each (here
+    // 300, the first four as above), summed over both.
+    std::vector<TDayCounts> manyDays = days;
+    for (int32_t d = 738004; manyDays.size() < 300; ++d) manyDays.push_back({d, {1, 0}, {}});
+    const TChart grouped = LayOutChart(manyDays, 0, area, EChartLine::Tolerance);
+    ASSERT_EQ(grouped.DaysPerBar, 2);
+    ASSERT_EQ(grouped.Bars.size(), 150u);
+    EXPECT_EQ(grouped.Bars[0].Precision, (TPrecision{2, 6, 20, 20}));
+    EXPECT_EQ(grouped.Bars[1].Precision, (TPrecision{8, 32, 20, 30}));
+    // Means of 3 and 4 pixels under a top of 4 (marks of 1 in 200 pixels).
+    EXPECT_EQ(grouped.ToleranceTop, 4);
+    ASSERT_EQ(grouped.Points.size(), 2u);
+    EXPECT_EQ(grouped.Points[0].Y, grouped.Plot.Bottom() - 150);
+    EXPECT_EQ(grouped.Points[1].Y, grouped.Plot.Top);
+
+    // Nothing recorded at all: an axis of one pixel and no line.
+    const TChart none = LayOutChart({Day(738000, {3, 1}, {})}, 30, area, EChartLine::Tolerance);
+    EXPECT_TRUE(none.Points.empty());
+    EXPECT_EQ(none.ToleranceTop, 1);
 }
 
 class FakeClock final : public TClock {
@@ -249,6 +298,48 @@ TEST_F(StatsWindow, TheCurrentPlayerFirstThenAllThenTheOthersByName) {
         EXPECT_LE(s.CloseButton.Right(), size.Width);
         EXPECT_GT(s.SaveButton.Left, 0);
     }
+}
+
+TEST_F(StatsWindow, TheLineShowsTheWinRateUntilTheToleranceIsChosen) {
+    fs.dirs[dir][W("История.txt")] =
+        W("Маша :> 01.03.2024 10:00:00\r\n   Победа!\r\n"
+          "   Параметры: dlinax = 25; dlinay = 20; delta = 20; zazor = 4; count = 1\r\n   Победа!\r\n"
+          "Маша :> 02.03.2024 10:00:00\r\n   Поражение!\r\n"
+          "   Параметры: dlinax = 25; dlinay = 20; delta = 16; zazor = 3; count = 1\r\n   Победа!\r\n");
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+    model.Start();
+    while (model.Step()) {
+    }
+    EXPECT_EQ(Utf8(model.LineItems()), (std::vector<std::string>{"Линия: доля побед", "Линия: погрешность"}));
+    EXPECT_EQ(model.LineIndex(), 0);
+    const TStatsScreen rate = model.Layout(TStatsWindowModel::kInitialSize);
+    EXPECT_EQ(rate.Chart.Line, EChartLine::WinRate);
+    EXPECT_TRUE(Shows(rate, "процент побед"));
+    EXPECT_TRUE(Shows(rate, "Наименьшая погрешность с победой: 3 пикс. (кубик 16 пикс.)"));
+    model.ChooseLine(1);
+    model.ChooseLine(2); // out of the list: nothing changes
+    EXPECT_EQ(model.LineIndex(), 1);
+    EXPECT_EQ(model.ChartLine(), EChartLine::Tolerance);
+    // Day 1: one round at 4 (the first is unrecorded); day 2: 4 and 3.
+    for (const TSize size : {TStatsWindowModel::kInitialSize, TStatsWindowModel::kLeastSize}) {
+        const TStatsScreen s = model.Layout(size);
+        EXPECT_EQ(s.Chart.Line, EChartLine::Tolerance);
+        EXPECT_FALSE(Shows(s, "процент побед"));
+        EXPECT_TRUE(Shows(s, "погрешность, пикс. (кубик 16–20 пикс.)"));
+        ASSERT_EQ(s.Chart.Points.size(), 2u);
+        EXPECT_EQ(s.Chart.Bars[1].Precision, (TPrecision{2, 7, 16, 20}));
+        // The list and the legend stay inside the window and apart.
+        EXPECT_LE(s.LineList.Right(), size.Width);
+        for (const TScreenText& t : s.Texts) {
+            EXPECT_LE(t.Box.Right(), size.Width);
+            if (t.Box.Top < s.LineList.Bottom() && t.Box.Bottom() > s.LineList.Top) {
+                EXPECT_LE(t.Box.Right(), s.LineList.Left) << Utf8FromCp1251(t.Text);
+            }
+        }
+    }
+    // The player's own days only: Маша plays 20-pixel cells alone on day 1.
+    model.ChooseSpan(0);
+    EXPECT_EQ(model.Layout(TStatsWindowModel::kInitialSize).Chart.Bars[0].Precision, (TPrecision{1, 4, 20, 20}));
 }
 
 TEST_F(StatsWindow, AnUnknownCurrentPlayerShowsNoRoundsAndAMissingHistorySaysSo) {
@@ -452,6 +543,9 @@ public:
         calls.push_back("lists " + std::to_string(players.size()) + "/" + std::to_string(player) + " " +
                         std::to_string(spans.size()) + "/" + std::to_string(span));
     }
+    void FillLineList(const std::vector<std::string>& items, int index) override {
+        calls.push_back("line " + std::to_string(items.size()) + "/" + std::to_string(index));
+    }
     void Relayout() override { calls.push_back("relayout"); }
     std::optional<std::string> ChooseSaveFile(const std::string& caption, const std::string& suggested) override {
         calls.push_back("choose " + Utf8FromCp1251(caption) + " " + Utf8FromCp1251(suggested));
@@ -470,7 +564,7 @@ TEST_F(StatsWindow, TheFlowAsksTheWindowForItsTimerListsSaveDialogAndEnd) {
         // A short history: read before the window shows, no timer.
         TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
         model.Opened(port);
-        EXPECT_EQ(port.Take(), (Calls{"lists 4/0 4/0", "relayout"}));
+        EXPECT_EQ(port.Take(), (Calls{"lists 4/0 4/0", "line 2/0", "relayout"}));
         model.SavePressed(); // the dialog cancelled
         EXPECT_EQ(port.Take(), (Calls{"choose Сохранить статистику в CSV Статистика.csv"}));
         port.chosen = "/g/日本.csv";
@@ -504,8 +598,8 @@ TEST_F(StatsWindow, TheFlowAsksTheWindowForItsTimerListsSaveDialogAndEnd) {
         }
         EXPECT_FALSE(model.Reading());
         Calls calls = port.Take();
-        ASSERT_GE(calls.size(), 3u);
-        EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"timer off", "lists 2/0 4/0", "relayout"}));
+        ASSERT_GE(calls.size(), 4u);
+        EXPECT_EQ(Calls(calls.end() - 4, calls.end()), (Calls{"timer off", "lists 2/0 4/0", "line 2/0", "relayout"}));
         model.Closed();
         EXPECT_EQ(port.Take(), (Calls{"timer off"}));
     }

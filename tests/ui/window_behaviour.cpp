@@ -784,6 +784,53 @@ TEST_F(Behaviour, TheAboutWindowSaysWhenTheFolderCouldNotBeOpened) {
     EXPECT_EQ(d->Boxes(), std::vector<std::string>{W("Не удалось открыть папку «") + W(d->Folder()) + W("».")});
 }
 
+// The chart's line chosen in its list: the win rate at first, the mean
+// tolerance once chosen, the list placed where the model puts it and the
+// line drawn in its colour where the model's points are.
+TEST_F(Behaviour, TheStatisticsLineSwitchesBetweenWinRateAndTolerance) {
+    Write("История.txt",
+          W("Маша :> 01.03.2024 10:00:00\r\n   Параметры: dlinax = 25; dlinay = 20; delta = 20; zazor = 5; "
+            "count = 1\r\n   Победа!\r\nМаша :> 02.03.2024 10:00:00\r\n   Победа!\r\n   Параметры: dlinax = 25; "
+            "dlinay = 20; delta = 20; zazor = 3; count = 1\r\n   Поражение!\r\n"));
+    d->StartGame(clock, localClock, draws);
+    Session().PlayerName = W("Маша");
+    d->ShowGame();
+    const auto shows = [](const TStatsScreen& s, const char* utf8) {
+        for (const TScreenText& t : s.Texts)
+            if (t.Text == W(utf8)) return true;
+        return false;
+    };
+    ASSERT_TRUE(WhileOpen([&] { d->Key(4, false); }, [&] {
+        ASSERT_TRUE(d->StatsOpen());
+        EXPECT_EQ(d->StatsLines(), (std::vector<std::string>{W("Линия: доля побед"), W("Линия: погрешность")}));
+        EXPECT_EQ(d->StatsLineIndex(), 0);
+        TStatsScreen s = d->StatsScreen();
+        EXPECT_EQ(s.Chart.Line, EChartLine::WinRate);
+        EXPECT_TRUE(shows(s, "Наименьшая погрешность с победой: 5 пикс. (кубик 20 пикс.)"));
+        const TRect box = d->StatsLineBox();
+        EXPECT_EQ(box.Left, s.LineList.Left);
+        EXPECT_EQ(box.Top, s.LineList.Top);
+        EXPECT_EQ(box.Width, s.LineList.Width);
+        d->ChooseStatsLine(1);
+        EXPECT_EQ(d->StatsLineIndex(), 1);
+        s = d->StatsScreen();
+        EXPECT_EQ(s.Chart.Line, EChartLine::Tolerance);
+        EXPECT_TRUE(shows(s, "погрешность, пикс. (кубик 20 пикс.)"));
+        // Day 1 at 5 pixels, day 2 at 4 (one round at 5, one at 3), under a
+        // top of 5: the first point on the plot's top edge.
+        ASSERT_EQ(s.Chart.Points.size(), 2u);
+        EXPECT_EQ(s.Chart.Points[0].Y, s.Chart.Plot.Top);
+        TSize size;
+        const std::vector<uint32_t> picture = d->StatsPicture(size);
+        for (const TPoint& p : s.Chart.Points)
+            EXPECT_EQ(picture.at(static_cast<size_t>(p.Y) * size.Width + p.X), 0xFF0000u) << p.X << "," << p.Y;
+        d->ChooseStatsLine(0);
+        EXPECT_EQ(d->StatsScreen().Chart.Line, EChartLine::WinRate);
+        d->CloseStats();
+    }));
+    EXPECT_FALSE(d->StatsOpen());
+}
+
 TEST_F(MenuCommands, TheDialogLaysTheWindowOutAgainFromItsCorner) {
     Start();
     Arrive("Анна");

@@ -34,6 +34,7 @@ TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
     setFont(SansSerifFont(12));
     PlayerList = new QComboBox(this);
     SpanList = new QComboBox(this);
+    LineList = new QComboBox(this);
     SaveButton = new QPushButton(this);
     CloseButton = new QPushButton(this);
     CancelButton = new QPushButton(this);
@@ -53,6 +54,11 @@ TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
     connect(SpanList, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (filling_ || model_ == nullptr) return;
         model_->ChooseSpan(i);
+        update();
+    });
+    connect(LineList, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (filling_ || model_ == nullptr) return;
+        model_->ChooseLine(i);
         update();
     });
     connect(SaveButton, &QPushButton::clicked, this, [this] {
@@ -84,6 +90,13 @@ public:
         form_.SpanList->clear();
         for (const std::string& item : spans) form_.SpanList->addItem(ToQ(item));
         form_.SpanList->setCurrentIndex(span);
+        form_.filling_ = false;
+    }
+    void FillLineList(const std::vector<std::string>& items, int chosen) override {
+        form_.filling_ = true;
+        form_.LineList->clear();
+        for (const std::string& item : items) form_.LineList->addItem(ToQ(item));
+        form_.LineList->setCurrentIndex(chosen);
         form_.filling_ = false;
     }
     void Relayout() override { form_.Relayout(); }
@@ -122,11 +135,13 @@ void TStatsForm::Relayout() {
     const bool read = !s.Reading;
     PlayerList->setVisible(read);
     SpanList->setVisible(read);
+    LineList->setVisible(read);
     SaveButton->setVisible(read);
     ProgressBar->setVisible(s.ShowProgress);
     CancelButton->setVisible(s.ShowProgress);
     PlayerList->setGeometry(ToRect(s.PlayerList));
     SpanList->setGeometry(ToRect(s.SpanList));
+    LineList->setGeometry(ToRect(s.LineList));
     SaveButton->setGeometry(ToRect(s.SaveButton));
     CloseButton->setGeometry(ToRect(s.CloseButton));
     CancelButton->setGeometry(ToRect(s.CancelButton));

@@ -14,7 +14,7 @@ namespace zk {
 class TStatsWindowModel;
 
 // The «Статистика» window on Qt: it draws what the model lays out, hands the
-// model its events (a player or a span chosen, save, resize, cancel) and does
+// model its events (a player, a span or the chart's line chosen, save, resize, cancel) and does
 // what the model asks of it through its port. The history is read in slices
 // from a 0 ms timer, so that the game window behind it goes on.
 class TStatsForm : public QDialog {
@@ -32,6 +32,7 @@ public:
 
     QComboBox* PlayerList;
     QComboBox* SpanList;
+    QComboBox* LineList;
     QPushButton* SaveButton;
     QPushButton* CloseButton;
     QPushButton* CancelButton;

@@ -77,6 +77,7 @@ TStatsForm::TStatsForm(TFileChooser chooser) : chooser_(chooser ? std::move(choo
     const DWORD list = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
     PlayerList = AddControl(L"COMBOBOX", PlayerListId, L"", list, 0, 0, 10, 10, font);
     SpanList = AddControl(L"COMBOBOX", SpanListId, L"", list, 0, 0, 10, 10, font);
+    LineList = AddControl(L"COMBOBOX", LineListId, L"", list, 0, 0, 10, 10, font);
     SaveButton = AddControl(L"BUTTON", SaveButtonId, L"", WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 10, 10, font);
     CloseButton = AddControl(L"BUTTON", CloseButtonId, L"", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 10, 10, font);
     CancelButton = AddControl(L"BUTTON", CancelButtonId, L"", WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 10, 10, font);
@@ -98,6 +99,9 @@ public:
                    int span) override {
         FillList(form_.PlayerList, players, player);
         FillList(form_.SpanList, spans, span);
+    }
+    void FillLineList(const std::vector<std::string>& items, int chosen) override {
+        FillList(form_.LineList, items, chosen);
     }
     void Relayout() override { form_.Relayout(); }
     std::optional<std::string> ChooseSaveFile(const std::string& caption, const std::string& suggested) override {
@@ -134,11 +138,13 @@ void TStatsForm::Relayout() {
     const bool read = !s.Reading;
     ShowWindow(PlayerList, read ? SW_SHOW : SW_HIDE);
     ShowWindow(SpanList, read ? SW_SHOW : SW_HIDE);
+    ShowWindow(LineList, read ? SW_SHOW : SW_HIDE);
     ShowWindow(SaveButton, read ? SW_SHOW : SW_HIDE);
     ShowWindow(ProgressBar, s.ShowProgress ? SW_SHOW : SW_HIDE);
     ShowWindow(CancelButton, s.ShowProgress ? SW_SHOW : SW_HIDE);
     Place(PlayerList, s.PlayerList, kDroppedList);
     Place(SpanList, s.SpanList, kDroppedList);
+    Place(LineList, s.LineList, kDroppedList);
     Place(SaveButton, s.SaveButton);
     Place(CloseButton, s.CloseButton);
     Place(CancelButton, s.CancelButton);
@@ -258,6 +264,8 @@ bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
             model_->ChoosePlayer(static_cast<int>(SendMessageW(PlayerList, CB_GETCURSEL, 0, 0)));
         else if (LOWORD(wParam) == SpanListId)
             model_->ChooseSpan(static_cast<int>(SendMessageW(SpanList, CB_GETCURSEL, 0, 0)));
+        else if (LOWORD(wParam) == LineListId)
+            model_->ChooseLine(static_cast<int>(SendMessageW(LineList, CB_GETCURSEL, 0, 0)));
         else
             return false;
         InvalidateRect(Handle(), nullptr, FALSE);

@@ -15,7 +15,7 @@ class TStatsWindowModel;
 struct TStatsScreen;
 
 // The «Статистика» window on Win32: it draws with GDI what the model lays
-// out, hands the model its events (a player or a span chosen, save, resize,
+// out, hands the model its events (a player, a span or the chart's line chosen, save, resize,
 // cancel) and does what the model asks of it through its port. The history
 // is read in slices from a timer, so that the game window behind it goes on.
 class TStatsForm : public TDialogWindow {
@@ -31,8 +31,10 @@ public:
     TStatsWindowModel* Model() const { return model_; }
 
     enum : int { PlayerListId = 101, SpanListId, SaveButtonId, CloseButtonId, CancelButtonId, ProgressBarId };
+    enum : int { LineListId = ProgressBarId + 1 };
     HWND PlayerList = nullptr;
     HWND SpanList = nullptr;
+    HWND LineList = nullptr;
     HWND SaveButton = nullptr;
     HWND CloseButton = nullptr;
     HWND CancelButton = nullptr;

@@ -130,6 +130,13 @@ public:
     virtual bool StatsTimerRunning() = 0;
     virtual bool StatsCancelShown() = 0;
     virtual void CancelStats() = 0;
+    // The list of what the chart's line shows: its items (Windows-1251),
+    // the item chosen, choosing one as the player does, and its box in
+    // client pixels.
+    virtual std::vector<std::string> StatsLines() = 0;
+    virtual int StatsLineIndex() = 0;
+    virtual void ChooseStatsLine(int index) = 0;
+    virtual TRect StatsLineBox() = 0;
     // Whether the file manager answers when the about window hands it a
     // folder (it does until told otherwise).
     virtual void FolderOpens(bool opens) = 0;

@@ -213,6 +213,14 @@ public:
     bool StatsTimerRunning() override { return stats_->ReadTimer->isActive(); }
     bool StatsCancelShown() override { return stats_->CancelButton->isVisible(); }
     void CancelStats() override { QTest::mouseClick(stats_->CancelButton, Qt::LeftButton); }
+    std::vector<std::string> StatsLines() override {
+        std::vector<std::string> items;
+        for (int i = 0; i < stats_->LineList->count(); ++i) items.push_back(FromQ(stats_->LineList->itemText(i)));
+        return items;
+    }
+    int StatsLineIndex() override { return stats_->LineList->currentIndex(); }
+    void ChooseStatsLine(int index) override { stats_->LineList->setCurrentIndex(index); }
+    TRect StatsLineBox() override { return Box(stats_->LineList); }
     void FolderOpens(bool opens) override { folderOpens_ = opens; }
 
     std::vector<std::string> Boxes() override {

@@ -363,6 +363,24 @@ public:
     bool StatsTimerRunning() override { return stats_->ReadTimerRunning(); }
     bool StatsCancelShown() override { return IsWindowVisible(stats_->CancelButton) != FALSE; }
     void CancelStats() override { Click(stats_->CancelButton); }
+    std::vector<std::string> StatsLines() override {
+        std::vector<std::string> items;
+        const int n = static_cast<int>(SendMessageW(stats_->LineList, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            std::wstring text(static_cast<size_t>(SendMessageW(stats_->LineList, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            SendMessageW(stats_->LineList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+            text.resize(wcslen(text.c_str()));
+            items.push_back(FromWide(text));
+        }
+        return items;
+    }
+    int StatsLineIndex() override { return static_cast<int>(SendMessageW(stats_->LineList, CB_GETCURSEL, 0, 0)); }
+    void ChooseStatsLine(int index) override {
+        SendMessageW(stats_->LineList, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(stats_->Handle(), WM_COMMAND, MAKEWPARAM(TStatsForm::LineListId, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(stats_->LineList));
+    }
+    TRect StatsLineBox() override { return ClientRect(stats_->LineList); }
     void FolderOpens(bool opens) override { folderOpens_ = opens; }
 
     std::vector<std::string> Boxes() override { return boxes_; }
