@@ -26,7 +26,8 @@ TFilesPlace ProgramFilesPlace(TProgramSystem& system) {
 }
 
 std::optional<int> RunWithoutWindows(const TStartCommand& command, TProgramSystem& system, TRandom& random) {
-    // A message box shown in place of a console takes the program's title.
+    // The program's title, set once for every path: a message box shown in
+    // place of a console takes it, and so does every window of the game.
     SetApplicationTitle(W("Зоркубик"));
     if (!command.play) {
         const bool shown = system.Console(command.text, command.toError);

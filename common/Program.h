@@ -44,7 +44,8 @@ TFilesPlace ProgramFilesPlace(TProgramSystem& system);
 // The start before any window: the help, the version and a faulty command
 // line are shown, and the statistics options read the history of the folder
 // the game would use, with no window. The exit code when the program ends
-// there; nothing when the game is to start.
+// there; nothing when the game is to start. The program's title is set
+// first, whatever follows.
 std::optional<int> RunWithoutWindows(const TStartCommand& command, TProgramSystem& system, TRandom& random);
 
 } // namespace zk

@@ -79,7 +79,6 @@ void TGameWindowModel::Tick() {
     } inTick{inTick_};
     inTick_ = true;
     session_.Tick();
-    inTick_ = false;
     ApplyTimer();
 }
 

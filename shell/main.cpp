@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
     TPosixLocalClock localClock;
     const std::unique_ptr<tFotoAutor> watcher(InitCommonLibrary(random, ClockSeed(), FailCriticalErrors));
 
-    SetApplicationTitle(W("Зоркубик"));
-    // Only the application name: a display name would be appended to every
+    // The program's title, set by the start before any window. Only the
+    // application name: a display name would be appended to every
     // window caption by the window system integration.
     QCoreApplication::setApplicationName(ToQ(ApplicationTitle()));
 

@@ -113,7 +113,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     TWin32LocalClock localClock;
     const std::unique_ptr<tFotoAutor> watcher(InitCommonLibrary(random, ClockSeed(), FailCriticalErrors));
 
-    SetApplicationTitle(W("Зоркубик"));
     const TFilesPlace place = ProgramFilesPlace(system);
     TTextFiles files(fileSystem, random, place.Dir, fileSystem.PrivateFolder());
 
