@@ -44,13 +44,12 @@ std::optional<int> RunWithoutWindows(const TStartCommand& command, TProgramSyste
     TTextFiles files(system.FileSystem, random, place.Dir);
     const std::string storedSettings = place.StoredFile(system.Folders, SettingsFileName());
     const std::string storedHistory = place.StoredFile(system.Folders, HistoryFileName());
-    // The totals show the settings file's settings for a history that records
-    // none: they are read as a start would read them, never rewritten. Only
-    // `--stats` looks at them.
+    // The totals and the CSV show the settings file's settings for a history
+    // that records none: they are read as a start would read them, never
+    // rewritten.
     std::optional<TRoundSettings> fileSettings;
-    if (command.line.Has("stats"))
-        if (const std::optional<TGameSettings> s = PeekSettings(files, storedSettings))
-            fileSettings = TRoundSettings{s->dlinax, s->dlinay, s->delta, s->zazor, s->count};
+    if (const std::optional<TGameSettings> s = PeekSettings(files, storedSettings))
+        fileSettings = TRoundSettings{s->dlinax, s->dlinay, s->delta, s->zazor, s->count};
     const std::optional<TStatsRun> run =
         RunStatsOptions(command.line, files, HistoriesToRead(files, storedHistory),
                         GameFiles(files, storedSettings, storedHistory), fullPath, fileSettings);

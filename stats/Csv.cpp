@@ -1,6 +1,7 @@
 #include "stats/Csv.h"
 
 #include "common/Cp1251.h"
+#include "stats/HistoryPass.h"
 
 namespace zk {
 
@@ -31,9 +32,33 @@ std::string CsvField(std::string_view text) {
     return quoted;
 }
 
-TCsvWriter::TCsvWriter(TOut out, TPlayerChoice choice) : out_(std::move(out)), choice_(std::move(choice)) {
+namespace {
+
+// Notes the first parameters line.
+class TParametersSeen final : public THistorySink {
+public:
+    void Arrival(std::string_view, int32_t) override {}
+    void Round(const TRound&) override {}
+    bool TakesRuns() const override { return true; }
+    void Unread() override {}
+    void Parameters() override { Seen = true; }
+    bool Seen = false;
+};
+
+} // namespace
+
+bool HistoriesRecordSettings(TTextFiles& files, const std::vector<std::string>& paths) {
+    TParametersSeen seen;
+    THistoryPass pass(files, paths, seen);
+    while (!seen.Seen && pass.Step(1)) {
+    }
+    return seen.Seen;
+}
+
+TCsvWriter::TCsvWriter(TOut out, TPlayerChoice choice, std::optional<TRoundSettings> fileSettings)
+    : out_(std::move(out)), choice_(std::move(choice)), fileSettings_(fileSettings) {
     block_ = "\xEF\xBB\xBF";
-    block_ += "Игрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат\r\n";
+    block_ += "Игрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат;Настройки\r\n";
 }
 
 void TCsvWriter::Round(const TRound& round) {
@@ -48,16 +73,19 @@ void TCsvWriter::Round(const TRound& round) {
         block_ += ';';
     }
     block_ += ';';
-    if (round.Settings) {
-        AddInt(block_, round.Settings->dlinax);
-        AddInt(block_, round.Settings->dlinay);
-        AddInt(block_, round.Settings->delta);
-        AddInt(block_, round.Settings->zazor);
-        AddInt(block_, round.Settings->count);
+    const bool fromFile = !round.Settings && fileSettings_;
+    if (const std::optional<TRoundSettings>& s = fromFile ? fileSettings_ : round.Settings) {
+        AddInt(block_, s->dlinax);
+        AddInt(block_, s->dlinay);
+        AddInt(block_, s->delta);
+        AddInt(block_, s->zazor);
+        AddInt(block_, s->count);
     } else {
         block_ += ";;;;;";
     }
-    block_ += round.Won ? "Победа\r\n" : "Поражение\r\n";
+    block_ += round.Won ? "Победа;" : "Поражение;";
+    if (fromFile) block_ += "по файлу настроек";
+    block_ += "\r\n";
     if (block_.size() >= kBlock) Flush();
 }
 

@@ -137,7 +137,7 @@ int RunStatsCommand(TTextFiles& files, const std::vector<std::string>& historyPa
 
 int RunCsvCommand(TTextFiles& files, const std::vector<std::string>& historyPaths,
                   const std::vector<TGameFile>& gameFiles, const std::string& file, std::ostream& out,
-                  std::ostream& err) {
+                  std::ostream& err, const std::optional<TRoundSettings>& fileSettings) {
     const std::optional<std::string> path = ToCp1251(file);
     const auto cannotWrite = [&] { return "zorkubik: " + Utf8FromCp1251(W("не удалось записать файл ")) + file; };
     if (!path) {
@@ -146,7 +146,7 @@ int RunCsvCommand(TTextFiles& files, const std::vector<std::string>& historyPath
     }
     TCsvResult result;
     try {
-        result = WriteCsvFile(files, *path, historyPaths, gameFiles, TPlayerChoice{});
+        result = WriteCsvFile(files, *path, historyPaths, gameFiles, TPlayerChoice{}, fileSettings);
     } catch (const std::bad_alloc&) {
         err << OutOfMemoryText();
         return 1;
@@ -204,7 +204,8 @@ std::optional<TStatsRun> RunStatsOptions(const TCommandLine& line, TTextFiles& f
                         fileSettings);
         } else {
             run.ExitCode =
-                RunCsvCommand(files, historyPaths, gameFiles, Utf8FromCp1251(fullPath(line.Value("csv"))), out, err);
+                RunCsvCommand(files, historyPaths, gameFiles, Utf8FromCp1251(fullPath(line.Value("csv"))), out, err,
+                              fileSettings);
         }
         std::string text = std::move(out).str();
         run.Out = ToCp1251(text).value_or(text);

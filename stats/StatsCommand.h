@@ -25,10 +25,10 @@ int RunStatsCommand(TTextFiles& files, const std::vector<std::string>& historyPa
                     const std::optional<TRoundSettings>& fileSettings = std::nullopt);
 // `--csv FILE`: every round as CSV into the file. 0, or 1 with a message,
 // the file refused before anything is read when it is one of the game's
-// files or of the histories.
+// files or of the histories. fileSettings: as for `--stats`.
 int RunCsvCommand(TTextFiles& files, const std::vector<std::string>& historyPaths,
                   const std::vector<TGameFile>& gameFiles, const std::string& file, std::ostream& out,
-                  std::ostream& err);
+                  std::ostream& err, const std::optional<TRoundSettings>& fileSettings = std::nullopt);
 
 // The histories the statistics read, in order: a read-only copy's own
 // (`storedHistory`, when it names a file that is there), then the one the

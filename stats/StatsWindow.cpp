@@ -295,7 +295,7 @@ std::string TStatsWindowModel::SuggestedFileName() const { return Texts().captio
 bool TStatsWindowModel::SaveCsv(std::string_view path) {
     error_.clear();
     try {
-        const TCsvResult result = WriteCsvFile(files_, path, paths_, gameFiles_, Choice());
+        const TCsvResult result = WriteCsvFile(files_, path, paths_, gameFiles_, Choice(), fileSettings_);
         switch (result.Kind) {
         case TCsvResult::kWritten:
             return true;
@@ -505,7 +505,8 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
 }
 
 TCsvResult WriteCsvFile(TTextFiles& files, std::string_view path, const std::vector<std::string>& historyPaths,
-                        const std::vector<TGameFile>& gameFiles, const TPlayerChoice& choice) {
+                        const std::vector<TGameFile>& gameFiles, const TPlayerChoice& choice,
+                        std::optional<TRoundSettings> fileSettings) {
     TFileSystem& fs = files.Storage();
     // Written until something goes wrong; the first fault found is the one told.
     TCsvResult result;
@@ -557,7 +558,7 @@ TCsvResult WriteCsvFile(TTextFiles& files, std::string_view path, const std::vec
             fail(fs.LastFailure());
             return false;
         },
-        choice);
+        choice, fileSettings && !HistoriesRecordSettings(files, historyPaths) ? fileSettings : std::nullopt);
     THistoryPass pass(files, historyPaths, writer);
     try {
         pass.Run();

@@ -214,8 +214,10 @@ struct TCsvResult {
 // stays whole unless the new one is written entirely. A file that is one of
 // the game's files or of the histories read, by any of its names, is
 // refused before anything is read, and again once the file is held, so that
-// a name made or changed meanwhile is caught too.
+// a name made or changed meanwhile is caught too. fileSettings: the settings
+// file's, which the rows take when the histories record no settings at all.
 TCsvResult WriteCsvFile(TTextFiles& files, std::string_view path, const std::vector<std::string>& historyPaths,
-                        const std::vector<TGameFile>& gameFiles, const TPlayerChoice& choice);
+                        const std::vector<TGameFile>& gameFiles, const TPlayerChoice& choice,
+                        std::optional<TRoundSettings> fileSettings = std::nullopt);
 
 } // namespace zk

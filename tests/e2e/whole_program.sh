@@ -433,8 +433,8 @@ if (cd "$work" && "${launcher[@]}" "$run" --stats "Никто" >/dev/null 2>&1);
 sitting=$(head -n1 "$history" | iconv -f CP1251 -t UTF-8 | tr -d '\r')
 sitting=${sitting##* :> }
 row="$name;${sitting% *};${sitting#* };10;10;30;1;1"
-expected_csv=$({ printf '\xEF\xBB\xBF'; printf '%s\r\n' "Игрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат" \
-    "$row;Победа" "$row;Поражение" "$row;Победа"; } | od -An -tx1)
+expected_csv=$({ printf '\xEF\xBB\xBF'; printf '%s\r\n' "Игрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат;Настройки" \
+    "$row;Победа;" "$row;Поражение;" "$row;Победа;"; } | od -An -tx1)
 [ "$(od -An -tx1 <"$work/раунды.csv")" = "$expected_csv" ] || fail "раунды.csv: $(od -c "$work/раунды.csv" | head)"
 # Reading never changes the history.
 [ "$(lines)" -eq 5 ] || fail "История.txt changed: $(lines) lines"

@@ -555,10 +555,10 @@ TEST_F(HistoryFiles, CsvOfASmallHistory) {
     pass.Run();
     ASSERT_TRUE(writer.Finish());
     EXPECT_EQ(csv, "\xEF\xBB\xBF"
-                   "Игрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат\r\n"
-                   "Неизвестный игрок;;;;;;;;Победа\r\n"
-                   "\"Маша; \"\"М\"\"\";01.03.2024;10:00:00;50;45;10;1;4;Поражение\r\n"
-                   "'=1+2;02.03.2024;07:05:09;50;45;10;1;4;Победа\r\n");
+                   "Игрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат;Настройки\r\n"
+                   "Неизвестный игрок;;;;;;;;Победа;\r\n"
+                   "\"Маша; \"\"М\"\"\";01.03.2024;10:00:00;50;45;10;1;4;Поражение;\r\n"
+                   "'=1+2;02.03.2024;07:05:09;50;45;10;1;4;Победа;\r\n");
     // One player's rounds alone.
     std::string one;
     TCsvWriter mine([&](std::string_view bytes) { one += bytes; return true; },
@@ -566,7 +566,7 @@ TEST_F(HistoryFiles, CsvOfASmallHistory) {
     THistoryPass again(files, {Path("История.txt")}, mine);
     again.Run();
     ASSERT_TRUE(mine.Finish());
-    EXPECT_EQ(one.substr(one.find("\r\n") + 2), "'=1+2;02.03.2024;07:05:09;50;45;10;1;4;Победа\r\n");
+    EXPECT_EQ(one.substr(one.find("\r\n") + 2), "'=1+2;02.03.2024;07:05:09;50;45;10;1;4;Победа;\r\n");
 }
 
 TEST_F(HistoryFiles, CommandLinePrintsTheTotalsAndTableAndWritesTheCsv) {
@@ -633,6 +633,52 @@ TEST_F(HistoryFiles, CommandLineSaysWhenTheSettingsAreTheSettingsFiles) {
     EXPECT_EQ(err.str(), "");
 }
 
+// The CSV's rows of a history that records no settings at all carry the
+// settings file's and say so in the last column; once any history has a
+// parameters line, rows before it have empty settings cells, as recorded.
+TEST_F(HistoryFiles, CsvRowsSayWhenTheSettingsAreTheSettingsFiles) {
+    const std::string header = "\xEF\xBB\xBFИгрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат;Настройки\r\n";
+    const std::string masha = Arrive("Маша", "01.03.2024 10:00:00");
+    const std::string petya = Arrive("Петя", "02.03.2024 11:00:00");
+    const struct {
+        const char* what;
+        std::vector<std::string> first, second; // the histories' lines; no second file when empty
+        bool withFile;                           // the settings file was read
+        std::string rows;
+    } cases[] = {
+        {"no parameters line", {kWon, masha, kWon, kLost}, {}, true,
+         "Неизвестный игрок;;;25;20;20;3;1;Победа;по файлу настроек\r\n"
+         "Маша;01.03.2024;10:00:00;25;20;20;3;1;Победа;по файлу настроек\r\n"
+         "Маша;01.03.2024;10:00:00;25;20;20;3;1;Поражение;по файлу настроек\r\n"},
+        {"no settings file", {masha, kWon}, {}, false, "Маша;01.03.2024;10:00:00;;;;;;Победа;\r\n"},
+        {"a parameters line after rounds", {masha, kWon, Params(25, 20, 20, 2, 1), kLost}, {}, true,
+         "Маша;01.03.2024;10:00:00;;;;;;Победа;\r\n"
+         "Маша;01.03.2024;10:00:00;25;20;20;2;1;Поражение;\r\n"},
+        {"a parameters line in the second history only", {masha, kWon}, {petya, kLost, Params(10, 10, 30, 1, 1), kWon}, true,
+         "Маша;01.03.2024;10:00:00;;;;;;Победа;\r\n"
+         "Петя;02.03.2024;11:00:00;;;;;;Поражение;\r\n"
+         "Петя;02.03.2024;11:00:00;10;10;30;1;1;Победа;\r\n"},
+        {"no parameters line in either history", {masha, kWon}, {petya, kLost}, true,
+         "Маша;01.03.2024;10:00:00;25;20;20;3;1;Победа;по файлу настроек\r\n"
+         "Петя;02.03.2024;11:00:00;25;20;20;3;1;Поражение;по файлу настроек\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> paths{Path("История.txt")};
+        Put("История.txt", Join(c.first));
+        if (!c.second.empty()) {
+            Put("Копия.txt", Join(c.second));
+            paths.push_back(Path("Копия.txt"));
+        }
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCsvCommand(files, paths, {}, "/Игры/Зоркубик/итог.csv", out, err,
+                                c.withFile ? std::optional(TRoundSettings{25, 20, 20, 3, 1}) : std::nullopt),
+                  0);
+        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(fs.Bytes(Path("итог.csv")), header + c.rows);
+    }
+}
+
 // Before the first round there is no history: no rounds, and a CSV of its
 // header alone. A history that is there and cannot be read is an error.
 TEST_F(HistoryFiles, AHistoryThatCannotBeReadIsAnErrorOnTheCommandLine) {
@@ -642,7 +688,7 @@ TEST_F(HistoryFiles, AHistoryThatCannotBeReadIsAnErrorOnTheCommandLine) {
     EXPECT_EQ(noErr.str(), "");
     EXPECT_EQ(RunCsvCommand(files, {Path("История.txt")}, {}, "/Игры/Зоркубик/пусто.csv", none, noErr), 0);
     EXPECT_EQ(fs.Bytes(Path("пусто.csv")),
-              "\xEF\xBB\xBFИгрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат\r\n");
+              "\xEF\xBB\xBFИгрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат;Настройки\r\n");
     EXPECT_EQ(noErr.str(), "");
 
     Put("История.txt", Join({kWon}));

@@ -384,11 +384,24 @@ TEST_F(StatsWindow, SavingWritesTheChosenPlayersRounds) {
     }
     EXPECT_EQ(Utf8FromCp1251(model.SuggestedFileName()), "Статистика.csv");
     ASSERT_TRUE(model.SaveCsv("/g/m.csv"));
-    EXPECT_EQ(fs.Bytes("/g/m.csv"), "\xEF\xBB\xBFИгрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат\r\n"
-                                    "Маша;02.03.2024;10:00:00;;;;;;Поражение\r\n"
-                                    "Маша;02.03.2024;10:00:00;;;;;;Победа\r\n");
+    EXPECT_EQ(fs.Bytes("/g/m.csv"), "\xEF\xBB\xBFИгрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат;Настройки\r\n"
+                                    "Маша;02.03.2024;10:00:00;;;;;;Поражение;\r\n"
+                                    "Маша;02.03.2024;10:00:00;;;;;;Победа;\r\n");
     EXPECT_FALSE(model.SaveCsv("/nowhere/m.csv"));
     EXPECT_EQ(Utf8FromCp1251(model.ErrorText()), "Не удалось записать файл: /nowhere/m.csv (путь не найден)");
+}
+
+// The window's file says, as the window does, that a history with no
+// parameters line was played at the settings file's settings.
+TEST_F(StatsWindow, SavingSaysWhenTheSettingsAreTheSettingsFiles) {
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock, TRoundSettings{25, 20, 20, 3, 1});
+    model.Start();
+    while (model.Step()) {
+    }
+    ASSERT_TRUE(model.SaveCsv("/g/m.csv"));
+    const std::string csv = fs.Bytes("/g/m.csv");
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), "Маша;02.03.2024;10:00:00;25;20;20;3;1;Поражение;по файлу настроек\r\n"
+                                                 "Маша;02.03.2024;10:00:00;25;20;20;3;1;Победа;по файлу настроек\r\n");
 }
 
 TEST_F(StatsWindow, SavingOverTheGamesOwnFilesIsRefusedWithItsOwnMessage) {
