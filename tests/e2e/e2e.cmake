@@ -71,6 +71,19 @@ if((ZK_BUILD_UI OR WIN32) AND TARGET zorkubik AND NOT ZK_SANITIZE)
     add_test(NAME held_history
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/held_history.sh $<TARGET_FILE:zorkubik> ${ZK_HELD_LAUNCHER})
     set_tests_properties(held_history PROPERTIES TIMEOUT 240)
+    # The training played from outside under openbox: the red cube found on
+    # the screen, the tolerance followed in the settings file and the history.
+    if(ZK_OPENBOX)
+      set(ZK_TRAINING_LAUNCHER "")
+      if(WIN32)
+        set(ZK_TRAINING_LAUNCHER ${CMAKE_SOURCE_DIR}/tests/e2e/wine.sh ${CMAKE_BINARY_DIR}/wineprefix-training)
+      endif()
+      add_test(NAME training
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/training.sh $<TARGET_FILE:zorkubik> ${ZK_TRAINING_LAUNCHER})
+      set_tests_properties(training PROPERTIES TIMEOUT 240)
+    else()
+      message(STATUS "openbox missing: the training's whole-program test is left out")
+    endif()
   else()
     message(STATUS "Xvfb, xdotool, x11-utils or imagemagick missing: the whole-program test is left out")
   endif()
