@@ -630,7 +630,7 @@ TEST_F(Behaviour, TheStatisticsWindowShowsThePlayerTheChartAndSaves) {
     const std::string saved = Read("Маша.csv");
     EXPECT_EQ(saved.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 8); // the header and Masha's seven rounds
-    EXPECT_NE(saved.find("Маша;04.03.2024;10:00:00;50;45;10;1;4;Победа\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("Маша;04.03.2024;10:00:00;50;45;10;1;4;Победа;\r\n"), std::string::npos);
     EXPECT_EQ(History(), history) << "reading never writes the history";
     EXPECT_TRUE(d->Boxes().empty());
 }
