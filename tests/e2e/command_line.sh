@@ -93,3 +93,17 @@ done
 run 1 "$work/out" "$work/err" --stats -- -Вася
 grep -qx 'zorkubik: в истории нет игрока «-Вася»' "$work/err" || fail "--stats -- -Вася: $(cat "$work/err")"
 echo "command line: --csv refuses the history and the settings by name, link and hard link"
+
+# A history with no parameters line: the CSV's rows carry the settings
+# file's settings, those it names and the defaults of the rest, and say so;
+# neither file is touched.
+printf '%s\r\n' "[Программа: Зоркубик]" "" "[Настройки пользователя программы]" "dlinax=25" "dlinay=20" "delta=20" \
+    "zazor=3" | iconv -f UTF-8 -t CP1251 >"$game/Программа.ini"
+before=$(state)
+run 0 "$work/out" "$work/err" --csv "$work/раунды.csv"
+expected_csv=$({ printf '\xEF\xBB\xBF'; printf '%s\r\n' "Игрок;Дата;Время прихода;dlinax;dlinay;delta;zazor;count;Результат;Настройки" \
+    "Маша;01.03.2024;10:00:00;25;20;20;3;4;Победа;по файлу настроек"; } | od -An -tx1)
+[ "$(od -An -tx1 <"$work/раунды.csv")" = "$expected_csv" ] ||
+    fail "--csv of a history without settings: $(od -c "$work/раунды.csv" | head)"
+[ "$(state)" = "$before" ] || fail "--csv changed the game's files: $(state)"
+echo "command line: --csv of a history without settings gives the settings file's, marked"
