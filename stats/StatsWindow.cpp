@@ -484,6 +484,12 @@ bool TStatsWindowModel::TableWheel(TPoint at, int delta) {
     return true;
 }
 
+TSize TStatsWindowModel::OpeningSize(TSize workArea, TSize frame) {
+    const int roomWidth = workArea.Width - frame.Width, roomHeight = workArea.Height - frame.Height;
+    return {std::max(kLeastSize.Width, std::min(kInitialSize.Width, roomWidth)),
+            std::max(kLeastSize.Height, std::min(kInitialSize.Height, roomHeight))};
+}
+
 TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     const TTexts& t = Texts();
     TStatsScreen screen;

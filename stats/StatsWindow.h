@@ -93,6 +93,14 @@ public:
     // Rows the table moves for one notch of the wheel (120 of its units).
     static constexpr int kWheelRows = 3;
     static constexpr int kWheelNotch = 120;
+    // The room left around the client area for the window's frame while the
+    // window system has not yet said how wide that is.
+    static constexpr TSize kFrameAllowance{16, 40};
+
+    // The client size the window opens at on a screen whose work area is
+    // `workArea`, the frame taking `frame` of it: the designed size made no
+    // larger than the room, but never below the least size.
+    static TSize OpeningSize(TSize workArea, TSize frame);
 
     // gameFiles: the files that a CSV is never written over (the histories
     // read count as well).

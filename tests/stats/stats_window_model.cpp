@@ -767,6 +767,27 @@ TEST_F(StatsWindow, TheTableScrollsToEveryRowAndKeepsItsRowThroughAResize) {
     EXPECT_EQ(model.TableTop(), 0);
 }
 
+// The window opens at its designed size where the screen's work area has
+// room for it and its frame, smaller where it has not, never below its least
+// size.
+TEST(StatsWindowSize, TheOpeningSizeFitsTheWorkAreaAboveTheLeastSize) {
+    const TSize design = TStatsWindowModel::kInitialSize, least = TStatsWindowModel::kLeastSize;
+    const struct {
+        TSize work, frame, opening;
+    } rows[] = {
+        {{1920, 1040}, {16, 39}, design},
+        {{design.Width + 16, design.Height + 39}, {16, 39}, design},
+        {{800, 570}, {16, 40}, {760, 530}},   // a 1600x1200 screen at scale 2, a 30-pixel panel
+        {{1024, 600}, {10, 30}, {760, 570}},  // wide enough, too short
+        {{700, 1000}, {20, 30}, {680, 600}},  // too narrow
+        {{640, 480}, {16, 40}, {624, least.Height}}, // too short for the least size and its frame
+        {{300, 200}, {16, 40}, least},
+    };
+    for (const auto& row : rows) {
+        const TSize got = TStatsWindowModel::OpeningSize(row.work, row.frame);
+        EXPECT_EQ(got, row.opening) << row.work.Width << "x" << row.work.Height;
+    }
+}
 
 } // namespace
 } // namespace zk::test

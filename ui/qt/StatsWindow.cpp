@@ -2,11 +2,13 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -146,7 +148,16 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     CloseButton->setText(ToQ(model.CloseText()));
     CancelButton->setText(ToQ(model.CancelText()));
     setMinimumSize(TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height);
-    resize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
+    // No larger than the work area of the screen it opens on, in the
+    // window system's logical pixels, its frame as the window system drew it
+    // last time or, before it has, the room the model leaves for one.
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QSize work = screen != nullptr ? screen->availableGeometry().size() : QSize(10000, 10000);
+    const QSize framed = frameGeometry().size() - size();
+    const TSize frame = framed.width() > 0 && framed.height() > 0 ? TSize{framed.width(), framed.height()}
+                                                                  : TStatsWindowModel::kFrameAllowance;
+    const TSize opening = TStatsWindowModel::OpeningSize({work.width(), work.height()}, frame);
+    resize(opening.Width, opening.Height);
     TPort port(*this);
     model.Opened(port);
     exec();

@@ -17,6 +17,9 @@ namespace zk {
 namespace {
 
 constexpr UINT_PTR kReadTimer = 1;
+// Posted when the window was held to its least size against the size the
+// X window was given: the X window is sized again to match.
+constexpr UINT kHeldToLeast = WM_APP + 1;
 // The room a drop-down list opens below its box.
 constexpr int kDroppedList = 200;
 constexpr int kControlPixels = 12;
@@ -56,6 +59,14 @@ std::string Utf8(const std::wstring& text) {
         WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
                             nullptr);
     return out;
+}
+
+// The least client size as the window's outer size, for its styles.
+POINT LeastWindowSize(HWND window) {
+    RECT least{0, 0, TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height};
+    AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    return {least.right - least.left, least.bottom - least.top};
 }
 
 void FillList(HWND list, const std::vector<std::string>& items, int chosen) {
@@ -130,7 +141,22 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     SetWindowTextW(SaveButton, ToWide(model.SaveText()).c_str());
     SetWindowTextW(CloseButton, ToWide(model.CloseText()).c_str());
     SetWindowTextW(CancelButton, ToWide(model.CancelText()).c_str());
-    SetClientSize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
+    // No larger than the work area of the monitor it opens on, its frame
+    // counted for the window's styles.
+    HWND over = GetActiveWindow();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT work{0, 0, 10000, 10000};
+    if (GetMonitorInfoW(MonitorFromWindow(over != nullptr ? over : Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor))
+        work = monitor.rcWork;
+    else
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
+    const TSize opening = TStatsWindowModel::OpeningSize({work.right - work.left, work.bottom - work.top},
+                                                         {frame.right - frame.left, frame.bottom - frame.top});
+    SetClientSize(opening.Width, opening.Height);
     TPort port(*this);
     model.Opened(port);
     ShowModal();
@@ -336,11 +362,29 @@ bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
     case WM_KEYDOWN:
         return TableKey(wParam);
     case WM_GETMINMAXINFO: {
-        RECT least{0, 0, TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height};
-        AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
+        info->ptMinTrackSize = LeastWindowSize(Handle());
+        return true;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        // A size the window system asks for is held to the least one too:
+        // Wine turns no least size into hints for the X window manager, which
+        // then sizes the window as it is dragged.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if ((pos->flags & SWP_NOSIZE) == 0 && !IsIconic(Handle()) && !IsZoomed(Handle())) {
+            const POINT least = LeastWindowSize(Handle());
+            if (pos->cx < least.x || pos->cy < least.y) PostMessageW(Handle(), kHeldToLeast, 0, 0);
+            pos->cx = std::max(pos->cx, static_cast<int>(least.x));
+            pos->cy = std::max(pos->cy, static_cast<int>(least.y));
+        }
+        return false;
+    }
+    case kHeldToLeast: {
+        RECT now{};
+        GetWindowRect(Handle(), &now);
+        const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+        SetWindowPos(Handle(), nullptr, 0, 0, now.right - now.left, now.bottom - now.top + 1, flags);
+        SetWindowPos(Handle(), nullptr, 0, 0, now.right - now.left, now.bottom - now.top, flags);
         return true;
     }
     case WM_ERASEBKGND:
