@@ -832,8 +832,9 @@ TEST_F(Behaviour, TheStatisticsLineSwitchesBetweenWinRateAndTolerance) {
     EXPECT_FALSE(d->StatsOpen());
 }
 
-// A table longer than the window: the scroll bar beside its rows where the
-// model lays it out, with the model's position, rows and page; the wheel
+// A table longer than the window, once its player is chosen: the scroll bar
+// beside its rows where the model lays it out, with the model's position,
+// rows and page; the wheel
 // over the rows and over the bar moving them and over the chart not; the
 // bar's arrow and trough; the keys; and every row reached, the last one
 // included.
@@ -844,7 +845,7 @@ TEST_F(Behaviour, TheStatisticsTableScrollsToEveryRow) {
                 "count = 1\r\n" + W("   Победа!\r\n");
     Write("История.txt", text);
     d->StartGame(clock, localClock, draws);
-    Session().PlayerName = W("Маша");
+    Session().PlayerName = W("Петя");
     d->ShowGame();
     std::set<std::string> seen;
     const auto look = [&](const TStatsScreen& s) {
@@ -853,6 +854,10 @@ TEST_F(Behaviour, TheStatisticsTableScrollsToEveryRow) {
     };
     ASSERT_TRUE(WhileOpen([&] { d->Key(4, false); }, [&] {
         ASSERT_TRUE(d->StatsOpen());
+        // A player without rounds has no bar; all of them, in the list, 50 rows.
+        EXPECT_FALSE(d->StatsScreen().TableScroll.Shown);
+        EXPECT_FALSE(d->StatsScrollBar().Shown);
+        d->ChooseStatsPlayer(1);
         const TStatsScreen s = d->StatsScreen();
         ASSERT_TRUE(s.TableScroll.Shown);
         const TStatsScreen::TScrollBar bar = d->StatsScrollBar();

@@ -75,7 +75,8 @@ TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
     connect(PlayerList, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (filling_ || model_ == nullptr) return;
         model_->ChoosePlayer(i);
-        update();
+        // Another player's table: the scroll bar is placed and set again.
+        Relayout();
     });
     connect(SpanList, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (filling_ || model_ == nullptr) return;

@@ -417,7 +417,8 @@ bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
             model_->ChooseLine(static_cast<int>(SendMessageW(LineList, CB_GETCURSEL, 0, 0)));
         else
             return false;
-        InvalidateRect(Handle(), nullptr, FALSE);
+        // Another player's table: the scroll bar is placed and set again.
+        Relayout();
         return true;
     default:
         return false;
