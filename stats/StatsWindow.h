@@ -215,13 +215,14 @@ private:
     TStatsScreen LayoutFigures(TSize client) const;
     TStatsScreen MessageScreen(TSize client, const std::string& message) const;
     TPlayerChoice Choice() const;
-    // Where the table's rows go for a client size: the first line of rows,
-    // how many lines they have, and the table itself.
+    // Where the table's rows go for a client size: the top of their first
+    // line and how many lines they have.
     struct TTablePlace {
         int RowsTop = 0;
         int Lines = 1;
     };
     TTablePlace TablePlace(TSize client) const;
+    // The red lines under the table.
     std::vector<std::string> TableNotes() const;
     // For the lines the rows have: the rows shown from `top`, and the first
     // row of the last page.
