@@ -30,7 +30,6 @@ struct TTexts {
     std::string hardest = W("Самые трудные настройки с победой:");
     std::string noDays = W("Нет дней с записанной датой.");
     std::string bySettings = W("По настройкам:");
-    std::string more = W("и ещё строк: ");
     std::string cannotWrite = W("Не удалось записать файл: ");
     std::string outOfMemory = W("Недостаточно памяти, чтобы собрать статистику истории.");
     std::vector<std::string> spans = {W("30 дней"), W("90 дней"), W("365 дней"), W("Все дни")};
@@ -73,6 +72,10 @@ constexpr int kButtonHeight = 26;
 // The table's columns, in pixels: wide enough for each header in at most
 // two lines (HeaderLines).
 constexpr int kColumnWidths[kTableColumns] = {76, 102, 110, 70, 64, 64, 74};
+constexpr int kTableWidth = 76 + 102 + 110 + 70 + 64 + 64 + 74;
+// The table's scroll bar, this far right of its last column.
+constexpr int kScrollBarGap = 4;
+constexpr int kScrollBarWidth = 17;
 // The most a character of a bold header takes at the window's font.
 constexpr int kHeaderCharPixels = 8;
 
@@ -121,6 +124,8 @@ void TStatsWindowModel::Start() {
     notRead_.clear();
     playerItems_.clear();
     playerOf_.clear();
+    tableTop_ = 0;
+    wheelRest_ = 0;
     try {
         pass_ = std::make_unique<THistoryPass>(files_, paths_, stats_);
     } catch (const std::bad_alloc&) {
@@ -206,6 +211,7 @@ void TStatsWindowModel::RunOutOfMemory() {
     std::vector<std::string>().swap(playerItems_);
     std::vector<int>().swap(playerOf_);
     playerIndex_ = 0;
+    tableTop_ = 0;
     outOfMemory_ = true;
 }
 
@@ -245,7 +251,11 @@ void TStatsWindowModel::Finish() {
 }
 
 void TStatsWindowModel::ChoosePlayer(int index) {
-    if (index >= 0 && index < static_cast<int>(playerItems_.size())) playerIndex_ = index;
+    if (index < 0 || index >= static_cast<int>(playerItems_.size()) || index == playerIndex_) return;
+    // Another player's table is shown from its first row.
+    playerIndex_ = index;
+    tableTop_ = 0;
+    wheelRest_ = 0;
 }
 
 void TStatsWindowModel::ChooseSpan(int index) {
@@ -345,6 +355,141 @@ TStatsScreen TStatsWindowModel::MessageScreen(TSize client, const std::string& m
     return screen;
 }
 
+// The red lines under the table: lines that could not be read, histories
+// that could not be read.
+std::vector<std::string> TStatsWindowModel::TableNotes() const {
+    std::vector<std::string> notes;
+    if (const std::string unread = UnreadLinesText(stats_.UnreadLines()); !unread.empty()) notes.push_back(unread);
+    for (const std::string& path : notRead_) notes.push_back(NotReadText(path));
+    return notes;
+}
+
+namespace {
+
+// The lines of the chart's area and of the table, for a client size (at
+// least the least one): the chart takes a little more than half of what
+// the totals and the buttons leave.
+struct TFiguresPlace {
+    int ButtonsTop = 0;
+    TRect Chart;
+};
+
+TFiguresPlace FiguresPlace(TSize client) {
+    const int h = std::max(client.Height, TStatsWindowModel::kLeastSize.Height);
+    const int w = std::max(client.Width, TStatsWindowModel::kLeastSize.Width);
+    TFiguresPlace place;
+    place.ButtonsTop = h - kMargin - kButtonHeight - 6;
+    const int y = 42 + 6 * kLine + 6 + kLine + 6;
+    const int chartHeight = std::max(120, (place.ButtonsTop - y) * 55 / 100);
+    place.Chart = {kMargin, y, w - 2 * kMargin, chartHeight};
+    return place;
+}
+
+int HeaderLineCount() {
+    int lines = 1;
+    for (size_t i = 0; i < kTableColumns; ++i)
+        lines = std::max(lines, static_cast<int>(HeaderLines(TableHeader()[i], kColumnWidths[i] - 6).size()));
+    return lines;
+}
+
+} // namespace
+
+TStatsWindowModel::TTablePlace TStatsWindowModel::TablePlace(TSize client) const {
+    const TFiguresPlace figures = FiguresPlace(client);
+    TTablePlace place;
+    place.RowsTop = figures.Chart.Bottom() + 6 + kLine + HeaderLineCount() * kLine;
+    const int bottom = figures.ButtonsTop - static_cast<int>(TableNotes().size()) * kLine;
+    place.Lines = std::max(1, (bottom - place.RowsTop) / kLine);
+    return place;
+}
+
+namespace {
+int RowLines(const TSettingsCounts& row) { return TableRowNote(row).empty() ? 1 : 2; }
+} // namespace
+
+int TStatsWindowModel::RowsShown(int top, int lines) const {
+    const std::vector<TSettingsCounts> table = Chosen().Table();
+    const int count = static_cast<int>(table.size());
+    int shown = 0;
+    for (int i = top, used = 0; i < count; ++i) {
+        used += RowLines(table[i]);
+        if (used > lines) break;
+        ++shown;
+    }
+    // A row taller than the room is still shown, without its note.
+    return top < count ? std::max(shown, 1) : 0;
+}
+
+int TStatsWindowModel::LastTop(int lines) const {
+    const std::vector<TSettingsCounts> table = Chosen().Table();
+    int top = static_cast<int>(table.size());
+    for (int used = 0; top > 0; --top) {
+        used += RowLines(table[top - 1]);
+        if (used > lines) break;
+    }
+    return std::min(top, std::max(0, static_cast<int>(table.size()) - 1));
+}
+
+int TStatsWindowModel::ShownTop(int lines) const { return std::clamp(tableTop_, 0, LastTop(lines)); }
+
+int TStatsWindowModel::TableTop() const { return ShownTop(TablePlace(client_).Lines); }
+
+void TStatsWindowModel::Resized(TSize client) { client_ = client; }
+
+void TStatsWindowModel::ScrollTable(ETableScroll action, int row) {
+    const int lines = TablePlace(client_).Lines;
+    const int top = ShownTop(lines);
+    const int page = std::max(1, RowsShown(top, lines));
+    int to = top;
+    switch (action) {
+    case ETableScroll::LineUp: to = top - 1; break;
+    case ETableScroll::LineDown: to = top + 1; break;
+    case ETableScroll::PageUp: to = top - page; break;
+    case ETableScroll::PageDown: to = top + page; break;
+    case ETableScroll::Top: to = 0; break;
+    case ETableScroll::Bottom: to = LastTop(lines); break;
+    case ETableScroll::To: to = row; break;
+    }
+    tableTop_ = std::clamp(to, 0, LastTop(lines));
+    if (port_ != nullptr && tableTop_ != top) port_->Relayout();
+}
+
+bool TStatsWindowModel::TableScrolls() const {
+    return ListsReady() && !outOfMemory_ && LastTop(TablePlace(client_).Lines) > 0;
+}
+
+bool TStatsWindowModel::TableKey(ETableKey key) {
+    if (!TableScrolls()) return false;
+    switch (key) {
+    case ETableKey::Up: ScrollTable(ETableScroll::LineUp); break;
+    case ETableKey::Down: ScrollTable(ETableScroll::LineDown); break;
+    case ETableKey::PageUp: ScrollTable(ETableScroll::PageUp); break;
+    case ETableKey::PageDown: ScrollTable(ETableScroll::PageDown); break;
+    case ETableKey::Home: ScrollTable(ETableScroll::Top); break;
+    case ETableKey::End: ScrollTable(ETableScroll::Bottom); break;
+    }
+    return true;
+}
+
+bool TStatsWindowModel::TableWheel(TPoint at, int delta) {
+    if (!ListsReady() || outOfMemory_) return false;
+    const TStatsScreen screen = Layout(client_);
+    const TRect& box = screen.Table;
+    if (at.X < box.Left || at.X >= box.Right() || at.Y < box.Top || at.Y >= box.Bottom()) return false;
+    // Small turns (a touch pad's) add up to a notch.
+    wheelRest_ += delta;
+    const int notches = wheelRest_ / kWheelNotch;
+    wheelRest_ -= notches * kWheelNotch;
+    if (notches != 0) ScrollTable(ETableScroll::To, ShownTop(TablePlace(client_).Lines) - notches * kWheelRows);
+    return true;
+}
+
+TSize TStatsWindowModel::OpeningSize(TSize workArea, TSize frame) {
+    const int roomWidth = workArea.Width - frame.Width, roomHeight = workArea.Height - frame.Height;
+    return {std::max(kLeastSize.Width, std::min(kInitialSize.Width, roomWidth)),
+            std::max(kLeastSize.Height, std::min(kInitialSize.Height, roomHeight))};
+}
+
 TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     const TTexts& t = Texts();
     TStatsScreen screen;
@@ -395,10 +540,9 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     screen.LineList = {w - kMargin - 160, y - 3, 160, 24};
     const bool tolerance = ChartLine() == EChartLine::Tolerance;
     // Below the list, the labels at the plot's top.
-    y += kLine + 6;
-    const int bottom = h - kMargin - kButtonHeight - 6;
-    const int chartHeight = std::max(120, (bottom - y) * 55 / 100);
-    const TRect area{kMargin, y, w - 2 * kMargin, chartHeight};
+    const TFiguresPlace figures = FiguresPlace(client);
+    const int bottom = figures.ButtonsTop;
+    const TRect area = figures.Chart;
     screen.Chart = LayOutChart(s.Days, SpanDays(), area, ChartLine());
     const TChart& c = screen.Chart;
     const TRect& p = c.Plot;
@@ -444,12 +588,12 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     if (s.Days.empty())
         text({p.Left, p.Top + p.Height / 2 - kLine / 2, p.Width, kLine}, t.noDays, kGrey, TTextAlign::Centre);
 
-    // The table by settings, as many rows as fit.
+    // The table by settings, from the row scrolled to, as many rows as fit,
+    // with the scroll bar beside them when they do not all fit.
     y = area.Bottom() + 6;
-    std::vector<std::string> notes;
-    if (const std::string unread = UnreadLinesText(stats_.UnreadLines()); !unread.empty()) notes.push_back(unread);
-    for (const std::string& path : notRead_) notes.push_back(NotReadText(path));
-    const int tableBottom = bottom - static_cast<int>(notes.size()) * kLine;
+    const std::vector<std::string> notes = TableNotes();
+    const TTablePlace place = TablePlace(client);
+    const int tableBottom = place.RowsTop + place.Lines * kLine;
     auto row = [&](const TTableRow& cells, bool bold, uint32_t colour) {
         int x = kMargin;
         for (size_t i = 0; i < kTableColumns; ++i) {
@@ -467,34 +611,40 @@ TStatsScreen TStatsWindowModel::LayoutFigures(TSize client) const {
     };
     text({kMargin, y, 300, kLine}, t.bySettings, kBlack, TTextAlign::Left, true);
     y += kLine;
+    const int tableTop = y;
     // The header, in two lines where a column is too narrow for one.
-    int headerLines = 1;
     for (size_t i = 0, x = kMargin; i < kTableColumns; x += kColumnWidths[i], ++i) {
         const std::vector<std::string> lines = HeaderLines(TableHeader()[i], kColumnWidths[i] - 6);
         for (size_t l = 0; l < lines.size(); ++l)
             screen.Texts.push_back({{static_cast<int>(x), y + static_cast<int>(l) * kLine, kColumnWidths[i] - 6, kLine},
                                     lines[l], kBlack, kTextPixels, true, TTextAlign::Right});
-        headerLines = std::max(headerLines, static_cast<int>(lines.size()));
     }
-    y += headerLines * kLine;
+    y = place.RowsTop;
     const std::vector<TSettingsCounts> table = s.Table();
-    for (size_t i = 0; i < table.size(); ++i) {
-        const bool last = i + 1 == table.size();
-        const int noteLines = TableRowNote(table[i]).empty() ? 0 : 1;
-        if (y + kLine * ((last ? 1 : 2) + noteLines) > tableBottom) {
-            text({kMargin, y, 300, kLine}, t.more + std::to_string(table.size() - i), kGrey);
-            y += kLine;
-            break;
-        }
+    const int top = ShownTop(place.Lines);
+    const int shown = RowsShown(top, place.Lines);
+    for (int i = top; i < top + shown; ++i) {
         row(TableRow(table[i]), false, kBlack);
         // Where the row's settings come from, under them.
-        if (const std::string note = TableRowNote(table[i]); !note.empty()) {
+        if (const std::string note = TableRowNote(table[i]); !note.empty() && y + kLine <= tableBottom) {
             text({kMargin, y, kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + kColumnWidths[3] - 6, kLine},
                  note, kGrey, TTextAlign::Left);
             y += kLine;
         }
     }
-    y = tableBottom;
+    screen.Table = {kMargin, tableTop, kTableWidth + kScrollBarGap + kScrollBarWidth, tableBottom - tableTop};
+    screen.TableTop = top;
+    screen.TableRowsShown = shown;
+    const int last = LastTop(place.Lines);
+    if (last > 0) {
+        TStatsScreen::TScrollBar& bar = screen.TableScroll;
+        bar.Shown = true;
+        bar.Box = {kMargin + kTableWidth + kScrollBarGap, place.RowsTop, kScrollBarWidth, place.Lines * kLine};
+        bar.Position = top;
+        bar.Rows = static_cast<int>(table.size());
+        bar.Page = bar.Rows - last;
+    }
+    y = bottom - static_cast<int>(notes.size()) * kLine;
     for (const std::string& note : notes) {
         text({kMargin, y, screen.CloseButton.Left - 2 * kMargin - 170, kLine}, note, kRed);
         y += kLine;

@@ -55,7 +55,26 @@ struct TStatsScreen {
     TRect PlayerList, SpanList, SaveButton, CloseButton;
     TRect LineList; // what the chart's line shows; shown with the other lists
     TChart Chart;
+    // The table by settings: its box (header, rows and scroll bar), the
+    // first row shown and how many are shown from it.
+    TRect Table;
+    int TableTop = 0;
+    int TableRowsShown = 0;
+    // The table's vertical scroll bar, shown beside its rows when they do
+    // not all fit: positions 0 to Rows - Page, Page rows to a page.
+    struct TScrollBar {
+        bool Shown = false;
+        TRect Box;
+        int Position = 0;
+        int Rows = 0;
+        int Page = 0;
+    } TableScroll;
 };
+
+// What moves the table's rows: the scroll bar's arrows, its trough on
+// either side of the thumb, its thumb dragged to a row, and the keys.
+enum class ETableScroll { LineUp, LineDown, PageUp, PageDown, Top, Bottom, To };
+enum class ETableKey { Up, Down, PageUp, PageDown, Home, End };
 
 // The statistics window without its screen: it reads the histories in
 // slices (the screen calls ReadSlice from its one timer while it gives true),
@@ -71,6 +90,17 @@ public:
     static constexpr double kSliceSeconds = 0.025;
     static constexpr TSize kInitialSize{760, 600};
     static constexpr TSize kLeastSize{600, 460};
+    // Rows the table moves for one notch of the wheel (120 of its units).
+    static constexpr int kWheelRows = 3;
+    static constexpr int kWheelNotch = 120;
+    // The room left around the client area for the window's frame while the
+    // window system has not yet said how wide that is.
+    static constexpr TSize kFrameAllowance{16, 40};
+
+    // The client size the window opens at on a screen whose work area is
+    // `workArea`, the frame taking `frame` of it: the designed size made no
+    // larger than the room, but never below the least size.
+    static TSize OpeningSize(TSize workArea, TSize frame);
 
     // gameFiles: the files that a CSV is never written over (the histories
     // read count as well).
@@ -140,6 +170,21 @@ public:
     const std::vector<std::string>& NotRead() const { return notRead_; }
 
     TStatsScreen Layout(TSize client) const;
+    // The window's client size now, for what the scroll actions and keys
+    // move by. The first row shown stays as it was: a size too large for
+    // it shows the table's last page instead, and a later size that fits
+    // it shows it again.
+    void Resized(TSize client);
+    // The table's rows moved, by the scroll bar (`row` for To) or a key;
+    // the wheel, `delta` in its units (positive away from the player), moves
+    // them when it turns over the table at `at`. True when the key or the
+    // wheel was the table's; the window is laid out again on the port.
+    void ScrollTable(ETableScroll action, int row = 0);
+    bool TableKey(ETableKey key);
+    bool TableWheel(TPoint at, int delta);
+    int TableTop() const;
+    // Whether the table has rows beyond the window's: the keys move them.
+    bool TableScrolls() const;
     const std::string& PlayerLabel() const;
     const std::string& SpanLabel() const;
     const std::string& SaveText() const;
@@ -170,6 +215,20 @@ private:
     TStatsScreen LayoutFigures(TSize client) const;
     TStatsScreen MessageScreen(TSize client, const std::string& message) const;
     TPlayerChoice Choice() const;
+    // Where the table's rows go for a client size: the top of their first
+    // line and how many lines they have.
+    struct TTablePlace {
+        int RowsTop = 0;
+        int Lines = 1;
+    };
+    TTablePlace TablePlace(TSize client) const;
+    // The red lines under the table.
+    std::vector<std::string> TableNotes() const;
+    // For the lines the rows have: the rows shown from `top`, and the first
+    // row of the last page.
+    int RowsShown(int top, int lines) const;
+    int LastTop(int lines) const;
+    int ShownTop(int lines) const;
 
     TTextFiles& files_;
     std::vector<std::string> paths_;
@@ -192,6 +251,11 @@ private:
     int playerIndex_ = 0;
     int spanIndex_ = 0;
     int lineIndex_ = 0;
+    // The first row of the table the player scrolled to, and the client size
+    // the window has now.
+    int tableTop_ = 0;
+    int wheelRest_ = 0;
+    TSize client_ = kInitialSize;
     TPlayerStats emptyPlayer_;
     std::string error_;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "common/TextFiles.h"
 #include "stats/Chart.h"
 #include "stats/HistoryPass.h"
+#include "stats/Report.h"
 #include "stats/StatsWindow.h"
 #include "stats/StatsWindowPort.h"
 #include "tests/core/memory_file_system.h"
@@ -638,6 +640,165 @@ TEST_F(StatsWindow, TheFlowAsksTheWindowForItsTimerListsSaveDialogAndEnd) {
         EXPECT_EQ(port.Take(), (Calls{"timer off"}));
         EXPECT_TRUE(model.Cancelled());
         EXPECT_FALSE(model.Reading());
+    }
+}
+
+// A history of 50 settings, each a row of the table: the rows shown from the
+// row scrolled to, the scroll bar beside them, every row reached by the bar,
+// the keys and the wheel, and the row kept through a resize where it can be.
+TEST_F(StatsWindow, TheTableScrollsToEveryRowAndKeepsItsRowThroughAResize) {
+    std::string text = W("Маша :> 01.03.2024 10:00:00\r\n");
+    for (int i = 0; i < 50; ++i)
+        text += W("   Параметры: dlinax = ") + std::to_string(10 + i) + "; dlinay = 10; delta = 20; zazor = 3; " +
+                "count = 1\r\n" + W("   Победа!\r\n");
+    fs.dirs[dir][W("История.txt")] = text;
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+    model.Start();
+    while (model.Step()) {
+    }
+    const std::vector<TSettingsCounts> table = model.Chosen().Table();
+    ASSERT_EQ(table.size(), 50u);
+    // The rows' field cells drawn in the rows' box, from the top down.
+    const auto fields = [](const TStatsScreen& s) {
+        std::vector<std::string> out;
+        const int fieldRight = 8 + 76 + 102 + 110 + 70 - 6;
+        for (const TScreenText& t : s.Texts)
+            if (!t.Bold && t.Box.Right() == fieldRight && t.Box.Top >= s.Table.Top) out.push_back(t.Text);
+        return out;
+    };
+    const auto expected = [&](int top, int rows) {
+        std::vector<std::string> out;
+        for (int i = top; i < top + rows; ++i) out.push_back(TableRow(table[i])[3]);
+        return out;
+    };
+
+    const TSize size = TStatsWindowModel::kInitialSize;
+    model.Resized(size);
+    TStatsScreen s = model.Layout(size);
+    const int page = s.TableRowsShown;
+    ASSERT_GT(page, 1);
+    ASSERT_LT(page, 50);
+    const int last = 50 - page;
+    EXPECT_EQ(fields(s), expected(0, page));
+    EXPECT_FALSE(Shows(s, "и ещё строк: " + std::to_string(50 - page)));
+    ASSERT_TRUE(s.TableScroll.Shown);
+    EXPECT_EQ(s.TableScroll.Rows, 50);
+    EXPECT_EQ(s.TableScroll.Page, page);
+    EXPECT_EQ(s.TableScroll.Position, 0);
+    // Beside the rows, inside the window, the rows' height.
+    EXPECT_GE(s.TableScroll.Box.Left, 8 + 560);
+    EXPECT_LE(s.TableScroll.Box.Right(), size.Width - 8);
+    EXPECT_EQ(s.TableScroll.Box.Height, page * 18);
+
+    const auto scroll = [&](ETableScroll a, int row = 0) { return [&model, a, row] { model.ScrollTable(a, row); }; };
+    const auto key = [&](ETableKey k) { return [&model, k] { EXPECT_TRUE(model.TableKey(k)); }; };
+    const TPoint overRows{20, s.TableScroll.Box.Top + 5}, overBar{s.TableScroll.Box.Left + 3, s.TableScroll.Box.Top + 5};
+    const auto wheel = [&](TPoint at, int delta, bool ours = true) {
+        return [&model, at, delta, ours] { EXPECT_EQ(model.TableWheel(at, delta), ours); };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int top;
+    } steps[] = {
+        {"line down", scroll(ETableScroll::LineDown), 1},
+        {"line up", scroll(ETableScroll::LineUp), 0},
+        {"line up at the top", scroll(ETableScroll::LineUp), 0},
+        {"page down", scroll(ETableScroll::PageDown), page},
+        {"page up", scroll(ETableScroll::PageUp), 0},
+        {"bottom", scroll(ETableScroll::Bottom), last},
+        {"line down at the bottom", scroll(ETableScroll::LineDown), last},
+        {"page down at the bottom", scroll(ETableScroll::PageDown), last},
+        {"top", scroll(ETableScroll::Top), 0},
+        {"thumb to 25", scroll(ETableScroll::To, 25), 25},
+        {"thumb past the end", scroll(ETableScroll::To, 999), last},
+        {"thumb above the top", scroll(ETableScroll::To, -5), 0},
+        {"End", key(ETableKey::End), last},
+        {"Home", key(ETableKey::Home), 0},
+        {"Down", key(ETableKey::Down), 1},
+        {"Up", key(ETableKey::Up), 0},
+        {"PageDown", key(ETableKey::PageDown), page},
+        {"PageUp", key(ETableKey::PageUp), 0},
+        {"a notch toward the player over the rows", wheel(overRows, -120), 3},
+        {"a notch away over the bar", wheel(overBar, 120), 0},
+        {"a third of a notch", wheel(overRows, -40), 0},
+        {"two thirds", wheel(overRows, -40), 0},
+        {"a whole notch", wheel(overRows, -40), 3},
+        {"a notch over the chart is not the table's", wheel({s.Chart.Plot.Left + 5, s.Chart.Plot.Top + 5}, -120, false),
+         3},
+        {"ten notches", wheel(overRows, -1200), 33},
+        {"twenty notches", wheel(overRows, -2400), last},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(model.TableTop(), step.top);
+        s = model.Layout(size);
+        EXPECT_EQ(s.TableTop, step.top);
+        EXPECT_EQ(s.TableScroll.Position, step.top);
+        EXPECT_EQ(fields(s), expected(step.top, std::min(page, 50 - step.top)));
+    }
+    // The last row is shown, last.
+    EXPECT_EQ(fields(s).back(), TableRow(table.back())[3]);
+
+    // Resized: the row scrolled to stays on top while it can; a window
+    // too tall for it shows the last page, or every row without a bar, and
+    // the row comes back on top when the window is smaller again.
+    model.ScrollTable(ETableScroll::To, 20);
+    const struct {
+        TSize client;
+        int top;
+        bool bar;
+    } sizes[] = {
+        {{760, 1400}, 20, true},
+        {{1000, 3000}, 0, false},
+        {TStatsWindowModel::kLeastSize, 20, true},
+        {{760, 2000}, -1, true}, // the last page: fewer rows below 20 than fit
+        {size, 20, true},
+    };
+    for (const auto& row : sizes) {
+        SCOPED_TRACE(std::to_string(row.client.Width) + "x" + std::to_string(row.client.Height));
+        model.Resized(row.client);
+        s = model.Layout(row.client);
+        EXPECT_EQ(s.TableScroll.Shown, row.bar);
+        const int top = row.top >= 0 ? row.top : 50 - s.TableRowsShown;
+        if (row.top < 0) {
+            EXPECT_LT(top, 20);
+        }
+        EXPECT_EQ(s.TableTop, top);
+        EXPECT_EQ(model.TableTop(), top);
+        EXPECT_EQ(fields(s), expected(top, s.TableRowsShown));
+        EXPECT_EQ(top + s.TableRowsShown == 50, row.top < 0 || !row.bar);
+        EXPECT_EQ(model.TableScrolls(), row.bar);
+    }
+    // With every row shown, the keys are not the table's.
+    model.Resized({1000, 3000});
+    EXPECT_FALSE(model.TableKey(ETableKey::End));
+    // Another player's table starts at its first row.
+    model.ScrollTable(ETableScroll::To, 10);
+    model.ChoosePlayer(1);
+    EXPECT_EQ(model.TableTop(), 0);
+}
+
+// The window opens at its designed size where the screen's work area has
+// room for it and its frame, smaller where it has not, never below its least
+// size.
+TEST(StatsWindowSize, TheOpeningSizeFitsTheWorkAreaAboveTheLeastSize) {
+    const TSize design = TStatsWindowModel::kInitialSize, least = TStatsWindowModel::kLeastSize;
+    const struct {
+        TSize work, frame, opening;
+    } rows[] = {
+        {{1920, 1040}, {16, 39}, design},
+        {{design.Width + 16, design.Height + 39}, {16, 39}, design},
+        {{800, 570}, {16, 40}, {760, 530}},   // a 1600x1200 screen at scale 2, a 30-pixel panel
+        {{1024, 600}, {10, 30}, {760, 570}},  // wide enough, too short
+        {{700, 1000}, {20, 30}, {680, 600}},  // too narrow
+        {{640, 480}, {16, 40}, {624, least.Height}}, // too short for the least size and its frame
+        {{300, 200}, {16, 40}, least},
+    };
+    for (const auto& row : rows) {
+        const TSize got = TStatsWindowModel::OpeningSize(row.work, row.frame);
+        EXPECT_EQ(got, row.opening) << row.work.Width << "x" << row.work.Height;
     }
 }
 

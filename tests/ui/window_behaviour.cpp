@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "common/Cp1251.h"
@@ -829,6 +830,84 @@ TEST_F(Behaviour, TheStatisticsLineSwitchesBetweenWinRateAndTolerance) {
         d->CloseStats();
     }));
     EXPECT_FALSE(d->StatsOpen());
+}
+
+// A table longer than the window, once its player is chosen: the scroll bar
+// beside its rows where the model lays it out, with the model's position,
+// rows and page; the wheel
+// over the rows and over the bar moving them and over the chart not; the
+// bar's arrow and trough; the keys; and every row reached, the last one
+// included.
+TEST_F(Behaviour, TheStatisticsTableScrollsToEveryRow) {
+    std::string text = W("Маша :> 01.03.2024 10:00:00\r\n");
+    for (int i = 0; i < 50; ++i)
+        text += W("   Параметры: dlinax = ") + std::to_string(10 + i) + "; dlinay = 10; delta = 20; zazor = 3; " +
+                "count = 1\r\n" + W("   Победа!\r\n");
+    Write("История.txt", text);
+    d->StartGame(clock, localClock, draws);
+    Session().PlayerName = W("Петя");
+    d->ShowGame();
+    std::set<std::string> seen;
+    const auto look = [&](const TStatsScreen& s) {
+        for (const TScreenText& t : s.Texts)
+            if (t.Box.Top >= s.TableScroll.Box.Top && t.Text.ends_with("x10")) seen.insert(t.Text);
+    };
+    ASSERT_TRUE(WhileOpen([&] { d->Key(4, false); }, [&] {
+        ASSERT_TRUE(d->StatsOpen());
+        // A player without rounds has no bar; all of them, in the list, 50 rows.
+        EXPECT_FALSE(d->StatsScreen().TableScroll.Shown);
+        EXPECT_FALSE(d->StatsScrollBar().Shown);
+        d->ChooseStatsPlayer(1);
+        const TStatsScreen s = d->StatsScreen();
+        ASSERT_TRUE(s.TableScroll.Shown);
+        const TStatsScreen::TScrollBar bar = d->StatsScrollBar();
+        EXPECT_TRUE(bar.Shown);
+        EXPECT_EQ(bar.Box, s.TableScroll.Box);
+        EXPECT_EQ(bar.Position, 0);
+        EXPECT_EQ(bar.Rows, 50);
+        EXPECT_EQ(bar.Page, s.TableScroll.Page);
+        const int page = s.TableScroll.Page, last = 50 - page;
+        ASSERT_GT(page, 1);
+        const TPoint overRows{20, bar.Box.Top + 5}, overBar{bar.Box.Left + bar.Box.Width / 2, bar.Box.Top + 30};
+        const TPoint overChart{s.Chart.Plot.Left + 10, s.Chart.Plot.Top + 10};
+        const struct {
+            const char* what;
+            std::function<void()> act;
+            int top;
+        } steps[] = {
+            {"a notch over the rows", [&] { d->WheelOverStats(overRows, -120); }, 3},
+            {"a notch back over the bar", [&] { d->WheelOverStats(overBar, 120); }, 0},
+            {"a notch over the chart", [&] { d->WheelOverStats(overChart, -120); }, 0},
+            {"the lower arrow", [&] { d->ClickStatsScroll(false); }, 1},
+            {"the trough", [&] { d->ClickStatsScroll(true); }, 1 + page},
+            {"End", [&] { d->StatsTableKey(0x23); }, last},
+            {"Home", [&] { d->StatsTableKey(0x24); }, 0},
+            {"PageDown", [&] { d->StatsTableKey(0x22); }, page},
+            {"Down", [&] { d->StatsTableKey(0x28); }, page + 1},
+            {"Up", [&] { d->StatsTableKey(0x26); }, page},
+            {"PageUp", [&] { d->StatsTableKey(0x21); }, 0},
+            {"twenty notches over the rows", [&] { d->WheelOverStats(overRows, -2400); }, last},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.act();
+            const TStatsScreen now = d->StatsScreen();
+            EXPECT_EQ(now.TableTop, step.top);
+            EXPECT_EQ(d->StatsScrollBar().Position, step.top);
+            look(now);
+        }
+        // Page by page from the top: every row shows, the last one at the end.
+        d->StatsTableKey(0x24);
+        for (int i = 0; i < 50 && d->StatsScreen().TableTop < last; ++i) {
+            look(d->StatsScreen());
+            d->StatsTableKey(0x22);
+        }
+        look(d->StatsScreen());
+        EXPECT_EQ(d->StatsScreen().TableTop, last);
+        d->CloseStats();
+    }));
+    EXPECT_EQ(seen.size(), 50u);
+    EXPECT_TRUE(d->Boxes().empty());
 }
 
 TEST_F(MenuCommands, TheDialogLaysTheWindowOutAgainFromItsCorner) {

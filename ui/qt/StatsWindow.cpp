@@ -2,11 +2,17 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "common/App.h"
 #include "stats/StatsWindow.h"
@@ -41,6 +47,26 @@ TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
     ProgressBar = new QProgressBar(this);
     ProgressBar->setRange(0, 1000);
     ProgressBar->setTextVisible(false);
+    TableScroll = new QScrollBar(Qt::Vertical, this);
+    TableScroll->setFocusPolicy(Qt::NoFocus);
+    TableScroll->hide();
+    // The wheel over the bar moves the rows as over the table.
+    TableScroll->installEventFilter(this);
+    connect(TableScroll, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (filling_ || model_ == nullptr) return;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: model_->ScrollTable(ETableScroll::LineUp); break;
+        case QAbstractSlider::SliderSingleStepAdd: model_->ScrollTable(ETableScroll::LineDown); break;
+        case QAbstractSlider::SliderPageStepSub: model_->ScrollTable(ETableScroll::PageUp); break;
+        case QAbstractSlider::SliderPageStepAdd: model_->ScrollTable(ETableScroll::PageDown); break;
+        case QAbstractSlider::SliderToMinimum: model_->ScrollTable(ETableScroll::Top); break;
+        case QAbstractSlider::SliderToMaximum: model_->ScrollTable(ETableScroll::Bottom); break;
+        case QAbstractSlider::SliderMove: model_->ScrollTable(ETableScroll::To, TableScroll->sliderPosition()); break;
+        default: break;
+        }
+        // The bar shows the row the model stands at, not the one it was moved to.
+        TableScroll->setSliderPosition(model_->TableTop());
+    });
     ReadTimer = new QTimer(this);
     ReadTimer->setInterval(0);
     connect(ReadTimer, &QTimer::timeout, this, [this] {
@@ -49,7 +75,8 @@ TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
     connect(PlayerList, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (filling_ || model_ == nullptr) return;
         model_->ChoosePlayer(i);
-        update();
+        // Another player's table: the scroll bar is placed and set again.
+        Relayout();
     });
     connect(SpanList, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (filling_ || model_ == nullptr) return;
@@ -69,6 +96,7 @@ TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
         if (model_ != nullptr) model_->CancelPressed();
     });
     CloseButton->setDefault(true);
+    for (QPushButton* button : {SaveButton, CloseButton, CancelButton}) button->installEventFilter(this);
 }
 
 // What the model asks of the window while it shows.
@@ -121,7 +149,16 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     CloseButton->setText(ToQ(model.CloseText()));
     CancelButton->setText(ToQ(model.CancelText()));
     setMinimumSize(TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height);
-    resize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
+    // No larger than the work area of the screen it opens on, in the
+    // window system's logical pixels, its frame as the window system drew it
+    // last time or, before it has, the room the model leaves for one.
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QSize work = screen != nullptr ? screen->availableGeometry().size() : QSize(10000, 10000);
+    const QSize framed = frameGeometry().size() - size();
+    const TSize frame = framed.width() > 0 && framed.height() > 0 ? TSize{framed.width(), framed.height()}
+                                                                  : TStatsWindowModel::kFrameAllowance;
+    const TSize opening = TStatsWindowModel::OpeningSize({work.width(), work.height()}, frame);
+    resize(opening.Width, opening.Height);
     TPort port(*this);
     model.Opened(port);
     exec();
@@ -131,6 +168,7 @@ void TStatsForm::Open(TStatsWindowModel& model) {
 
 void TStatsForm::Relayout() {
     if (model_ == nullptr) return;
+    model_->Resized({width(), height()});
     const TStatsScreen s = model_->Layout({width(), height()});
     const bool read = !s.Reading;
     PlayerList->setVisible(read);
@@ -147,7 +185,59 @@ void TStatsForm::Relayout() {
     CancelButton->setGeometry(ToRect(s.CancelButton));
     ProgressBar->setGeometry(ToRect(s.ProgressBar));
     ProgressBar->setValue(s.ProgressPermille);
+    const TStatsScreen::TScrollBar& bar = s.TableScroll;
+    filling_ = true;
+    TableScroll->setVisible(read && bar.Shown);
+    TableScroll->setGeometry(ToRect(bar.Box));
+    TableScroll->setRange(0, std::max(0, bar.Rows - bar.Page));
+    TableScroll->setPageStep(std::max(1, bar.Page));
+    TableScroll->setValue(bar.Position);
+    filling_ = false;
     update();
+}
+
+void TStatsForm::wheelEvent(QWheelEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (model_ != nullptr && model_->TableWheel({at.x(), at.y()}, event->angleDelta().y()))
+        event->accept();
+    else
+        QDialog::wheelEvent(event);
+}
+
+bool TStatsForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TableScroll && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint at = TableScroll->mapTo(this, wheel->position().toPoint());
+        if (model_ != nullptr) model_->TableWheel({at.x(), at.y()}, wheel->angleDelta().y());
+        return true;
+    }
+    // A button's arrows move the focus unless they move the table.
+    if (event->type() == QEvent::KeyPress && (watched == SaveButton || watched == CloseButton || watched == CancelButton))
+        return TableKey(*static_cast<QKeyEvent*>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TStatsForm::TableKey(const QKeyEvent& event) {
+    if (model_ == nullptr || (event.modifiers() != Qt::NoModifier && event.modifiers() != Qt::KeypadModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Up: return model_->TableKey(ETableKey::Up);
+    case Qt::Key_Down: return model_->TableKey(ETableKey::Down);
+    case Qt::Key_PageUp: return model_->TableKey(ETableKey::PageUp);
+    case Qt::Key_PageDown: return model_->TableKey(ETableKey::PageDown);
+    case Qt::Key_Home: return model_->TableKey(ETableKey::Home);
+    case Qt::Key_End: return model_->TableKey(ETableKey::End);
+    default: return false;
+    }
+}
+
+void TStatsForm::keyPressEvent(QKeyEvent* event) {
+    // The keys a list leaves over move the table's rows.
+    if (TableKey(*event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TStatsForm::resizeEvent(QResizeEvent* event) {

@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QProgressBar;
+class QScrollBar;
 class QPushButton;
 class QTimer;
 
@@ -37,15 +38,21 @@ public:
     QPushButton* CloseButton;
     QPushButton* CancelButton;
     QProgressBar* ProgressBar;
+    QScrollBar* TableScroll;
     QTimer* ReadTimer;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class TPort;
     void Relayout();
+    // A key that moves the table's rows, handed to the model: true when it did.
+    bool TableKey(const QKeyEvent& event);
 
     TFileChooser chooser_;
     TStatsWindowModel* model_ = nullptr;

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
+
 #include "common/App.h"
 #include "stats/StatsWindow.h"
 #include "stats/StatsWindowPort.h"
@@ -15,6 +17,9 @@ namespace zk {
 namespace {
 
 constexpr UINT_PTR kReadTimer = 1;
+// Posted when the window was held to its least size against the size the
+// X window was given: the X window is sized again to match.
+constexpr UINT kHeldToLeast = WM_APP + 1;
 // The room a drop-down list opens below its box.
 constexpr int kDroppedList = 200;
 constexpr int kControlPixels = 12;
@@ -56,6 +61,14 @@ std::string Utf8(const std::wstring& text) {
     return out;
 }
 
+// The least client size as the window's outer size, for its styles.
+POINT LeastWindowSize(HWND window) {
+    RECT least{0, 0, TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height};
+    AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    return {least.right - least.left, least.bottom - least.top};
+}
+
 void FillList(HWND list, const std::vector<std::string>& items, int chosen) {
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
     for (const std::string& item : items)
@@ -83,6 +96,12 @@ TStatsForm::TStatsForm(TFileChooser chooser) : chooser_(chooser ? std::move(choo
     CancelButton = AddControl(L"BUTTON", CancelButtonId, L"", WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 10, 10, font);
     ProgressBar = AddControl(PROGRESS_CLASSW, ProgressBarId, L"", 0, 0, 0, 10, 10, font);
     SendMessageW(ProgressBar, PBM_SETRANGE32, 0, 1000);
+    TableScroll = AddControl(L"SCROLLBAR", TableScrollId, L"", SBS_VERT, 0, 0, 10, 10, font);
+    ShowWindow(TableScroll, SW_HIDE);
+    // The wheel goes to the control with the focus: it is handed on to the
+    // window when it turns elsewhere; the buttons hand on the table's keys.
+    for (HWND control : {PlayerList, SpanList, LineList, SaveButton, CloseButton, CancelButton, TableScroll})
+        SetWindowSubclass(control, ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     SetDefaultButton(CloseButtonId);
 }
 
@@ -122,7 +141,22 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     SetWindowTextW(SaveButton, ToWide(model.SaveText()).c_str());
     SetWindowTextW(CloseButton, ToWide(model.CloseText()).c_str());
     SetWindowTextW(CancelButton, ToWide(model.CancelText()).c_str());
-    SetClientSize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
+    // No larger than the work area of the monitor it opens on, its frame
+    // counted for the window's styles.
+    HWND over = GetActiveWindow();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT work{0, 0, 10000, 10000};
+    if (GetMonitorInfoW(MonitorFromWindow(over != nullptr ? over : Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor))
+        work = monitor.rcWork;
+    else
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
+    const TSize opening = TStatsWindowModel::OpeningSize({work.right - work.left, work.bottom - work.top},
+                                                         {frame.right - frame.left, frame.bottom - frame.top});
+    SetClientSize(opening.Width, opening.Height);
     TPort port(*this);
     model.Opened(port);
     ShowModal();
@@ -134,6 +168,7 @@ void TStatsForm::Relayout() {
     if (model_ == nullptr) return;
     RECT client{};
     GetClientRect(Handle(), &client);
+    model_->Resized({client.right, client.bottom});
     const TStatsScreen s = model_->Layout({client.right, client.bottom});
     const bool read = !s.Reading;
     ShowWindow(PlayerList, read ? SW_SHOW : SW_HIDE);
@@ -150,7 +185,94 @@ void TStatsForm::Relayout() {
     Place(CancelButton, s.CancelButton);
     Place(ProgressBar, s.ProgressBar);
     SendMessageW(ProgressBar, PBM_SETPOS, static_cast<WPARAM>(s.ProgressPermille), 0);
+    const TStatsScreen::TScrollBar& bar = s.TableScroll;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = std::max(0, bar.Rows - 1);
+    info.nPage = static_cast<UINT>(std::max(1, bar.Page));
+    info.nPos = bar.Position;
+    SetScrollInfo(TableScroll, SB_CTL, &info, TRUE);
+    Place(TableScroll, bar.Box);
+    ShowWindow(TableScroll, read && bar.Shown ? SW_SHOW : SW_HIDE);
     InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TStatsForm::TableScrolled(int code) {
+    switch (code) {
+    case SB_LINEUP: model_->ScrollTable(ETableScroll::LineUp); break;
+    case SB_LINEDOWN: model_->ScrollTable(ETableScroll::LineDown); break;
+    case SB_PAGEUP: model_->ScrollTable(ETableScroll::PageUp); break;
+    case SB_PAGEDOWN: model_->ScrollTable(ETableScroll::PageDown); break;
+    case SB_TOP: model_->ScrollTable(ETableScroll::Top); break;
+    case SB_BOTTOM: model_->ScrollTable(ETableScroll::Bottom); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(TableScroll, SB_CTL, &info);
+        model_->ScrollTable(ETableScroll::To, info.nTrackPos);
+        break;
+    }
+    default: break;
+    }
+    // The thumb put back where the model stands once the drag ends.
+    if (code != SB_THUMBTRACK) Relayout();
+}
+
+bool TStatsForm::Wheel(POINT screen, int delta) {
+    if (model_ == nullptr) return false;
+    POINT at = screen;
+    ScreenToClient(Handle(), &at);
+    return model_->TableWheel({at.x, at.y}, delta);
+}
+
+bool TStatsForm::TableKey(WPARAM virtualKey) {
+    if (model_ == nullptr || (GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_SHIFT)) < 0)
+        return false;
+    switch (virtualKey) {
+    case VK_UP: return model_->TableKey(ETableKey::Up);
+    case VK_DOWN: return model_->TableKey(ETableKey::Down);
+    case VK_PRIOR: return model_->TableKey(ETableKey::PageUp);
+    case VK_NEXT: return model_->TableKey(ETableKey::PageDown);
+    case VK_HOME: return model_->TableKey(ETableKey::Home);
+    case VK_END: return model_->TableKey(ETableKey::End);
+    default: return false;
+    }
+}
+
+LRESULT CALLBACK TStatsForm::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR self) {
+    auto* form = reinterpret_cast<TStatsForm*>(self);
+    const bool button = hwnd == form->SaveButton || hwnd == form->CloseButton || hwnd == form->CancelButton;
+    switch (message) {
+    case WM_MOUSEWHEEL: {
+        // A list keeps the wheel turned over it; elsewhere it is the window's.
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        RECT box{};
+        GetWindowRect(hwnd, &box);
+        if (hwnd == form->TableScroll || !PtInRect(&box, at)) {
+            form->Wheel(at, GET_WHEEL_DELTA_WPARAM(wParam));
+            return 0;
+        }
+        break;
+    }
+    case WM_GETDLGCODE:
+        // A button takes the arrows while they move the table, not the focus.
+        if (button && lParam != 0) {
+            const auto* msg = reinterpret_cast<const MSG*>(lParam);
+            if (msg->message == WM_KEYDOWN && (msg->wParam == VK_UP || msg->wParam == VK_DOWN) &&
+                form->model_ != nullptr && form->model_->TableScrolls())
+                return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTARROWS;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (button && form->TableKey(wParam)) return 0;
+        break;
+    default: break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 void TStatsForm::Paint(HDC dc, int width, int height) {
@@ -230,12 +352,39 @@ bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
     case WM_SIZE:
         Relayout();
         return true;
+    case WM_VSCROLL:
+        if (reinterpret_cast<HWND>(lParam) != TableScroll || model_ == nullptr) return false;
+        TableScrolled(LOWORD(wParam));
+        return true;
+    case WM_MOUSEWHEEL:
+        Wheel({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}, GET_WHEEL_DELTA_WPARAM(wParam));
+        return true;
+    case WM_KEYDOWN:
+        return TableKey(wParam);
     case WM_GETMINMAXINFO: {
-        RECT least{0, 0, TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height};
-        AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
+        info->ptMinTrackSize = LeastWindowSize(Handle());
+        return true;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        // A size the window system asks for is held to the least one too:
+        // Wine turns no least size into hints for the X window manager, which
+        // then sizes the window as it is dragged.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if ((pos->flags & SWP_NOSIZE) == 0 && !IsIconic(Handle()) && !IsZoomed(Handle())) {
+            const POINT least = LeastWindowSize(Handle());
+            if (pos->cx < least.x || pos->cy < least.y) PostMessageW(Handle(), kHeldToLeast, 0, 0);
+            pos->cx = std::max(pos->cx, static_cast<int>(least.x));
+            pos->cy = std::max(pos->cy, static_cast<int>(least.y));
+        }
+        return false;
+    }
+    case kHeldToLeast: {
+        RECT now{};
+        GetWindowRect(Handle(), &now);
+        const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+        SetWindowPos(Handle(), nullptr, 0, 0, now.right - now.left, now.bottom - now.top + 1, flags);
+        SetWindowPos(Handle(), nullptr, 0, 0, now.right - now.left, now.bottom - now.top, flags);
         return true;
     }
     case WM_ERASEBKGND:
@@ -268,7 +417,8 @@ bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
             model_->ChooseLine(static_cast<int>(SendMessageW(LineList, CB_GETCURSEL, 0, 0)));
         else
             return false;
-        InvalidateRect(Handle(), nullptr, FALSE);
+        // Another player's table: the scroll bar is placed and set again.
+        Relayout();
         return true;
     default:
         return false;

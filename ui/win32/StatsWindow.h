@@ -32,6 +32,7 @@ public:
 
     enum : int { PlayerListId = 101, SpanListId, SaveButtonId, CloseButtonId, CancelButtonId, ProgressBarId };
     enum : int { LineListId = ProgressBarId + 1 };
+    enum : int { TableScrollId = LineListId + 1 };
     HWND PlayerList = nullptr;
     HWND SpanList = nullptr;
     HWND LineList = nullptr;
@@ -39,6 +40,7 @@ public:
     HWND CloseButton = nullptr;
     HWND CancelButton = nullptr;
     HWND ProgressBar = nullptr;
+    HWND TableScroll = nullptr;
 
     // The client area's picture as the window paints it, 0xRRGGBB by rows;
     // for tests, which read back what was drawn.
@@ -55,6 +57,13 @@ private:
     class TPort;
     void Relayout();
     void Paint(HDC dc, int width, int height);
+    void TableScrolled(int code);
+    // The wheel turned at a point of the screen; the keys a control leaves
+    // over: true when they moved the table.
+    bool Wheel(POINT screen, int delta);
+    bool TableKey(WPARAM virtualKey);
+    static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                        DWORD_PTR self);
 
     TFileChooser chooser_;
     TStatsWindowModel* model_ = nullptr;

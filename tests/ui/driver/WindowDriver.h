@@ -140,6 +140,17 @@ public:
     // Whether the file manager answers when the about window hands it a
     // folder (it does until told otherwise).
     virtual void FolderOpens(bool opens) = 0;
+    // The statistics table's scroll bar as the window shows it (its box in
+    // client pixels, its position, rows and page); the wheel turned at a
+    // client point of the window as the system hands it on (`delta` in the
+    // wheel's units, 120 a notch, positive away from the player); a click on
+    // the bar's lower arrow, or on its trough just above that arrow; a key
+    // (0x21 PageUp, 0x22 PageDown, 0x23 End, 0x24 Home, 0x26 Up, 0x28 Down)
+    // with the focus on the close button.
+    virtual TStatsScreen::TScrollBar StatsScrollBar() = 0;
+    virtual void WheelOverStats(TPoint at, int delta) = 0;
+    virtual void ClickStatsScroll(bool page) = 0;
+    virtual void StatsTableKey(int virtualKey) = 0;
 
     // Every error or message box shown since the driver was made, in order:
     // its text. Each was closed with its "OK" as soon as it showed.

@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <optional>
 
 #include "common/App.h"
@@ -222,6 +224,38 @@ public:
     void ChooseStatsLine(int index) override { stats_->LineList->setCurrentIndex(index); }
     TRect StatsLineBox() override { return Box(stats_->LineList); }
     void FolderOpens(bool opens) override { folderOpens_ = opens; }
+    TStatsScreen::TScrollBar StatsScrollBar() override {
+        const QScrollBar* bar = stats_->TableScroll;
+        return {bar->isVisible(), Box(bar), bar->value(), bar->maximum() + bar->pageStep(), bar->pageStep()};
+    }
+    void WheelOverStats(TPoint at, int delta) override {
+        // To the widget under the point, as the system hands it; a widget
+        // that leaves it hands it on to the window.
+        const QPoint point(at.X, at.Y);
+        QWidget* under = stats_->childAt(point);
+        QWidget* target = under != nullptr ? under : stats_.get();
+        const QPoint local = target->mapFrom(stats_.get(), point);
+        QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        QApplication::processEvents();
+    }
+    void ClickStatsScroll(bool page) override {
+        QScrollBar* bar = stats_->TableScroll;
+        const QPoint at(bar->width() / 2, page ? bar->height() - bar->width() - 4 : bar->height() - 4);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+    }
+    void StatsTableKey(int virtualKey) override {
+        stats_->CloseButton->setFocus();
+        const Qt::Key key = virtualKey == 0x21   ? Qt::Key_PageUp
+                            : virtualKey == 0x22 ? Qt::Key_PageDown
+                            : virtualKey == 0x23 ? Qt::Key_End
+                            : virtualKey == 0x24 ? Qt::Key_Home
+                            : virtualKey == 0x26 ? Qt::Key_Up
+                                                 : Qt::Key_Down;
+        QTest::keyClick(stats_->CloseButton, key);
+    }
 
     std::vector<std::string> Boxes() override {
         std::vector<std::string> texts;

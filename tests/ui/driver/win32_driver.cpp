@@ -382,6 +382,37 @@ public:
     }
     TRect StatsLineBox() override { return ClientRect(stats_->LineList); }
     void FolderOpens(bool opens) override { folderOpens_ = opens; }
+    TStatsScreen::TScrollBar StatsScrollBar() override {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        GetScrollInfo(stats_->TableScroll, SB_CTL, &info);
+        return {IsWindowVisible(stats_->TableScroll) != FALSE, ClientRect(stats_->TableScroll), info.nPos,
+                info.nMax + 1, static_cast<int>(info.nPage)};
+    }
+    void WheelOverStats(TPoint at, int delta) override {
+        // To the window with the focus, as the system hands it.
+        HWND focus = GetFocus();
+        HWND target = focus != nullptr && IsChild(stats_->Handle(), focus) ? focus : stats_->Handle();
+        POINT screen{at.X, at.Y};
+        ClientToScreen(stats_->Handle(), &screen);
+        SendMessageW(target, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                     MAKELPARAM(screen.x, screen.y));
+        Drain(stats_->Handle());
+    }
+    void ClickStatsScroll(bool page) override {
+        HWND bar = stats_->TableScroll;
+        RECT r{};
+        GetClientRect(bar, &r);
+        const LPARAM at = MAKELPARAM(r.right / 2, page ? r.bottom - r.right - 4 : r.bottom - 4);
+        PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(bar, WM_LBUTTONUP, 0, at);
+        Drain(stats_->Handle());
+    }
+    void StatsTableKey(int virtualKey) override {
+        SendMessageW(stats_->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(stats_->CloseButton), TRUE);
+        KeyOn(stats_->Handle(), virtualKey);
+    }
 
     std::vector<std::string> Boxes() override { return boxes_; }
 
