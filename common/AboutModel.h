@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DialogPlan.h"
 #include "common/Rect.h"
 
 namespace zk {
@@ -42,6 +43,12 @@ public:
     const std::vector<TAboutItem>& Items() const { return items_; }
     TSize Client() const { return {440, 282}; }
     const std::string& FilesDir() const { return filesDir_; }
+    // The window as a dialog's plan: control i is item i, named "Label1"...
+    // for the texts, "Edit1" for the folder and "Button1", "Button2" for the
+    // buttons; the headline in 10 points, the rest in 8. The folder's edit
+    // holds FilesDir, which a front-end shows in its system's form. A button
+    // that Press would leave doing nothing has no action.
+    TDialogPlan Plan() const;
 
     // What a press of the item's button (an index into Items) asks for.
     // The close box closes the window too.
