@@ -84,6 +84,18 @@ TDialogPlan TAboutModel::Plan() const {
     return plan;
 }
 
+void TAboutModel::Act(TDialogAction action, TAboutScreen& about, TDialogScreen& dialog) const {
+    switch (action) {
+    case TDialogAction::OpenFolder:
+        if (!filesDir_.empty() && !about.ShowFolder()) about.ShowError(OpenFailedText());
+        break;
+    case TDialogAction::Close: dialog.CloseDialog(); break;
+    case TDialogAction::Apply:
+    case TDialogAction::ApplyAndClose:
+    case TDialogAction::None: break;
+    }
+}
+
 TAboutAction TAboutModel::Press(size_t item) const {
     if (item >= items_.size() || items_[item].Kind != TAboutKind::Button) return TAboutAction::None;
     // A folder that was never chosen (no data folder to be had) has nothing

@@ -33,6 +33,16 @@ struct TAboutItem {
     bool Default = false;                     // the button Enter presses
 };
 
+// What the about window's window does for its model besides closing.
+class TAboutScreen {
+public:
+    virtual ~TAboutScreen() = default;
+    // Shows the folder in the system's file manager; true when it could.
+    virtual bool ShowFolder() = 0;
+    // The system's error box, captioned with the program's title.
+    virtual void ShowError(const std::string& text) = 0;
+};
+
 class TAboutModel {
 public:
     // filesDir: the folder of «Программа.ini» and «История.txt», as the
@@ -57,6 +67,9 @@ public:
     TAboutAction Escape() const { return TAboutAction::Close; }
     // What the window says when the system could not show the folder.
     std::string OpenFailedText() const;
+    // Carries out a button's, Esc's or the close box's action of Plan(): the
+    // folder shown, or the failure told; the window closed.
+    void Act(TDialogAction action, TAboutScreen& about, TDialogScreen& dialog) const;
 
 private:
     std::string filesDir_;

@@ -150,3 +150,53 @@ TEST(WindowPlans, TheAboutWindowWithoutAFolder) {
     EXPECT_EQ(plan.Controls[5].Action, TDialogAction::None);
     EXPECT_EQ(plan.Controls[6].Action, TDialogAction::Close);
 }
+
+namespace {
+
+// The about window's window, recording what the model asks of it.
+class TRecordingAbout : public TAboutScreen, public TDialogScreen {
+public:
+    bool folderShows = true;
+    std::vector<std::string> calls;
+    bool ShowFolder() override {
+        calls.push_back("folder");
+        return folderShows;
+    }
+    void ShowError(const std::string& text) override { calls.push_back("error " + Utf8FromCp1251(text)); }
+    std::vector<std::string> EditTexts() const override { return {}; }
+    void SetEditTexts(const std::vector<std::string>&) override {}
+    void CloseDialog() override { calls.push_back("close"); }
+};
+
+} // namespace
+
+TEST(WindowPlans, TheAboutWindowsActions) {
+    using A = TDialogAction;
+    struct Case {
+        const char* name;
+        const char* dir;
+        A action;
+        bool folderShows;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"open", "/srv/игра", A::OpenFolder, true, {"folder"}},
+        {"open fails", "/srv/игра", A::OpenFolder, false, {"folder", "error Не удалось открыть папку «/srv/игра»."}},
+        {"no folder to open", "", A::OpenFolder, true, {}},
+        {"close", "/srv/игра", A::Close, true, {"close"}},
+        {"nothing", "/srv/игра", A::None, true, {}},
+    };
+    for (const Case& c : cases) {
+        const TAboutModel about(W(c.dir));
+        TRecordingAbout screen;
+        screen.folderShows = c.folderShows;
+        about.Act(c.action, screen, screen);
+        EXPECT_EQ(screen.calls, c.calls) << c.name;
+    }
+    // Esc and the close box close, through the same step.
+    const TAboutModel about(W("/srv/игра"));
+    TRecordingAbout screen;
+    about.Act(about.Plan().EscKey, screen, screen);
+    about.Act(about.Plan().CloseBox, screen, screen);
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"close", "close"}));
+}
