@@ -999,5 +999,26 @@ TEST_F(Behaviour, TheHelpWindowsTextKeysAndFocus) {
     EXPECT_TRUE(d->Boxes().empty());
 }
 
+// Enter presses the about window's button that has the focus: on «Открыть
+// папку» it opens the folder and the window stays up.
+TEST_F(Behaviour, EnterOnTheAboutWindowsOpenButtonOpensTheFolder) {
+    Start();
+    Arrive("Анна");
+    bool openAfter = false;
+    ASSERT_TRUE(WhileOpen([&] { d->Menu("N17"); },
+                          [&] {
+                              ASSERT_TRUE(d->AboutOpen());
+                              d->FocusAboutOpenButton();
+                              d->AboutKey(0x0D);
+                          },
+                          [&] {
+                              openAfter = d->AboutOpen();
+                              if (openAfter) d->CloseAbout();
+                          }));
+    EXPECT_TRUE(openAfter);
+    EXPECT_EQ(d->FoldersOpened().size(), 1u);
+    EXPECT_FALSE(d->AboutOpen());
+}
+
 } // namespace
 } // namespace zk::test

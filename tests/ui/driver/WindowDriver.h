@@ -206,6 +206,8 @@ public:
     virtual void FocusHelp(const std::string& name) = 0;
     virtual void HelpKey(int virtualKey) = 0;
     virtual void TypeInHelp(const std::string& utf8) = 0;
+    // The focus given to the open about window's button that opens the folder.
+    virtual void FocusAboutOpenButton() = 0;
 };
 
 // The driver of the front-end this test program is built with.

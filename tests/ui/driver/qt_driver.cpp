@@ -353,6 +353,11 @@ public:
         QWidget* focus = form4_->focusWidget() != nullptr ? form4_->focusWidget() : form4_;
         QTest::keyClicks(focus, QString::fromStdString(utf8));
     }
+    void FocusAboutOpenButton() override {
+        QWidget* button = AboutControl(TAboutKind::Button, TAboutAction::OpenFolder);
+        ASSERT_NE(button, nullptr);
+        button->setFocus(Qt::OtherFocusReason);
+    }
 
 private:
     static TRect Box(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }

@@ -513,6 +513,12 @@ public:
         SendMessageW(form4_->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
         Drain(form4_->Handle());
     }
+    void FocusAboutOpenButton() override {
+        HWND button = AboutControl(TAboutKind::Button, TAboutAction::OpenFolder);
+        ASSERT_NE(button, nullptr);
+        SendMessageW(about_->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+        Drain(about_->Handle());
+    }
     void HelpKey(int virtualKey) override { KeyOn(form4_->Handle(), virtualKey); }
     void TypeInHelp(const std::string& utf8) override {
         HWND focus = GetFocus();
