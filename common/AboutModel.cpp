@@ -37,6 +37,65 @@ std::string TAboutModel::OpenFailedText() const {
     return Fill(W("Не удалось открыть папку «%s»."), {filesDir_});
 }
 
+TDialogPlan TAboutModel::Plan() const {
+    TDialogPlan plan;
+    plan.Name = "AboutWindow";
+    plan.Caption = Caption();
+    plan.Client = Client();
+    plan.FontPixels = 11; // 8 points
+    int labels = 0;
+    int buttons = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const TAboutItem& item = items_[i];
+        TDialogControl c;
+        c.Bounds = item.Place;
+        c.Text = item.Text;
+        switch (item.Kind) {
+        case TAboutKind::Heading:
+        case TAboutKind::Text:
+            c.Kind = TControlKind::Label;
+            c.Name = "Label" + std::to_string(++labels);
+            c.Wrap = true;
+            if (item.Kind == TAboutKind::Heading) {
+                c.Bold = true;
+                c.FontPixels = 13; // 10 points
+            }
+            break;
+        case TAboutKind::Folder:
+            c.Kind = TControlKind::Edit;
+            c.Name = "Edit1";
+            c.ReadOnly = true;
+            break;
+        case TAboutKind::Button:
+            c.Kind = TControlKind::Button;
+            c.Name = "Button" + std::to_string(++buttons);
+            c.Default = item.Default;
+            switch (Press(i)) {
+            case TAboutAction::OpenFolder: c.Action = TDialogAction::OpenFolder; break;
+            case TAboutAction::Close: c.Action = TDialogAction::Close; break;
+            case TAboutAction::None: c.Action = TDialogAction::None; break;
+            }
+            break;
+        }
+        plan.Controls.push_back(c);
+    }
+    plan.CloseBox = TDialogAction::Close;
+    plan.EscKey = Escape() == TAboutAction::Close ? TDialogAction::Close : TDialogAction::None;
+    return plan;
+}
+
+void TAboutModel::Act(TDialogAction action, TAboutScreen& about, TDialogScreen& dialog) const {
+    switch (action) {
+    case TDialogAction::OpenFolder:
+        if (!filesDir_.empty() && !about.ShowFolder()) about.ShowError(OpenFailedText());
+        break;
+    case TDialogAction::Close: dialog.CloseDialog(); break;
+    case TDialogAction::Apply:
+    case TDialogAction::ApplyAndClose:
+    case TDialogAction::None: break;
+    }
+}
+
 TAboutAction TAboutModel::Press(size_t item) const {
     if (item >= items_.size() || items_[item].Kind != TAboutKind::Button) return TAboutAction::None;
     // A folder that was never chosen (no data folder to be had) has nothing

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DialogPlan.h"
 #include "common/Rect.h"
 
 namespace zk {
@@ -32,6 +33,16 @@ struct TAboutItem {
     bool Default = false;                     // the button Enter presses
 };
 
+// What the about window's window does for its model besides closing.
+class TAboutScreen {
+public:
+    virtual ~TAboutScreen() = default;
+    // Shows the folder in the system's file manager; true when it could.
+    virtual bool ShowFolder() = 0;
+    // The system's error box, captioned with the program's title.
+    virtual void ShowError(const std::string& text) = 0;
+};
+
 class TAboutModel {
 public:
     // filesDir: the folder of «Программа.ini» and «История.txt», as the
@@ -42,6 +53,12 @@ public:
     const std::vector<TAboutItem>& Items() const { return items_; }
     TSize Client() const { return {440, 282}; }
     const std::string& FilesDir() const { return filesDir_; }
+    // The window as a dialog's plan: control i is item i, named "Label1"...
+    // for the texts, "Edit1" for the folder and "Button1", "Button2" for the
+    // buttons; the headline in 10 points, the rest in 8. The folder's edit
+    // holds FilesDir, which a front-end shows in its system's form. A button
+    // that Press would leave doing nothing has no action.
+    TDialogPlan Plan() const;
 
     // What a press of the item's button (an index into Items) asks for.
     // The close box closes the window too.
@@ -50,6 +67,9 @@ public:
     TAboutAction Escape() const { return TAboutAction::Close; }
     // What the window says when the system could not show the folder.
     std::string OpenFailedText() const;
+    // Carries out a button's, Esc's or the close box's action of Plan(): the
+    // folder shown, or the failure told; the window closed.
+    void Act(TDialogAction action, TAboutScreen& about, TDialogScreen& dialog) const;
 
 private:
     std::string filesDir_;

@@ -8,10 +8,18 @@
 namespace zk {
 
 // A dialog described as data, for a front-end to build: its caption, client
-// size and font, and its controls. Edits and buttons take the keyboard focus
-// in the order they are listed, the first of them when the dialog opens;
-// labels lie under them. Texts are Windows-1251.
-enum class TControlKind { Label, Edit, Button };
+// size and font, and its controls. Edits, memos and buttons take the keyboard
+// focus in the order they are listed; when the dialog opens the focus goes to
+// the default button, or to the first of them when there is none. Labels and
+// pictures lie under them. Enter presses the button that has the focus, and
+// elsewhere the default button. Texts are Windows-1251.
+enum class TControlKind {
+    Label,
+    Edit,
+    Button,
+    Picture, // a picture of the program's, at its own size, its corner at the bounds' corner
+    Memo,    // read-only lines, wrapped at its width, with a vertical scroll bar
+};
 
 // What a button does; the dialog's model carries out the steps.
 enum class TDialogAction {
@@ -19,6 +27,7 @@ enum class TDialogAction {
     Apply,         // the model's apply step, the dialog staying open
     ApplyAndClose, // the apply step, then closing once it has completed
     Close,         // closing without applying
+    OpenFolder,    // showing a folder in the system's file manager
 };
 
 struct TDialogControl {
@@ -33,6 +42,14 @@ struct TDialogControl {
     std::string Hint;    // shown when the pointer rests on the control
     bool Default = false; // the button that Enter presses
     TDialogAction Action = TDialogAction::None;
+    // The control's font size in pixels; 0: the dialog's.
+    int FontPixels = 0;
+    // A label that keeps its bounds and wraps its text at their width.
+    bool Wrap = false;
+    // An edit whose text can be selected but not changed.
+    bool ReadOnly = false;
+    // A picture's name among the program's pictures: "help", "splash".
+    std::string Picture;
 };
 
 struct TDialogPlan {
@@ -42,6 +59,10 @@ struct TDialogPlan {
     std::vector<TDialogControl> Controls;
     // What the close box does.
     TDialogAction CloseBox = TDialogAction::Close;
+    // The window's own name ("Form4"), for finding it.
+    std::string Name;
+    // What Esc does, wherever the focus is.
+    TDialogAction EscKey = TDialogAction::None;
 };
 
 // What a planned dialog's window does for its model: the texts of its

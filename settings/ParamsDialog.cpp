@@ -119,6 +119,7 @@ void TParamsDialog::Act(TDialogAction action, TDialogScreen& screen) {
         screen.CloseDialog();
         break;
     case TDialogAction::Close: screen.CloseDialog(); break;
+    case TDialogAction::OpenFolder:
     case TDialogAction::None: break;
     }
 }

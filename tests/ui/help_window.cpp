@@ -66,54 +66,23 @@ TEST_F(HelpWindowTest, WindowParts) {
     EXPECT_FALSE(form_->Image1->pixmap().isNull());
 }
 
-TEST_F(HelpWindowTest, KeysAndFocus) {
-    struct Step {
-        const char* name;
-        std::function<void()> act;
-        bool closes;
+// The keys and the focus are in the behaviour suite, on both front-ends;
+// here the click and the close box.
+TEST_F(HelpWindowTest, AClickAndTheCloseBoxClose) {
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"click", [&] { QTest::mouseClick(form_->Button1, Qt::LeftButton); }},
+        {"close box", [&] { form_->close(); }},
     };
-    const Step steps[] = {
-        {"Esc on the memo", [&] { QTest::keyClick(form_->Memo1, Qt::Key_Escape); }, false},
-        {"Enter on the memo", [&] { QTest::keyClick(form_->Memo1, Qt::Key_Return); }, false},
-        {"space on the memo", [&] { QTest::keyClick(form_->Memo1, Qt::Key_Space); }, false},
-        {"Esc on the button", [&] {
-             form_->Button1->setFocus();
-             QTest::keyClick(form_->Button1, Qt::Key_Escape);
-         }, false},
-        {"Enter on the button", [&] {
-             form_->Button1->setFocus();
-             QTest::keyClick(form_->Button1, Qt::Key_Return);
-         }, true},
-        {"space on the button", [&] {
-             form_->Button1->setFocus();
-             QTest::keyClick(form_->Button1, Qt::Key_Space);
-         }, true},
-        {"click", [&] { QTest::mouseClick(form_->Button1, Qt::LeftButton); }, true},
-        {"close box", [&] { form_->close(); }, true},
-    };
-    const QString text = form_->Memo1->toPlainText();
-    const QString title = form_->windowTitle();
-    for (const auto& step : steps) {
-        bool open = false;
-        QWidget* first = nullptr;
-        QWidget* afterTab = nullptr;
+    for (const auto& [name, act] : steps) {
+        bool open = true;
         Soon([&] {
             ASSERT_TRUE(test::Activate(form_.get()));
-            first = QApplication::focusWidget();
-            QTest::keyClicks(form_->Memo1, "typed");
-            QTest::keyClick(form_->Memo1, Qt::Key_Tab);
-            afterTab = QApplication::focusWidget();
-            form_->Memo1->setFocus();
-            step.act();
+            act();
             open = form_->isVisible();
             if (open) form_->Button1Click();
         });
         form_->exec();
-        EXPECT_EQ(!open, step.closes) << step.name;
-        EXPECT_EQ(first, form_->Memo1) << step.name;
-        EXPECT_EQ(afterTab, form_->Button1) << step.name;
-        EXPECT_EQ(form_->Memo1->toPlainText(), text) << step.name;
-        EXPECT_EQ(form_->windowTitle(), title) << step.name;
+        EXPECT_FALSE(open) << name;
     }
 }
 

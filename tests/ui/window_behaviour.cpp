@@ -1019,5 +1019,85 @@ TEST_F(Behaviour, TheAuthorWindowsCloseKeys) {
     }
 }
 
+// The help window: its caption and its memo's twelve lines; the memo has the
+// focus when it opens and Tab takes it to the button; neither Esc nor Enter
+// nor space on the memo closes it, nor Esc on the button; Enter or space on
+// the button close it. Typing changes nothing.
+TEST_F(Behaviour, TheHelpWindowsTextKeysAndFocus) {
+    Start();
+    Arrive("Анна");
+    struct Row {
+        const char* what;
+        const char* focus;
+        int key;
+        bool closes;
+    };
+    const Row rows[] = {
+        {"Esc on the memo", "Memo1", 0x1B, false},   {"Enter on the memo", "Memo1", 0x0D, false},
+        {"space on the memo", "Memo1", 0x20, false}, {"Esc on the button", "Button1", 0x1B, false},
+        {"Enter on the button", "Button1", 0x0D, true}, {"space on the button", "Button1", 0x20, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string caption, text, first, afterTab, textAfter;
+        bool closedByKey = false;
+        ASSERT_TRUE(WhileOpen([&] { d->Menu("N16"); },
+                              [&] {
+                                  ASSERT_TRUE(d->HelpOpen());
+                                  caption = d->HelpCaption();
+                                  text = d->HelpText();
+                                  first = d->HelpFocus();
+                                  d->TypeInHelp("typed");
+                                  d->HelpKey(0x09);
+                                  afterTab = d->HelpFocus();
+                                  d->FocusHelp(row.focus);
+                                  d->HelpKey(row.key);
+                              },
+                              [&] {
+                                  closedByKey = !d->HelpOpen();
+                                  if (!closedByKey) {
+                                      textAfter = d->HelpText();
+                                      d->CloseHelp();
+                                  }
+                              }));
+        EXPECT_EQ(closedByKey, row.closes);
+        EXPECT_FALSE(d->HelpOpen());
+        EXPECT_EQ(first, "Memo1");
+        EXPECT_EQ(afterTab, "Button1");
+        EXPECT_EQ(Utf8FromCp1251(caption), "Справка по программе \"Зоркубик\"");
+        if (!row.closes) {
+            EXPECT_EQ(textAfter, text);
+        }
+        // Twelve lines, CR LF between them, with the title in the first.
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 11);
+        EXPECT_EQ(text.find("\r\n\r\n"), text.find('\n') - 1);
+        EXPECT_EQ(Utf8FromCp1251(text.substr(0, text.find('\r'))), "Игра \"Зоркубик\"");
+        EXPECT_EQ(Utf8FromCp1251(text.substr(text.rfind('\n') + 1)), "Дата изменения: 17.04.2013");
+    }
+    EXPECT_TRUE(d->Boxes().empty());
+}
+
+// Enter presses the about window's button that has the focus: on «Открыть
+// папку» it opens the folder and the window stays up.
+TEST_F(Behaviour, EnterOnTheAboutWindowsOpenButtonOpensTheFolder) {
+    Start();
+    Arrive("Анна");
+    bool openAfter = false;
+    ASSERT_TRUE(WhileOpen([&] { d->Menu("N17"); },
+                          [&] {
+                              ASSERT_TRUE(d->AboutOpen());
+                              d->FocusAboutOpenButton();
+                              d->AboutKey(0x0D);
+                          },
+                          [&] {
+                              openAfter = d->AboutOpen();
+                              if (openAfter) d->CloseAbout();
+                          }));
+    EXPECT_TRUE(openAfter);
+    EXPECT_EQ(d->FoldersOpened().size(), 1u);
+    EXPECT_FALSE(d->AboutOpen());
+}
+
 } // namespace
 } // namespace zk::test

@@ -5,21 +5,19 @@
 #include <vector>
 
 #include "common/AboutModel.h"
-#include "ui/qt/Forms.h"
-
-class QWidget;
+#include "ui/qt/PlannedDialog.h"
 
 namespace zk {
 
-// The about window, «О программе...»: the model's texts and the folder of
-// the program's files, with a button that opens that folder in the desktop's
-// file manager. Built once at start-up, shown modally with exec().
-class TAboutWindow : public TFormDialog {
+// The about window, built from its model's plan, with the folder of the
+// program's files as the system names it and a button that opens that folder
+// in the desktop's file manager. Built once at start-up, shown modally with
+// exec().
+class TAboutWindow : public TPlannedDialog, private TAboutScreen {
     Q_OBJECT
 public:
     // openUrl shows a folder in the file manager, true when it could; the
-    // program's is the desktop's own. folder: the model's folder as the
-    // system names it.
+    // program's is the desktop's own.
     using TOpenUrl = std::function<bool(const QUrl&)>;
     TAboutWindow(TAboutModel model, QString folder, TOpenUrl openUrl = {}, QWidget* parent = nullptr);
 
@@ -27,16 +25,15 @@ public:
     // The controls in the model's order.
     const std::vector<QWidget*>& Controls() const { return controls_; }
     // The folder as the file manager is handed it.
-    QUrl FolderUrl() const;
-
-    void ButtonClick(size_t item);
+    QUrl FolderUrl() const { return QUrl::fromLocalFile(folder_); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void Act(TDialogAction action) override { model_.Act(action, *this, *this); }
 
 private:
-    void Act(TAboutAction action);
+    // TAboutScreen: the folder as a path, never through a shell.
+    bool ShowFolder() override { return openUrl_(FolderUrl()); }
+    void ShowError(const std::string& text) override;
 
     TAboutModel model_;
     QString folder_;

@@ -1,23 +1,35 @@
 #include "ui/qt/PlannedDialog.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <algorithm>
 #include <limits>
 
 #include "ui/qt/Fonts.h"
 #include "ui/qt/Handlers.h"
+#include "ui/qt/Pictures.h"
+#include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
 
 namespace zk {
 
 TPlannedDialog::TPlannedDialog(const TDialogPlan& plan, QWidget* parent)
-    : TFormDialog(parent), closeBox_(plan.CloseBox) {
+    : TFormDialog(parent), closeBox_(plan.CloseBox), escKey_(plan.EscKey) {
+    if (!plan.Name.empty()) setObjectName(QString::fromStdString(plan.Name));
     setWindowTitle(ToQ(plan.Caption));
     setFont(SansSerifFont(plan.FontPixels));
     setFixedSize(plan.Client.Width, plan.Client.Height);
 
+    // A button that has had the focus is pressed by Enter only where the plan
+    // has a default button; with none, Enter presses only the focused one.
+    const bool autoDefault =
+        std::any_of(plan.Controls.begin(), plan.Controls.end(), [](const TDialogControl& c) { return c.Default; });
     QWidget* previous = nullptr;
     QWidget* first = nullptr;
     for (const TDialogControl& c : plan.Controls) {
@@ -26,7 +38,9 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan, QWidget* parent)
         case TControlKind::Label: {
             auto* label = new QLabel(this);
             label->setTextFormat(Qt::PlainText);
-            if (c.Bold) {
+            if (c.FontPixels > 0) {
+                label->setFont(SansSerifFont(c.FontPixels, c.Bold));
+            } else if (c.Bold) {
                 QFont f = label->font();
                 f.setBold(true);
                 label->setFont(f);
@@ -38,8 +52,14 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan, QWidget* parent)
                 label->setPalette(pal);
             }
             label->setText(ToQ(c.Text));
-            label->move(c.Bounds.Left, c.Bounds.Top);
-            label->adjustSize();
+            if (c.Wrap) {
+                label->setWordWrap(true);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                label->setGeometry(QtRect(c.Bounds));
+            } else {
+                label->move(c.Bounds.Left, c.Bounds.Top);
+                label->adjustSize();
+            }
             // Under the edits and buttons that lie over it.
             label->lower();
             widget = label;
@@ -50,6 +70,10 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan, QWidget* parent)
             edit->setMaxLength(std::numeric_limits<int>::max());
             edit->setGeometry(QtRect(c.Bounds));
             edit->setText(ToQ(c.Text));
+            if (c.ReadOnly) {
+                edit->setReadOnly(true);
+                edit->setCursorPosition(0);
+            }
             edits_.push_back(edit);
             widget = edit;
             break;
@@ -58,20 +82,55 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan, QWidget* parent)
             auto* button = new QPushButton(ToQ(c.Text), this);
             button->setGeometry(QtRect(c.Bounds));
             button->setDefault(c.Default);
+            button->setAutoDefault(autoDefault);
+            if (c.Default) focus_ = button;
             const TDialogAction action = c.Action;
             ConnectHandler(button, &QPushButton::clicked, this, [this, action] { Act(action); });
             widget = button;
             break;
         }
+        case TControlKind::Picture: {
+            auto* picture = new QLabel(this);
+            picture->move(c.Bounds.Left, c.Bounds.Top);
+            InitPictures();
+            const QPixmap pixmap(QStringLiteral(":/%1.bmp").arg(QString::fromStdString(c.Picture)));
+            if (!pixmap.isNull()) {
+                picture->setPixmap(pixmap);
+                picture->resize(pixmap.size());
+            } else {
+                picture->resize(0, 0);
+                picture->hide();
+            }
+            picture->lower();
+            widget = picture;
+            break;
+        }
+        case TControlKind::Memo: {
+            auto* memo = new QPlainTextEdit(this);
+            memo->setGeometry(QtRect(c.Bounds));
+            if (c.FontPixels > 0 || c.Bold)
+                memo->setFont(SansSerifFont(c.FontPixels > 0 ? c.FontPixels : plan.FontPixels, c.Bold));
+            memo->setReadOnly(true);
+            memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            memo->setFocusPolicy(Qt::StrongFocus);
+            memo->setTabChangesFocus(true);
+            memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            memo->setPlainText(ToQLines(c.Text));
+            widget = memo;
+            break;
+        }
         }
         widget->setObjectName(QString::fromStdString(c.Name));
         if (!c.Hint.empty()) widget->setToolTip(ToQ(c.Hint));
-        if (c.Kind == TControlKind::Label) continue;
+        if (c.Kind == TControlKind::Label || c.Kind == TControlKind::Picture) continue;
         if (previous != nullptr) setTabOrder(previous, widget);
         if (first == nullptr) first = widget;
         previous = widget;
     }
-    if (first != nullptr) first->setFocus(Qt::OtherFocusReason);
+    if (focus_ == nullptr) focus_ = first;
+    if (focus_ != nullptr) focus_->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<std::string> TPlannedDialog::EditTexts() const {
@@ -89,6 +148,23 @@ void TPlannedDialog::closeEvent(QCloseEvent* event) {
     // through that action.
     event->ignore();
     RunHandler(this, [this] { Act(closeBox_); });
+}
+
+void TPlannedDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && escKey_ != TDialogAction::None) {
+        event->accept();
+        Act(escKey_);
+        return;
+    }
+    TFormDialog::keyPressEvent(event);
+}
+
+void TPlannedDialog::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        CentreOnScreen(this);
+        if (focus_ != nullptr) focus_->setFocus(Qt::OtherFocusReason);
+    }
+    TFormDialog::showEvent(event);
 }
 
 } // namespace zk

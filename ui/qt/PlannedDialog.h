@@ -11,9 +11,10 @@ class QPushButton;
 
 namespace zk {
 
-// A dialog built from its plan: labels, edits and buttons named, placed and
-// ordered as the plan says. A button's action, and the close box's, goes to
-// Act; the texts of the edits, in plan order, are read and set here.
+// A dialog built from its plan: labels, edits, memos, pictures and buttons
+// named, placed and ordered as the plan says. A button's action, the close
+// box's and Esc's goes to Act; the texts of the edits, in plan order, are read
+// and set here.
 class TPlannedDialog : public TFormDialog, public TDialogScreen {
     Q_OBJECT
 public:
@@ -33,10 +34,15 @@ protected:
     // Carries out a button's action; it runs as the button's handler.
     virtual void Act(TDialogAction action) = 0;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Centres the dialog and gives the focus to its opening control.
+    void showEvent(QShowEvent* event) override;
 
 private:
     TDialogAction closeBox_;
     std::vector<QLineEdit*> edits_;
+    TDialogAction escKey_ = TDialogAction::None;
+    QWidget* focus_ = nullptr;
 };
 
 } // namespace zk

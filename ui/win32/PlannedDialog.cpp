@@ -1,6 +1,7 @@
 #include "ui/win32/PlannedDialog.h"
 
 #include "ui/win32/Fonts.h"
+#include "ui/win32/Resources.h"
 #include "ui/win32/WinText.h"
 
 namespace zk {
@@ -9,47 +10,85 @@ namespace {
 // Control ids: the first control of the plan has this one, the next one the
 // next id.
 constexpr int kFirstId = 100;
+
+// The program's pictures by their names in a plan.
+int PictureId(const std::string& name) {
+    if (name == "help") return ZK_PICTURE_HELP;
+    if (name == "splash") return ZK_PICTURE_SPLASH;
+    return 0;
+}
 } // namespace
 
-TPlannedDialog::TPlannedDialog(const TDialogPlan& plan) : closeBox_(plan.CloseBox) {
+TPlannedDialog::TPlannedDialog(const TDialogPlan& plan) : closeBox_(plan.CloseBox), escKey_(plan.EscKey) {
     CreateDialogHandle(ToWide(plan.Caption), plan.Client.Width, plan.Client.Height);
-    HFONT font = SansSerifFont(plan.FontPixels);
-    // Edits and buttons first, in tab order: a child made earlier lies above
-    // the ones made later, so the labels lie under them.
+    HFONT dialogFont = SansSerifFont(plan.FontPixels);
+    // Edits, memos, buttons, wrapped labels and pictures first, in plan (and
+    // tab) order: a child made earlier lies above the ones made later, so the
+    // other labels lie under them.
     int id = kFirstId;
     for (const TDialogControl& c : plan.Controls) {
         const int controlId = id++;
         HWND window = nullptr;
+        HFONT font = c.FontPixels > 0 || c.Bold ? SansSerifFont(c.FontPixels > 0 ? c.FontPixels : plan.FontPixels, c.Bold)
+                                                : dialogFont;
+        const TRect& r = c.Bounds;
         switch (c.Kind) {
-        case TControlKind::Label: continue;
+        case TControlKind::Label:
+            if (!c.Wrap) continue;
+            // A static control wraps its text at its width.
+            window = AddControl(L"STATIC", controlId, ToWide(c.Text), SS_LEFT | SS_NOPREFIX, r.Left, r.Top, r.Width,
+                                r.Height, font);
+            break;
         case TControlKind::Edit:
-            window = AddControl(L"EDIT", controlId, ToWide(c.Text), WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT,
-                                c.Bounds.Left, c.Bounds.Top, c.Bounds.Width, c.Bounds.Height, font,
-                                WS_EX_CLIENTEDGE);
+            window = AddControl(L"EDIT", controlId, ToWide(c.Text),
+                                WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT | (c.ReadOnly ? ES_READONLY : 0), r.Left,
+                                r.Top, r.Width, r.Height, font, WS_EX_CLIENTEDGE);
             SendMessageW(window, EM_SETLIMITTEXT, 0, 0); // no length limit
             edits_.push_back(window);
             break;
         case TControlKind::Button:
             window = AddControl(L"BUTTON", controlId, ToWide(c.Text),
-                                WS_TABSTOP | (c.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), c.Bounds.Left,
-                                c.Bounds.Top, c.Bounds.Width, c.Bounds.Height, font);
-            if (c.Default) SetDefaultButton(controlId);
+                                WS_TABSTOP | (c.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), r.Left, r.Top, r.Width,
+                                r.Height, font);
+            if (c.Default) {
+                SetDefaultButton(controlId);
+                defaultButton_ = window;
+            }
             break;
+        case TControlKind::Memo:
+            window = MakeMemo(Handle(), controlId, r.Left, r.Top, r.Width, r.Height, font, true);
+            SetWindowTextW(window, ToWideLines(c.Text).c_str());
+            memos_.push_back(window);
+            break;
+        case TControlKind::Picture: {
+            // The picture control takes the size of its picture.
+            HBITMAP picture = LoadPicture(PictureId(c.Picture));
+            if (picture != nullptr) pictures_.push_back(picture);
+            const TSize size = PictureSize(picture);
+            window = AddControl(L"STATIC", controlId, L"", SS_BITMAP, r.Left, r.Top, size.Width, size.Height, font);
+            SendMessageW(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+            break;
+        }
         }
         if (!c.Hint.empty()) AddHint(window, ToWide(c.Hint));
         controls_.push_back({c.Name, c.Kind, c.Action, window});
     }
     for (const TDialogControl& c : plan.Controls) {
-        if (c.Kind != TControlKind::Label) continue;
+        if (c.Kind != TControlKind::Label || c.Wrap) continue;
         const COLORREF colour =
             c.Colour < 0 ? GetSysColor(COLOR_BTNTEXT)
                          : RGB((c.Colour >> 16) & 0xFF, (c.Colour >> 8) & 0xFF, c.Colour & 0xFF);
         auto label = std::make_unique<TLabel>(Handle(), c.Bounds.Left, c.Bounds.Top,
-                                              SansSerifFont(plan.FontPixels, c.Bold), colour);
+                                              SansSerifFont(c.FontPixels > 0 ? c.FontPixels : plan.FontPixels, c.Bold),
+                                              colour);
         label->SetText(ToWide(c.Text));
         if (!c.Hint.empty()) AddHint(label->Handle(), ToWide(c.Hint));
         labels_.emplace_back(c.Name, std::move(label));
     }
+}
+
+TPlannedDialog::~TPlannedDialog() {
+    for (HBITMAP picture : pictures_) DeleteObject(picture);
 }
 
 std::vector<std::string> TPlannedDialog::EditTexts() const {
@@ -78,6 +117,24 @@ TLabel* TPlannedDialog::Label(const std::string& name) const {
     for (const auto& [labelName, label] : labels_)
         if (labelName == name) return label.get();
     return nullptr;
+}
+
+void TPlannedDialog::EscKey() {
+    if (escKey_ != TDialogAction::None) Act(escKey_);
+}
+
+void TPlannedDialog::FormShow() {
+    // After the showing has given the focus to the first control, so that
+    // Enter and space press the default button.
+    if (defaultButton_ != nullptr)
+        PostMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(defaultButton_), TRUE);
+}
+
+bool TPlannedDialog::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+    if (message != WM_CTLCOLORSTATIC) return false;
+    for (HWND memo : memos_)
+        if (MemoColours(memo, wParam, lParam, result)) return true;
+    return false;
 }
 
 void TPlannedDialog::ButtonClick(int id) {

@@ -11,12 +11,14 @@
 
 namespace zk {
 
-// A dialog built from its plan: labels, edits and buttons named, placed and
-// ordered as the plan says. A button's action, and the close box's, goes to
-// Act; the texts of the edits, in plan order, are read and set here.
+// A dialog built from its plan: labels, edits, memos, pictures and buttons
+// named, placed and ordered as the plan says. A button's action, the close
+// box's and Esc's goes to Act; the texts of the edits, in plan order, are read
+// and set here.
 class TPlannedDialog : public TDialogWindow, public TDialogScreen {
 public:
     explicit TPlannedDialog(const TDialogPlan& plan);
+    ~TPlannedDialog() override;
 
     // TDialogScreen.
     std::vector<std::string> EditTexts() const override;
@@ -32,6 +34,10 @@ protected:
     virtual void Act(TDialogAction action) = 0;
     void ButtonClick(int id) override;
     void CloseBox() override { Act(closeBox_); }
+    void EscKey() override;
+    // Gives the focus to the default button, where there is one.
+    void FormShow() override;
+    bool Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
 private:
     struct TBuilt {
@@ -44,6 +50,10 @@ private:
     std::vector<TBuilt> controls_;
     std::vector<HWND> edits_;
     std::vector<std::pair<std::string, std::unique_ptr<TLabel>>> labels_;
+    TDialogAction escKey_ = TDialogAction::None;
+    HWND defaultButton_ = nullptr;
+    std::vector<HWND> memos_;
+    std::vector<HBITMAP> pictures_;
 };
 
 } // namespace zk

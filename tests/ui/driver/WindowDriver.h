@@ -204,6 +204,21 @@ public:
     virtual void PromptKey(int virtualKey) = 0;
     // The title bar's close box.
     virtual void PromptCloseBox() = 0;
+
+    // The open help window: its caption and its memo's text (Windows-1251,
+    // CR LF between lines); the plan's name of the control that has the
+    // focus ("Memo1", "Button1"; "" for none); the focus given to a control
+    // by that name; a key (a Windows virtual-key code: 0x1B Esc, 0x0D Enter,
+    // 0x20 space, 0x09 Tab) pressed and let go where the focus is, and
+    // typing there, handled as the window's own loop does.
+    virtual std::string HelpCaption() = 0;
+    virtual std::string HelpText() = 0;
+    virtual std::string HelpFocus() = 0;
+    virtual void FocusHelp(const std::string& name) = 0;
+    virtual void HelpKey(int virtualKey) = 0;
+    virtual void TypeInHelp(const std::string& utf8) = 0;
+    // The focus given to the open about window's button that opens the folder.
+    virtual void FocusAboutOpenButton() = 0;
 };
 
 // The driver of the front-end this test program is built with.

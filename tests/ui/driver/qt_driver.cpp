@@ -362,6 +362,37 @@ public:
         InputDialogForm()->close();
     }
 
+    std::string HelpCaption() override { return FromQ(form4_->windowTitle()); }
+    std::string HelpText() override { return form4_->MemoText(); }
+    std::string HelpFocus() override {
+        // The window's own focus: in the offscreen system no window is active.
+        QWidget* focus = form4_->focusWidget();
+        return focus != nullptr ? focus->objectName().toStdString() : std::string();
+    }
+    void FocusHelp(const std::string& name) override {
+        auto* widget = form4_->Control<QWidget>(name.c_str());
+        ASSERT_NE(widget, nullptr);
+        widget->setFocus(Qt::OtherFocusReason);
+    }
+    void HelpKey(int virtualKey) override {
+        QWidget* focus = form4_->focusWidget() != nullptr ? form4_->focusWidget() : form4_;
+        const Qt::Key key = virtualKey == 0x1B   ? Qt::Key_Escape
+                            : virtualKey == 0x20 ? Qt::Key_Space
+                            : virtualKey == 0x09 ? Qt::Key_Tab
+                                                 : Qt::Key_Return;
+        QTest::keyClick(focus, key);
+        QApplication::processEvents();
+    }
+    void TypeInHelp(const std::string& utf8) override {
+        QWidget* focus = form4_->focusWidget() != nullptr ? form4_->focusWidget() : form4_;
+        QTest::keyClicks(focus, QString::fromStdString(utf8));
+    }
+    void FocusAboutOpenButton() override {
+        QWidget* button = AboutControl(TAboutKind::Button, TAboutAction::OpenFolder);
+        ASSERT_NE(button, nullptr);
+        button->setFocus(Qt::OtherFocusReason);
+    }
+
 private:
     static TRect Box(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }
     static void KeyOn(QWidget* window, int virtualKey) {

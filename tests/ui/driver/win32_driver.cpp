@@ -531,6 +531,32 @@ public:
         PostMessageW(InputDialogForm()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 
+    std::string HelpCaption() override { return FromWide(WindowText(form4_->Handle())); }
+    std::string HelpText() override { return form4_->MemoText(); }
+    std::string HelpFocus() override {
+        for (const char* name : {"Memo1", "Button1", "Image1"})
+            if (GetFocus() != nullptr && GetFocus() == form4_->Control(name)) return name;
+        return "";
+    }
+    void FocusHelp(const std::string& name) override {
+        HWND control = form4_->Control(name);
+        ASSERT_NE(control, nullptr);
+        SendMessageW(form4_->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+        Drain(form4_->Handle());
+    }
+    void FocusAboutOpenButton() override {
+        HWND button = AboutControl(TAboutKind::Button, TAboutAction::OpenFolder);
+        ASSERT_NE(button, nullptr);
+        SendMessageW(about_->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+        Drain(about_->Handle());
+    }
+    void HelpKey(int virtualKey) override { KeyOn(form4_->Handle(), virtualKey); }
+    void TypeInHelp(const std::string& utf8) override {
+        HWND focus = GetFocus();
+        for (const wchar_t c : ToWide(W(utf8))) PostMessageW(focus, WM_CHAR, c, 1);
+        Drain(form4_->Handle());
+    }
+
 private:
     // A key down and up on the window's focus, through its dialog keys.
     void KeyOn(HWND window, int virtualKey) {

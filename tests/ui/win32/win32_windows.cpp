@@ -281,57 +281,6 @@ TEST_F(MaskedEdit, ACutKeepsAPasswordOffTheClipboard) {
     DestroyWindow(parent);
 }
 
-// --- Dialog keys ----------------------------------------------------------------
-
-// Steps run one after another from a timer inside the help window's modal loop.
-struct TKeySteps {
-    TForm4* form = nullptr;
-    int step = 0;
-    bool memoFocused = false;
-    bool openAfterEscAndEnter = false;
-};
-TKeySteps* keySteps = nullptr;
-
-void CALLBACK KeyStep(HWND, UINT, UINT_PTR, DWORD) {
-    TKeySteps& s = *keySteps;
-    HWND focus = GetFocus();
-    switch (s.step++) {
-    case 0:
-        s.memoFocused = focus == s.form->Memo1;
-        PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 1);
-        PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 1);
-        break;
-    case 1:
-        s.openAfterEscAndEnter = s.form->InModal() && IsWindowVisible(s.form->Handle());
-        // Tab to the button, then Enter on it.
-        PostMessageW(focus, WM_KEYDOWN, VK_TAB, 1);
-        break;
-    case 2:
-        PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 1);
-        break;
-    default:
-        if (s.step > 40) SendMessageW(s.form->Handle(), WM_CLOSE, 0, 0); // give up
-        break;
-    }
-}
-
-using DialogKeys = Win32Windows;
-
-TEST_F(DialogKeys, EscAndEnterOnTheMemoDoNothingEnterOnTheFocusedButtonCloses) {
-    TForm4 form;
-    TKeySteps steps;
-    steps.form = &form;
-    keySteps = &steps;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 100, KeyStep);
-    form.ShowModal();
-    KillTimer(nullptr, timer);
-    keySteps = nullptr;
-    EXPECT_TRUE(steps.memoFocused) << "the memo takes the focus on opening";
-    EXPECT_TRUE(steps.openAfterEscAndEnter);
-    EXPECT_LE(steps.step, 4) << "the button's Enter did not close the window";
-    EXPECT_FALSE(IsWindowVisible(form.Handle()));
-}
-
 // --- About window -----------------------------------------------------------------
 
 std::wstring WindowText(HWND hwnd) {
