@@ -27,7 +27,7 @@ TForm4::TForm4() {
     const TSize size = PictureSize(picture_);
     Image1 = AddControl(L"STATIC", Image1Id, L"", SS_BITMAP, D::PictureLeft, D::PictureTop, size.Width, size.Height,
                         font);
-    SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
+    SetControlPicture(Image1, picture_);
     FormCreate();
 }
 
