@@ -76,6 +76,23 @@ TGetDpiForWindow DpiForWindow() {
     return f;
 }
 
+using TGetSystemMetricsForDpi = int(WINAPI*)(int, UINT);
+
+// GetSystemMetricsForDpi where the system has it; otherwise the system's
+// metric at its own scale.
+int SystemMetricAt(int index, TDisplayScale scale) {
+    static const TGetSystemMetricsForDpi f = [] {
+        TGetSystemMetricsForDpi found = nullptr;
+        if (HMODULE user = GetModuleHandleW(L"user32.dll")) {
+            const FARPROC p = GetProcAddress(user, "GetSystemMetricsForDpi");
+            static_assert(sizeof found == sizeof p);
+            std::memcpy(&found, &p, sizeof found);
+        }
+        return found;
+    }();
+    return f != nullptr ? f(index, static_cast<UINT>(scale.Dpi)) : GetSystemMetrics(index);
+}
+
 // The picture a picture control was given, for making its copy again at
 // another scale, and the scaled copy it shows.
 struct TControlPicture {
@@ -515,6 +532,11 @@ void ApplyWindowScale(HWND hwnd, const RECT* suggested) {
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
     int client[4];
     if (Unpack(hwnd, kClientProperty, client)) SetWindowClientSize(hwnd, client[0], client[1]);
+    // The caption's icon at the system's small size for the new scale.
+    const TDisplayScale scale = WindowScale(hwnd);
+    const int side = SystemMetricAt(SM_CXSMICON, scale);
+    if (HANDLE icon = LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, side, side, LR_SHARED))
+        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 

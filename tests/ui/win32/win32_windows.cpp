@@ -710,5 +710,37 @@ TEST_F(DisplayScale, TheFieldShownAtTheScaleAndThePointerTurnedBack) {
     DestroyWindow(parent);
 }
 
+// WM_DPICHANGED: the window takes the suggested frame, then its controls,
+// fonts and client size are made again from their logical places.
+TEST_F(DisplayScale, AChangeOfScaleLaysTheWindowOutAgain) {
+    const TDisplayScale scale{ExpectedDpi()};
+    using D = THelpWindowDesign;
+    TForm4 help;
+    const int fontPixels = FontPixels(help.Button1);
+    SetWindowPos(help.Button1, nullptr, 1, 2, 3, 4, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(help.Button1, WM_SETFONT, 0, FALSE);
+    SetWindowPos(help.Handle(), nullptr, 0, 0, 50, 50, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    RECT suggested{10, 20, 700, 600};
+    SendMessageW(help.Handle(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi, scale.Dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(PlaceOf(help.Button1), scale.ToDevice(D::Button));
+    EXPECT_EQ(FontPixels(help.Button1), fontPixels);
+    EXPECT_EQ(ClientOf(help.Handle()), scale.ToDevice(TSize{D::Width, D::Height}));
+    RECT frame{};
+    GetWindowRect(help.Handle(), &frame);
+    EXPECT_EQ(frame.left, 10);
+    EXPECT_EQ(frame.top, 20);
+
+    TGameSettings settings;
+    TForm2 game(settings);
+    game.Label1->SetFieldBounds(0, 0, 120, 80);
+    game.Label2->Move(130, 5);
+    SetWindowPos(game.Label1->Handle(), nullptr, 7, 7, 7, 7, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(game.Label2->Handle(), nullptr, 9, 9, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    SendMessageW(game.Handle(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi, scale.Dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(PlaceOf(game.Label1->Handle()), scale.ToDevice(TRect{0, 0, 120, 80}));
+    EXPECT_EQ(PlaceOf(game.Label2->Handle()).Left, scale.ToDevice(130));
+    EXPECT_EQ(PlaceOf(game.Label2->Handle()).Top, scale.ToDevice(5));
+}
+
 } // namespace
 } // namespace zk
