@@ -22,7 +22,7 @@ constexpr int kControlPixels = 12;
 COLORREF ToColour(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 void Place(HWND control, const TRect& r, int extraHeight = 0) {
-    MoveWindow(control, r.Left, r.Top, r.Width, r.Height + extraHeight, TRUE);
+    PlaceControl(control, r.Left, r.Top, r.Width, r.Height + extraHeight);
 }
 
 std::optional<std::wstring> SystemChooser(HWND owner, const std::wstring& caption, const std::wstring& suggested) {
@@ -134,7 +134,8 @@ void TStatsForm::Relayout() {
     if (model_ == nullptr) return;
     RECT client{};
     GetClientRect(Handle(), &client);
-    const TStatsScreen s = model_->Layout({client.right, client.bottom});
+    const TDisplayScale scale = WindowScale(Handle()); // the model lays out in logical pixels
+    const TStatsScreen s = model_->Layout({scale.ToLogical(client.right), scale.ToLogical(client.bottom)});
     const bool read = !s.Reading;
     ShowWindow(PlayerList, read ? SW_SHOW : SW_HIDE);
     ShowWindow(SpanList, read ? SW_SHOW : SW_HIDE);
@@ -157,7 +158,12 @@ void TStatsForm::Paint(HDC dc, int width, int height) {
     RECT all{0, 0, width, height};
     FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
     if (model_ == nullptr) return;
-    const TStatsScreen s = model_->Layout({width, height});
+    // Drawn in logical pixels, which the system scales, lines and letters alike.
+    const TDisplayScale scale = WindowScale(Handle());
+    const TStatsScreen s = model_->Layout({scale.ToLogical(width), scale.ToLogical(height)});
+    const auto factor = static_cast<FLOAT>(scale.Dpi) / TDisplayScale::kLogicalDpi;
+    const XFORM toDevice{factor, 0, 0, factor, 0, 0};
+    if (!scale.Unscaled() && SetGraphicsMode(dc, GM_ADVANCED) != 0) SetWorldTransform(dc, &toDevice);
     for (const TScreenRect& r : s.Rects) {
         HBRUSH brush = CreateSolidBrush(ToColour(r.Colour));
         const RECT box{r.Rect.Left, r.Rect.Top, r.Rect.Left + r.Rect.Width, r.Rect.Top + r.Rect.Height};
@@ -185,6 +191,8 @@ void TStatsForm::Paint(HDC dc, int width, int height) {
                   align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
     SelectObject(dc, oldFont);
+    // Copying from the picture afterwards must not be scaled again.
+    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
 }
 
 std::vector<uint32_t> TStatsForm::Picture(int& width, int& height) {
@@ -231,7 +239,9 @@ bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
         Relayout();
         return true;
     case WM_GETMINMAXINFO: {
-        RECT least{0, 0, TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height};
+        const TDisplayScale scale = WindowScale(Handle());
+        RECT least{0, 0, scale.ToDevice(TStatsWindowModel::kLeastSize.Width),
+                   scale.ToDevice(TStatsWindowModel::kLeastSize.Height)};
         AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
