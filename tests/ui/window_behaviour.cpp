@@ -580,6 +580,34 @@ TEST_F(MenuCommands, EachCommandInEachPhase) {
     }
 }
 
+// The round is judged in the field's own pixels whatever the display's
+// scale: with the default delta 10 and zazor 1 the last cube's corner (70,
+// 30) and the two pixels after it win, one pixel outside that square loses.
+// The driver clicks the device pixel that shows the field pixel.
+TEST_F(MenuCommands, ARoundIsWonAndLostAtTheSameFieldPixelsAtAnyScale) {
+    const struct {
+        int x, y;
+        bool won;
+    } clicks[] = {
+        {70, 30, true},  {72, 32, true},  {71, 31, true},  {69, 31, false},
+        {73, 31, false}, {71, 29, false}, {71, 33, false}, {73, 33, false},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        d = MakeDriver();
+        clock = TScriptClock{};
+        Start();
+        Arrive("Анна");
+        PlayTo(TPhase::Search);
+        ASSERT_EQ(Session().State, StateSearch());
+        d->ClickField(c.x, c.y);
+        EXPECT_EQ(Session().PointX, c.x);
+        EXPECT_EQ(Session().PointY, c.y);
+        for (int n = 0; n < 100 && Session().State == StateAnswer(); ++n) d->Tick();
+        EXPECT_EQ(Session().State, c.won ? StateWon() : StateLost());
+    }
+}
+
 // --- The statistics window ------------------------------------------------------
 
 // F4 over a history of two players: the current player's numbers first, the

@@ -114,10 +114,7 @@ std::unique_ptr<tFotoAutor> tFotoAutor::CreateAuthorWindow() {
 
 void tFotoAutor::ShowHolderPicture(HBITMAP picture) {
     if (Photo == nullptr || picture == nullptr) return;
-    auto* copy = static_cast<HBITMAP>(CopyImage(picture, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    auto* old = reinterpret_cast<HBITMAP>(
-        SendMessageW(Photo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(copy)));
-    if (old != nullptr && old != copy) DeleteObject(old);
+    SetControlPicture(Photo, picture);
 }
 
 void tFotoAutor::PhotoClick() {

@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "ui/win32/Fonts.h"
+
 namespace zk {
 
 namespace {
@@ -111,21 +113,31 @@ TSize LabelSize(HFONT font, const std::wstring& text) {
     return size;
 }
 
-TLabel::TLabel(HWND parent, int x, int y, HFONT font, COLORREF colour) : font_(font), colour_(colour) {
-    CreateHandle(0, kPaneClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y, 0, 0, parent);
+TLabel::TLabel(HWND parent, int x, int y, HFONT font, COLORREF colour)
+    : font_(font), colour_(colour), x_(x), y_(y) {
+    const TDisplayScale scale = WindowScale(parent);
+    CreateHandle(0, kPaneClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, scale.ToDevice(x),
+                 scale.ToDevice(y), 0, 0, parent);
     SetText(L"");
 }
 
+HFONT TLabel::ShownFont() const { return ScaledFont(font_, WindowScale(Handle())); }
+
 void TLabel::SetText(const std::wstring& text) {
     text_ = text;
-    const TSize size = LabelSize(font_, text_);
+    // Measured in the font it is drawn in, at the window's scale.
+    const TSize size = LabelSize(ShownFont(), text_);
     SetWindowPos(Handle(), nullptr, 0, 0, size.Width, size.Height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TLabel::Move(int x, int y) {
-    SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    x_ = x;
+    y_ = y;
+    const TDisplayScale scale = WindowScale(Handle());
+    SetWindowPos(Handle(), nullptr, scale.ToDevice(x), scale.ToDevice(y), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT TLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -136,7 +148,7 @@ LRESULT TLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         RECT client{};
         GetClientRect(Handle(), &client);
         FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-        HGDIOBJ old = SelectObject(dc, font_);
+        HGDIOBJ old = SelectObject(dc, ShownFont());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, colour_);
         TEXTMETRICW tm{};
@@ -155,6 +167,11 @@ LRESULT TLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST:
         return HTTRANSPARENT; // clicks go to the window below
     default:
+        if (message == ScaleChangedMessage()) {
+            SetText(text_);
+            Move(x_, y_);
+            return 0;
+        }
         break;
     }
     return TWindow::WndProc(message, wParam, lParam);
@@ -188,10 +205,11 @@ HWND MakeMemo(HWND parent, int id, int x, int y, int width, int height, HFONT fo
     HWND memo = CreateWindowExW(border ? WS_EX_CLIENTEDGE : 0, L"EDIT", L"",
                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS |
                                     ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_LEFT,
-                                x, y, width, height, parent,
+                                0, 0, 0, 0, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                 GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(memo, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    PlaceControl(memo, x, y, width, height);
+    SetControlFont(memo, font);
     SetWindowSubclass(memo, MemoProc, 1, 0);
     return memo;
 }

@@ -28,7 +28,8 @@ void DrawLine(HDC dc, int x, int y, const std::wstring& line, UINT options = 0,
 
 // A label: one or more lines of text (CR LF between them) in a font and a
 // colour on the button face, drawn by the label itself, so that it shows
-// exactly the text it was measured for. It takes the size of its text.
+// exactly the text it was measured for. It takes the size of its text. Its
+// place and font are logical, shown at its window's scale.
 class TLabel : public TWindow {
 public:
     TLabel(HWND parent, int x, int y, HFONT font, COLORREF colour = GetSysColor(COLOR_BTNTEXT));
@@ -41,9 +42,12 @@ protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    HFONT ShownFont() const;
+
     std::wstring text_;
     HFONT font_;
     COLORREF colour_;
+    int x_, y_;
 };
 
 // A picture resource for a picture control (a 24-bit bitmap), or null.

@@ -46,8 +46,32 @@ const std::wstring& SansSerifFace() {
     return face;
 }
 
+namespace {
+
+using TFontKey = std::tuple<int, bool, bool>;
+
+// Every font made, by its key, and the key of each.
+std::map<TFontKey, HFONT>& Fonts() {
+    static std::map<TFontKey, HFONT> fonts;
+    return fonts;
+}
+std::map<HFONT, TFontKey>& Keys() {
+    static std::map<HFONT, TFontKey> keys;
+    return keys;
+}
+
+} // namespace
+
+HFONT ScaledFont(HFONT font, TDisplayScale scale) {
+    if (scale.Unscaled()) return font;
+    const auto it = Keys().find(font);
+    if (it == Keys().end()) return font;
+    const auto& [pixels, bold, twoColours] = it->second;
+    return SansSerifFont(scale.ToDevice(pixels), bold, twoColours);
+}
+
 HFONT SansSerifFont(int pixels, bool bold, bool twoColours) {
-    static std::map<std::tuple<int, bool, bool>, HFONT> fonts;
+    auto& fonts = Fonts();
     const auto key = std::make_tuple(pixels > 0 ? pixels : 1, bold, twoColours);
     const auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
@@ -60,6 +84,7 @@ HFONT SansSerifFont(int pixels, bool bold, bool twoColours) {
     lstrcpynW(lf.lfFaceName, SansSerifFace().c_str(), LF_FACESIZE);
     HFONT font = CreateFontIndirectW(&lf);
     fonts.emplace(key, font);
+    if (font != nullptr) Keys().emplace(font, key);
     return font;
 }
 

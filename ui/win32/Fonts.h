@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "common/DisplayScale.h"
+
 namespace zk {
 
 // Points at 96 dots per inch to pixels, rounded: 8 pt = 11 px, 18 pt = 24 px.
@@ -17,5 +19,10 @@ const std::wstring& SansSerifFace();
 // life of the program. `twoColours` asks for letters without smoothing, as
 // the field's texts are drawn.
 HFONT SansSerifFont(int pixels, bool bold = false, bool twoColours = false);
+
+// One of SansSerifFont's fonts, or any other, at a display scale: the same
+// face and kind with its characters' height scaled and rounded; a font that
+// SansSerifFont did not make is given back as it is.
+HFONT ScaledFont(HFONT font, TDisplayScale scale);
 
 } // namespace zk

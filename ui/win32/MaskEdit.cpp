@@ -5,6 +5,7 @@
 
 #include "common/Cp1251.h"
 #include "ui/win32/WinText.h"
+#include "ui/win32/Window.h"
 
 namespace zk {
 
@@ -47,10 +48,11 @@ TMaskEdit::TMaskEdit(HWND parent, int id, int x, int y, int width, int height, H
     hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL |
                                 ES_LEFT,
-                            x, y, width, height, parent,
+                            0, 0, 0, 0, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                             GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    PlaceControl(hwnd_, x, y, width, height);
+    SetControlFont(hwnd_, font);
     SetWindowSubclass(hwnd_, Proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 

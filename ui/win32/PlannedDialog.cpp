@@ -66,7 +66,7 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan) : closeBox_(plan.CloseBo
             if (picture != nullptr) pictures_.push_back(picture);
             const TSize size = PictureSize(picture);
             window = AddControl(L"STATIC", controlId, L"", SS_BITMAP, r.Left, r.Top, size.Width, size.Height, font);
-            SendMessageW(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+            SetControlPicture(window, picture); // smoothly scaled to the window's scale
             break;
         }
         }

@@ -27,7 +27,7 @@ constexpr int kControlPixels = 12;
 COLORREF ToColour(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 void Place(HWND control, const TRect& r, int extraHeight = 0) {
-    MoveWindow(control, r.Left, r.Top, r.Width, r.Height + extraHeight, TRUE);
+    PlaceControl(control, r.Left, r.Top, r.Width, r.Height + extraHeight);
 }
 
 std::optional<std::wstring> SystemChooser(HWND owner, const std::wstring& caption, const std::wstring& suggested) {
@@ -61,9 +61,12 @@ std::string Utf8(const std::wstring& text) {
     return out;
 }
 
-// The least client size as the window's outer size, for its styles.
+// The least client size as the window's outer size, for its styles, at the
+// window's scale.
 POINT LeastWindowSize(HWND window) {
-    RECT least{0, 0, TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height};
+    const TDisplayScale scale = WindowScale(window);
+    RECT least{0, 0, scale.ToDevice(TStatsWindowModel::kLeastSize.Width),
+               scale.ToDevice(TStatsWindowModel::kLeastSize.Height)};
     AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
     return {least.right - least.left, least.bottom - least.top};
@@ -154,8 +157,13 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
-    const TSize opening = TStatsWindowModel::OpeningSize({work.right - work.left, work.bottom - work.top},
-                                                         {frame.right - frame.left, frame.bottom - frame.top});
+    // The model sizes in logical pixels: the work area rounded down to them,
+    // the frame up.
+    const TDisplayScale scale = WindowScale(Handle());
+    const TSize opening =
+        TStatsWindowModel::OpeningSize({scale.ToLogical(work.right - work.left), scale.ToLogical(work.bottom - work.top)},
+                                       {scale.ToLogical(frame.right - frame.left - 1) + 1,
+                                        scale.ToLogical(frame.bottom - frame.top - 1) + 1});
     SetClientSize(opening.Width, opening.Height);
     TPort port(*this);
     model.Opened(port);
@@ -168,8 +176,10 @@ void TStatsForm::Relayout() {
     if (model_ == nullptr) return;
     RECT client{};
     GetClientRect(Handle(), &client);
-    model_->Resized({client.right, client.bottom});
-    const TStatsScreen s = model_->Layout({client.right, client.bottom});
+    const TDisplayScale scale = WindowScale(Handle()); // the model lays out in logical pixels
+    const TSize logical{scale.ToLogical(client.right), scale.ToLogical(client.bottom)};
+    model_->Resized(logical);
+    const TStatsScreen s = model_->Layout(logical);
     const bool read = !s.Reading;
     ShowWindow(PlayerList, read ? SW_SHOW : SW_HIDE);
     ShowWindow(SpanList, read ? SW_SHOW : SW_HIDE);
@@ -225,7 +235,8 @@ bool TStatsForm::Wheel(POINT screen, int delta) {
     if (model_ == nullptr) return false;
     POINT at = screen;
     ScreenToClient(Handle(), &at);
-    return model_->TableWheel({at.x, at.y}, delta);
+    const TDisplayScale scale = WindowScale(Handle());
+    return model_->TableWheel({scale.ToLogical(at.x), scale.ToLogical(at.y)}, delta);
 }
 
 bool TStatsForm::TableKey(WPARAM virtualKey) {
@@ -279,7 +290,12 @@ void TStatsForm::Paint(HDC dc, int width, int height) {
     RECT all{0, 0, width, height};
     FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
     if (model_ == nullptr) return;
-    const TStatsScreen s = model_->Layout({width, height});
+    // Drawn in logical pixels, which the system scales, lines and letters alike.
+    const TDisplayScale scale = WindowScale(Handle());
+    const TStatsScreen s = model_->Layout({scale.ToLogical(width), scale.ToLogical(height)});
+    const auto factor = static_cast<FLOAT>(scale.Dpi) / TDisplayScale::kLogicalDpi;
+    const XFORM toDevice{factor, 0, 0, factor, 0, 0};
+    if (!scale.Unscaled() && SetGraphicsMode(dc, GM_ADVANCED) != 0) SetWorldTransform(dc, &toDevice);
     for (const TScreenRect& r : s.Rects) {
         HBRUSH brush = CreateSolidBrush(ToColour(r.Colour));
         const RECT box{r.Rect.Left, r.Rect.Top, r.Rect.Left + r.Rect.Width, r.Rect.Top + r.Rect.Height};
@@ -307,6 +323,8 @@ void TStatsForm::Paint(HDC dc, int width, int height) {
                   align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
     SelectObject(dc, oldFont);
+    // Copying from the picture afterwards must not be scaled again.
+    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
 }
 
 std::vector<uint32_t> TStatsForm::Picture(int& width, int& height) {

@@ -35,7 +35,7 @@ TForm1::TForm1()
     : Timer1(kTimer1Message), Timer2(kTimer2Message) {
     // Borderless and alpha-blended; being unowned, it has a button on the task bar.
     CreateHandle(WS_EX_LAYERED, kFormClass, ToWide(ApplicationTitle()), WS_POPUP,
-                 0, 0, kSplashWidth, kSplashHeight, nullptr);
+                 0, 0, ScreenScale().ToDevice(kSplashWidth), ScreenScale().ToDevice(kSplashHeight), nullptr);
     Timer1.SetWindow(Handle());
     Timer2.SetWindow(Handle());
     image1_ = LoadPicture(ZK_PICTURE_SPLASH);
@@ -127,33 +127,32 @@ void TForm1::Timer2Timer() {
 }
 
 RECT TForm1::Label1Rect() {
-    const TSize size = LabelSize(SansSerifFont(kLabelPixels), ClosingCaption());
-    return {kLabelLeft, kLabelTop, kLabelLeft + size.Width, kLabelTop + size.Height};
+    const TDisplayScale scale = WindowScale(Handle());
+    const TSize size = LabelSize(ScaledFont(SansSerifFont(kLabelPixels), scale), ClosingCaption());
+    const int left = scale.ToDevice(kLabelLeft), top = scale.ToDevice(kLabelTop);
+    return {left, top, left + size.Width, top + size.Height};
 }
 
 void TForm1::Paint(HDC dc) {
     // Drawn off the screen first, so that a blink never shows the picture
     // without the text or the other way round.
+    const TDisplayScale scale = WindowScale(Handle());
+    const int width = scale.ToDevice(kSplashWidth), height = scale.ToDevice(kSplashHeight);
     HDC buffer = CreateCompatibleDC(dc);
-    HBITMAP canvas = CreateCompatibleBitmap(dc, kSplashWidth, kSplashHeight);
+    HBITMAP canvas = CreateCompatibleBitmap(dc, width, height);
     HGDIOBJ oldCanvas = SelectObject(buffer, canvas);
-    const RECT all{0, 0, kSplashWidth, kSplashHeight};
+    const RECT all{0, 0, width, height};
     FillRect(buffer, &all, GetSysColorBrush(COLOR_BTNFACE));
-    if (image1_ != nullptr) {
-        HDC picture = CreateCompatibleDC(dc);
-        HGDIOBJ oldPicture = SelectObject(picture, image1_);
-        BitBlt(buffer, 0, 0, kSplashWidth, kSplashHeight, picture, 0, 0, SRCCOPY);
-        SelectObject(picture, oldPicture);
-        DeleteDC(picture);
-    }
+    if (image1_ != nullptr) DrawPicture(buffer, 0, 0, width, height, image1_);
     if (label1Shown_) {
-        HGDIOBJ oldFont = SelectObject(buffer, SansSerifFont(kLabelPixels));
+        const RECT label = Label1Rect();
+        HGDIOBJ oldFont = SelectObject(buffer, ScaledFont(SansSerifFont(kLabelPixels), scale));
         SetBkMode(buffer, TRANSPARENT);
         SetTextColor(buffer, RGB(255, 0, 0));
-        DrawLine(buffer, kLabelLeft, kLabelTop, ClosingCaption());
+        DrawLine(buffer, label.left, label.top, ClosingCaption());
         SelectObject(buffer, oldFont);
     }
-    BitBlt(dc, 0, 0, kSplashWidth, kSplashHeight, buffer, 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, width, height, buffer, 0, 0, SRCCOPY);
     SelectObject(buffer, oldCanvas);
     DeleteObject(canvas);
     DeleteDC(buffer);

@@ -46,7 +46,7 @@ TForm2::TForm2(const TGameSettings& settings) {
     // The window is made with its menu and at its design size, so that
     // neither makes the window system lay its frame out a second time.
     BuildMenu();
-    RECT frame{0, 0, TDesign::ClientWidth, TDesign::ClientHeight};
+    RECT frame{0, 0, ScreenScale().ToDevice(TDesign::ClientWidth), ScreenScale().ToDevice(TDesign::ClientHeight)};
     AdjustWindowRectEx(&frame, kStyle, TRUE, 0);
     CreateHandle(0, kFormClass, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                  frame.bottom - frame.top, nullptr, MainMenu1);

@@ -1,11 +1,14 @@
 #include "ui/win32/Window.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include <commctrl.h>
 
+#include "ui/win32/Fonts.h"
 #include "ui/win32/MessageBoxes.h"
 
 namespace zk {
@@ -31,6 +34,129 @@ BOOL CALLBACK CollectEnabled(HWND hwnd, LPARAM lParam) {
 // which is all there is to tell one cause from another.
 [[noreturn]] void WindowRefused(const char* call) {
     throw std::runtime_error(std::string(call) + " failed, error " + std::to_string(GetLastError()));
+}
+
+
+// What a window keeps for a change of scale, in window properties, which go
+// with the window: its logical place (a control's) or client size (a
+// top-level window's), packed as four 16-bit values, and its logical font.
+constexpr const wchar_t* kPlaceProperty = L"ZkLogicalPlace";
+constexpr const wchar_t* kClientProperty = L"ZkLogicalClient";
+constexpr const wchar_t* kFontProperty = L"ZkLogicalFont";
+constexpr const wchar_t* kPictureProperty = L"ZkPicture";
+constexpr UINT_PTR kPictureSubclass = 0x5A4B;
+
+HANDLE Pack(int a, int b, int c, int d) {
+    auto part = [](int v, int shift) {
+        return static_cast<uint64_t>(static_cast<uint16_t>(std::clamp(v, -32768, 32767))) << shift;
+    };
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(part(a, 0) | part(b, 16) | part(c, 32) | part(d, 48)));
+}
+
+bool Unpack(HWND hwnd, const wchar_t* property, int (&values)[4]) {
+    const auto packed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(GetPropW(hwnd, property)));
+    if (packed == 0) return false;
+    for (int i = 0; i < 4; ++i) values[i] = static_cast<int16_t>(static_cast<uint16_t>(packed >> (16 * i)));
+    return true;
+}
+
+using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+
+// GetDpiForWindow where the system has it (Windows 10 1607 and later).
+TGetDpiForWindow DpiForWindow() {
+    static const TGetDpiForWindow f = [] {
+        TGetDpiForWindow found = nullptr;
+        if (HMODULE user = GetModuleHandleW(L"user32.dll")) {
+            const FARPROC p = GetProcAddress(user, "GetDpiForWindow");
+            static_assert(sizeof found == sizeof p);
+            std::memcpy(&found, &p, sizeof found);
+        }
+        return found;
+    }();
+    return f;
+}
+
+using TGetSystemMetricsForDpi = int(WINAPI*)(int, UINT);
+
+// GetSystemMetricsForDpi where the system has it; otherwise the system's
+// metric at its own scale.
+int SystemMetricAt(int index, TDisplayScale scale) {
+    static const TGetSystemMetricsForDpi f = [] {
+        TGetSystemMetricsForDpi found = nullptr;
+        if (HMODULE user = GetModuleHandleW(L"user32.dll")) {
+            const FARPROC p = GetProcAddress(user, "GetSystemMetricsForDpi");
+            static_assert(sizeof found == sizeof p);
+            std::memcpy(&found, &p, sizeof found);
+        }
+        return found;
+    }();
+    return f != nullptr ? f(index, static_cast<UINT>(scale.Dpi)) : GetSystemMetrics(index);
+}
+
+// The picture a picture control was given, for making its copy again at
+// another scale, and the scaled copy it shows.
+struct TControlPicture {
+    HBITMAP Original = nullptr;
+    HBITMAP Shown = nullptr;
+};
+
+HBITMAP ScaledCopy(HBITMAP picture, TDisplayScale scale) {
+    BITMAP bm{};
+    if (picture == nullptr || GetObjectW(picture, sizeof bm, &bm) == 0) return nullptr;
+    const int w = bm.bmWidth, h = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
+    const int dw = std::max(1, scale.ToDevice(w)), dh = std::max(1, scale.ToDevice(h));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = dw;
+    info.bmiHeader.biHeight = -dh;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (copy == nullptr) return nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, copy);
+    DrawPicture(dc, 0, 0, dw, dh, picture);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return copy;
+}
+
+void ShowPicture(HWND control, TControlPicture& picture) {
+    HBITMAP shown = ScaledCopy(picture.Original, WindowScale(control));
+    auto* old = reinterpret_cast<HBITMAP>(
+        SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shown)));
+    // A control given a 32-bit picture may show a copy of its own.
+    if (old != nullptr && old != shown && old != picture.Shown) DeleteObject(old);
+    if (picture.Shown != nullptr && picture.Shown != shown) DeleteObject(picture.Shown);
+    picture.Shown = shown;
+}
+
+LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                             DWORD_PTR data) {
+    auto* picture = reinterpret_cast<TControlPicture*>(data);
+    if (message == ScaleChangedMessage()) {
+        ShowPicture(hwnd, *picture);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, PictureProc, id);
+        RemovePropW(hwnd, kPictureProperty);
+        if (picture->Original != nullptr) DeleteObject(picture->Original);
+        if (picture->Shown != nullptr) DeleteObject(picture->Shown);
+        delete picture;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+BOOL CALLBACK RescaleChild(HWND child, LPARAM) {
+    int place[4];
+    if (Unpack(child, kPlaceProperty, place)) PlaceControl(child, place[0], place[1], place[2], place[3]);
+    if (auto* font = static_cast<HFONT>(GetPropW(child, kFontProperty)))
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(ScaledFont(font, WindowScale(child))), FALSE);
+    SendMessageW(child, ScaleChangedMessage(), 0, 0);
+    return TRUE;
 }
 
 } // namespace
@@ -110,6 +236,10 @@ void TWindow::CreateHandle(DWORD exStyle, const wchar_t* windowClass, const std:
 }
 
 LRESULT TWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DPICHANGED && GetParent(hwnd_) == nullptr) {
+        ApplyWindowScale(hwnd_, reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
@@ -161,12 +291,14 @@ void TDialogWindow::SetClientSize(int width, int height) { SetWindowClientSize(h
 HWND TDialogWindow::AddControl(const wchar_t* windowClass, int id, const std::wstring& text,
                                DWORD style, int x, int y, int width, int height, HFONT font,
                                DWORD exStyle) {
+    const TRect r = WindowScale(hwnd_).ToDevice(TRect{x, y, width, height});
     HWND control = CreateWindowExW(exStyle, windowClass, text.c_str(),
-                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, x, y, width,
-                                   height, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, r.Left, r.Top, r.Width,
+                                   r.Height, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    ProgramInstance(), nullptr);
     if (control == nullptr) WindowRefused("CreateWindowEx");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SetPropW(control, kPlaceProperty, Pack(x, y, width, height));
+    SetControlFont(control, font);
     return control;
 }
 
@@ -214,6 +346,9 @@ INT_PTR TDialogWindow::Proc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         CloseBox();
         return TRUE;
+    case WM_DPICHANGED:
+        ApplyWindowScale(hwnd_, reinterpret_cast<const RECT*>(lParam));
+        return TRUE;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         // Esc reaches the dialog as IDCANCEL, an id no control has.
@@ -249,7 +384,11 @@ INT_PTR TDialogWindow::Proc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- Sizes, places and modal showing -----------------------------------------
 
-void SetWindowClientSize(HWND hwnd, int width, int height) {
+void SetWindowClientSize(HWND hwnd, int logicalWidth, int logicalHeight) {
+    // Kept as a non-zero value, for the window's next change of scale.
+    SetPropW(hwnd, kClientProperty, Pack(logicalWidth, logicalHeight, 1, 0));
+    const TDisplayScale scale = WindowScale(hwnd);
+    const int width = scale.ToDevice(logicalWidth), height = scale.ToDevice(logicalHeight);
     RECT now{};
     GetClientRect(hwnd, &now);
     if (now.right - now.left == width && now.bottom - now.top == height) return;
@@ -314,6 +453,91 @@ void RunModal(const bool& done, HWND window, HACCEL accelerators, bool dialogKey
     ShowWindow(window, SW_HIDE);
     if (previous != nullptr && previous != window && IsWindow(previous) && IsWindowVisible(previous))
         SetForegroundWindow(previous);
+}
+
+
+TDisplayScale WindowScale(HWND hwnd) {
+    if (TGetDpiForWindow dpiFor = DpiForWindow(); dpiFor != nullptr && hwnd != nullptr) {
+        const UINT dpi = dpiFor(hwnd);
+        if (dpi != 0) return {static_cast<int>(dpi)};
+    }
+    return ScreenScale();
+}
+
+TDisplayScale ScreenScale() {
+    HDC dc = GetDC(nullptr);
+    const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSX) : TDisplayScale::kLogicalDpi;
+    if (dc != nullptr) ReleaseDC(nullptr, dc);
+    return {dpi};
+}
+
+void PlaceControl(HWND control, int x, int y, int width, int height) {
+    SetPropW(control, kPlaceProperty, Pack(x, y, width, height));
+    const TRect r = WindowScale(control).ToDevice(TRect{x, y, width, height});
+    SetWindowPos(control, nullptr, r.Left, r.Top, r.Width, r.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetControlFont(HWND control, HFONT font) {
+    SetPropW(control, kFontProperty, font);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(ScaledFont(font, WindowScale(control))), FALSE);
+}
+
+void SetControlPicture(HWND control, HBITMAP picture) {
+    auto* data = static_cast<TControlPicture*>(GetPropW(control, kPictureProperty));
+    if (data == nullptr) {
+        data = new TControlPicture;
+        SetPropW(control, kPictureProperty, data);
+        SetWindowSubclass(control, PictureProc, kPictureSubclass, reinterpret_cast<DWORD_PTR>(data));
+    }
+    auto& shown = *data;
+    if (shown.Original != nullptr) DeleteObject(shown.Original);
+    shown.Original = picture != nullptr
+                         ? static_cast<HBITMAP>(CopyImage(picture, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
+                         : nullptr;
+    ShowPicture(control, shown);
+}
+
+void DrawPicture(HDC dc, int x, int y, int width, int height, HBITMAP picture) {
+    BITMAP bm{};
+    if (picture == nullptr || GetObjectW(picture, sizeof bm, &bm) == 0) return;
+    const int h = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, picture);
+    if (width == bm.bmWidth && height == h) {
+        BitBlt(dc, x, y, width, height, source, 0, 0, SRCCOPY);
+    } else {
+        // Each device pixel the average of the picture's pixels under it.
+        const int oldMode = SetStretchBltMode(dc, HALFTONE);
+        POINT origin{};
+        SetBrushOrgEx(dc, 0, 0, &origin);
+        StretchBlt(dc, x, y, width, height, source, 0, 0, bm.bmWidth, h, SRCCOPY);
+        SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
+        SetStretchBltMode(dc, oldMode);
+    }
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+UINT ScaleChangedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"ZorkubikScaleChanged");
+    return message;
+}
+
+void ApplyWindowScale(HWND hwnd, const RECT* suggested) {
+    // The children first, so that a window laying its controls out on
+    // WM_SIZE has the last word.
+    EnumChildWindows(hwnd, RescaleChild, 0);
+    if (suggested != nullptr)
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    int client[4];
+    if (Unpack(hwnd, kClientProperty, client)) SetWindowClientSize(hwnd, client[0], client[1]);
+    // The caption's icon at the system's small size for the new scale.
+    const TDisplayScale scale = WindowScale(hwnd);
+    const int side = SystemMetricAt(SM_CXSMICON, scale);
+    if (HANDLE icon = LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, side, side, LR_SHARED))
+        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 } // namespace zk

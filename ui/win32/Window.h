@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/DisplayScale.h"
+
 namespace zk {
 
 // The program's module, its icon, and the window classes of the front-end:
@@ -98,8 +100,8 @@ private:
     bool done_ = false;
 };
 
-// The client size made the window's size for its styles (and a menu bar),
-// keeping the window's top-left corner.
+// The client size (logical, shown at the window's scale) made the window's
+// size for its styles (and a menu bar), keeping the window's top-left corner.
 void SetWindowClientSize(HWND hwnd, int width, int height);
 // The window placed with its frame in the middle of the primary screen.
 void CentreOnScreen(HWND hwnd);
@@ -112,5 +114,36 @@ void RunMessagesUntil(const bool& done, HWND window, HACCEL accelerators, bool d
 // disabled until `done` is true, then enabled again, `window` hidden and the
 // window that was active before activated again.
 void RunModal(const bool& done, HWND window, HACCEL accelerators, bool dialogKeys);
+
+// --- The display scale ---------------------------------------------------------
+// Windows are laid out in logical pixels (96 dots per inch) and shown at
+// their monitor's scale: the functions above that take sizes and places take
+// logical ones. A window moved to a monitor of another scale lays itself out
+// again (WM_DPICHANGED): its controls, fonts and pictures, then its own size.
+
+// The scale of the window's monitor where the system tells it per window,
+// otherwise the screen's.
+TDisplayScale WindowScale(HWND hwnd);
+// The screen's scale, for a window not made yet.
+TDisplayScale ScreenScale();
+// A child control placed at a logical rectangle of its parent's client area,
+// in device pixels at the parent's scale; the logical place stays with the
+// control for a later change of scale.
+void PlaceControl(HWND control, int x, int y, int width, int height);
+// The control's font (one of SansSerifFont's, given at 96 dots per inch) at
+// its window's scale, again at each change of scale.
+void SetControlFont(HWND control, HFONT font);
+// A picture control's picture: a copy of `picture` smoothly scaled to the
+// control's window's scale, made again at each change of scale. The control
+// owns the copies; the caller keeps `picture`.
+void SetControlPicture(HWND control, HBITMAP picture);
+// The picture drawn into the device rectangle, smoothly scaled to it.
+void DrawPicture(HDC dc, int x, int y, int width, int height, HBITMAP picture);
+// The message each child window of the front-end's own classes receives after
+// its window's scale changed, to lay itself out again.
+UINT ScaleChangedMessage();
+// The window and its children laid out again at the window's new scale, in
+// the system's suggested frame (may be null).
+void ApplyWindowScale(HWND hwnd, const RECT* suggested);
 
 } // namespace zk

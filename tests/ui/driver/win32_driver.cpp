@@ -247,6 +247,9 @@ public:
     }
     void ClickField(int x, int y) override {
         HWND field = game_->Label1->Handle();
+        // The field pixel given, the first device pixel that shows it clicked.
+        x = WindowScale(field).FirstDevicePixel(x);
+        y = WindowScale(field).FirstDevicePixel(y);
         SendMessageW(field, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
         SendMessageW(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         SendMessageW(field, WM_LBUTTONUP, 0, MAKELPARAM(x, y));

@@ -38,3 +38,22 @@ if(ZK_XVFB AND ZK_OPENBOX AND ZK_XPROP)
 else()
   message(STATUS "Xvfb, openbox or xprop missing: the window behaviour under Wine is left out")
 endif()
+
+# The windows laid out at 120 and 144 dots per inch, and a round judged at
+# each scale, each scale in a Wine prefix of its own.
+if(ZK_XVFB AND ZK_OPENBOX AND ZK_XPROP)
+  foreach(dpi 120 144)
+    add_test(NAME win32_windows_at_${dpi}dpi
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/ui/win32/with_display.sh --window-manager
+              bash ${CMAKE_SOURCE_DIR}/tests/ui/win32/at_dpi.sh ${dpi} ${CMAKE_SOURCE_DIR}/tests/e2e/wine.sh
+              ${CMAKE_BINARY_DIR}/wineprefix-${dpi}dpi $<TARGET_FILE:test_win32_windows>
+              --gtest_filter=DisplayScale.*)
+    add_test(NAME window_behaviour_at_${dpi}dpi
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/ui/win32/with_display.sh --window-manager
+              bash ${CMAKE_SOURCE_DIR}/tests/ui/win32/at_dpi.sh ${dpi} ${CMAKE_SOURCE_DIR}/tests/e2e/wine.sh
+              ${CMAKE_BINARY_DIR}/wineprefix-${dpi}dpi $<TARGET_FILE:test_window_behaviour>
+              --gtest_filter=MenuCommands.ARoundIsWonAndLostAtTheSameFieldPixelsAtAnyScale)
+    set_tests_properties(win32_windows_at_${dpi}dpi window_behaviour_at_${dpi}dpi
+      PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  endforeach()
+endif()

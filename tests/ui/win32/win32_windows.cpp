@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,14 +23,19 @@
 #include "common/InputDialogModel.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
+#include "common/WindowDesigns.h"
 #include "game/GameParts.h"
+#include "game/Layout.h"
 #include "platform/win32/PathCodec.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "ui/win32/AboutWindow.h"
 #include "ui/win32/AuthorWindow.h"
+#include "ui/win32/Controls.h"
+#include "ui/win32/Fonts.h"
 #include "ui/win32/InputDialog.h"
 #include "ui/win32/MaskEdit.h"
+#include "ui/win32/Resources.h"
 #include "ui/win32/StatsWindow.h"
 #include "ui/win32/Unit1.h"
 #include "ui/win32/Unit2.h"
@@ -516,6 +522,173 @@ TEST_F(ProgramIcon, EveryTopLevelWindowShowsTheGamesIconBigAndSmall) {
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
+}
+
+// --- The display scale --------------------------------------------------------------
+
+// Run at 96 dots per inch, and again in Wine prefixes whose LogPixels is 120
+// and 144, the scale they expect given in ZK_TEST_DPI.
+int ExpectedDpi() {
+    const char* dpi = std::getenv("ZK_TEST_DPI");
+    return dpi != nullptr ? std::atoi(dpi) : TDisplayScale::kLogicalDpi;
+}
+
+TSize ClientOf(HWND hwnd) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+TSize FrameOf(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// A child's rectangle in its parent's client area.
+TRect PlaceOf(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+int FontPixels(HWND control) {
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    return -lf.lfHeight;
+}
+
+using DisplayScale = Win32Windows;
+
+TEST_F(DisplayScale, EveryWindowLaidOutAtTheScreensScale) {
+    const TDisplayScale scale{ExpectedDpi()};
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    std::filesystem::path dir;
+    for (unsigned n = GetTickCount();; ++n) {
+        dir = std::filesystem::path(temp) / (L"zk_scale_" + std::to_wstring(n));
+        if (CreateDirectoryW(dir.c_str(), nullptr)) break;
+    }
+    {
+        TSystemFileSystem fileSystem;
+        TRandom random;
+        TMonotonicClock clock;
+        TWin32LocalClock localClock;
+        TTextFiles files(fileSystem, random, FromWide(dir.wstring()));
+        TGameParts<TForm2> parts(files, "", clock, localClock, random);
+        TForm2& game = parts.Game();
+        EXPECT_EQ(WindowScale(game.Handle()), scale) << "the system reports another scale";
+        EXPECT_EQ(ScreenScale(), scale);
+
+        // The game window: the field, the lines and the client area.
+        TPixelField& field = game.Label1->View();
+        ASSERT_GT(field.Width(), 0);
+        const TLayoutBoxes<int32_t> boxes = LayoutField(1, field.Width(), field.Height()).Applied;
+        EXPECT_EQ(ClientOf(game.Handle()), scale.ToDevice(TSize{boxes.ClientWidth, boxes.ClientHeight}));
+        EXPECT_EQ(PlaceOf(game.Label1->Handle()),
+                  scale.ToDevice(TRect{boxes.FieldLeft, boxes.FieldTop, boxes.FieldWidth, boxes.FieldHeight}));
+        EXPECT_EQ(PlaceOf(game.Label2->Handle()).Left, scale.ToDevice(boxes.LinesLeft));
+        // The lines' texts at the scaled font: a line as tall as a logical one
+        // scaled, within two pixels.
+        game.ShowStatus("W");
+        const int oneLine = PlaceOf(game.Label2->Handle()).Height;
+        const int logicalLine = LabelSize(SansSerifFont(TGameWindowDesign::LinesFontPixels), L"W").Height;
+        EXPECT_NEAR(oneLine, logicalLine * scale.Dpi / 96.0, 2.0);
+
+        // The parameters dialog: its client area, its controls and their font.
+        TForm3 parameters(parts.Parameters());
+        const TDialogPlan& plan = TParamsDialog::Plan();
+        EXPECT_EQ(ClientOf(parameters.Handle()), scale.ToDevice(plan.Client));
+        for (const TDialogControl& c : plan.Controls) {
+            SCOPED_TRACE(c.Name);
+            HWND control = parameters.Control(c.Name);
+            ASSERT_NE(control, nullptr);
+            const TRect at = PlaceOf(control), want = scale.ToDevice(c.Bounds);
+            EXPECT_EQ(at.Left, want.Left);
+            EXPECT_EQ(at.Top, want.Top);
+            if (c.Kind == TControlKind::Label) continue; // a label takes its text's size
+            EXPECT_EQ(at, want);
+            EXPECT_EQ(FontPixels(control), scale.ToDevice(plan.FontPixels));
+        }
+
+        // The splash and the help window's picture, smoothly scaled.
+        TForm1 splash;
+        EXPECT_EQ(FrameOf(splash.Handle()), scale.ToDevice(TSize{TSplashDesign::Width, TSplashDesign::Height}));
+        TForm4 help;
+        const HBITMAP picture = LoadPicture(ZK_PICTURE_HELP);
+        const TSize pictureSize = PictureSize(picture);
+        DeleteObject(picture);
+        EXPECT_EQ(ClientOf(help.Image1), scale.ToDevice(pictureSize));
+        const auto* shown = reinterpret_cast<HBITMAP>(SendMessageW(help.Image1, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        EXPECT_EQ(PictureSize(const_cast<HBITMAP>(shown)), scale.ToDevice(pictureSize));
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+// The field pane shows each field pixel as the device pixels over it and
+// hands the pointer's device pixel back as the field pixel shown there.
+TEST_F(DisplayScale, TheFieldShownAtTheScaleAndThePointerTurnedBack) {
+    const TDisplayScale scale{ExpectedDpi()};
+    RegisterWindowClasses();
+    HWND parent = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                                  ProgramInstance(), nullptr);
+    ASSERT_NE(parent, nullptr);
+    TGameSettings settings;
+    settings.delta = 10;
+    std::vector<POINT> pressed;
+    {
+        TFieldPane pane(parent, settings, nullptr, [&](int x, int y) { pressed.push_back({x, y}); });
+        pane.SetFieldBounds(3, 5, 50, 40);
+        EXPECT_EQ(PlaceOf(pane.Handle()), scale.ToDevice(TRect{3, 5, 50, 40}));
+        for (int x : {0, 1, 9, 10, 11, 49})
+            for (int y : {0, 1, 39}) {
+                SendMessageW(pane.Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+                             MAKELPARAM(scale.FirstDevicePixel(x), scale.FirstDevicePixel(y)));
+                ASSERT_FALSE(pressed.empty());
+                EXPECT_EQ(pressed.back().x, x);
+                EXPECT_EQ(pressed.back().y, y);
+                // The last device pixel of the field pixel is still it.
+                SendMessageW(pane.Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+                             MAKELPARAM(scale.FirstDevicePixel(x + 1) - 1, scale.FirstDevicePixel(y + 1) - 1));
+                EXPECT_EQ(pressed.back().x, x);
+                EXPECT_EQ(pressed.back().y, y);
+            }
+    }
+    DestroyWindow(parent);
+}
+
+// WM_DPICHANGED: the window takes the suggested frame, then its controls,
+// fonts and client size are made again from their logical places.
+TEST_F(DisplayScale, AChangeOfScaleLaysTheWindowOutAgain) {
+    const TDisplayScale scale{ExpectedDpi()};
+    using D = THelpWindowDesign;
+    TForm4 help;
+    const int fontPixels = FontPixels(help.Button1);
+    SetWindowPos(help.Button1, nullptr, 1, 2, 3, 4, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(help.Button1, WM_SETFONT, 0, FALSE);
+    SetWindowPos(help.Handle(), nullptr, 0, 0, 50, 50, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    RECT suggested{10, 20, 700, 600};
+    SendMessageW(help.Handle(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi, scale.Dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(PlaceOf(help.Button1), scale.ToDevice(D::Button));
+    EXPECT_EQ(FontPixels(help.Button1), fontPixels);
+    EXPECT_EQ(ClientOf(help.Handle()), scale.ToDevice(TSize{D::Width, D::Height}));
+    RECT frame{};
+    GetWindowRect(help.Handle(), &frame);
+    EXPECT_EQ(frame.left, 10);
+    EXPECT_EQ(frame.top, 20);
+
+    TGameSettings settings;
+    TForm2 game(settings);
+    game.Label1->SetFieldBounds(0, 0, 120, 80);
+    game.Label2->Move(130, 5);
+    SetWindowPos(game.Label1->Handle(), nullptr, 7, 7, 7, 7, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(game.Label2->Handle(), nullptr, 9, 9, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    SendMessageW(game.Handle(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi, scale.Dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(PlaceOf(game.Label1->Handle()), scale.ToDevice(TRect{0, 0, 120, 80}));
+    EXPECT_EQ(PlaceOf(game.Label2->Handle()).Left, scale.ToDevice(130));
+    EXPECT_EQ(PlaceOf(game.Label2->Handle()).Top, scale.ToDevice(5));
 }
 
 } // namespace
