@@ -21,7 +21,7 @@ public:
     TGameParts(TTextFiles& files, const std::string& storedSettings, TClock& clock, TLocalClock& localClock,
                TRandomSource& random)
         : settingsFile_(files, settings_, storedSettings), game_(std::make_unique<TGameForm>(settings_)),
-          model_(*game_, files, settingsFile_, settings_, clock, localClock, random),
+          model_(game_->Screen(), files, settingsFile_, settings_, clock, localClock, random),
           parameters_(settingsFile_, files, settings_) {
         game_->Attach(model_);
     }
