@@ -60,7 +60,7 @@ struct TNoiseWindow {
 
     explicit TNoiseWindow(zk::TGameSettings settings = {100, 100, 30, 1, 4}) {
         form = new zk::TForm2(services.settings);
-        model = std::make_unique<zk::TGameWindowModel>(*form, services.files, settingsFile, services.settings,
+        model = std::make_unique<zk::TGameWindowModel>(form->Screen(), services.files, settingsFile, services.settings,
                                                        services.clock, services.localClock, services.random);
         form->Attach(*model);
         services.settings = settings;
@@ -148,7 +148,7 @@ void BM_WindowCreation(benchmark::State& state) {
     for (auto _ : state) {
         zk::TSettingsFile settingsFile(services.files, services.settings);
         zk::TForm2 form(services.settings);
-        zk::TGameWindowModel model(form, services.files, settingsFile, services.settings, services.clock,
+        zk::TGameWindowModel model(form.Screen(), services.files, settingsFile, services.settings, services.clock,
                                    services.localClock, services.random);
         form.Attach(model);
         benchmark::DoNotOptimize(form.Label1);

@@ -30,6 +30,9 @@ struct TProgramSystem {
     // it was shown.
     std::function<bool(std::string_view text, bool toError)> Console;
     std::function<uint64_t()> ClockSeed;
+    // The system's answer to a critical error of the common library's file
+    // calls (FailCriticalErrors).
+    void (*CriticalErrors)() = nullptr;
 };
 
 // The names of the program's two files.

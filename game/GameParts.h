@@ -1,8 +1,12 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/AboutModel.h"
+#include "common/LibraryInit.h"
+#include "common/Program.h"
+#include "common/Random.h"
 #include "common/TextFiles.h"
 #include "game/GameWindow.h"
 #include "settings/ParamsDialog.h"
@@ -21,7 +25,7 @@ public:
     TGameParts(TTextFiles& files, const std::string& storedSettings, TClock& clock, TLocalClock& localClock,
                TRandomSource& random)
         : settingsFile_(files, settings_, storedSettings), game_(std::make_unique<TGameForm>(settings_)),
-          model_(*game_, files, settingsFile_, settings_, clock, localClock, random),
+          model_(game_->Screen(), files, settingsFile_, settings_, clock, localClock, random),
           parameters_(settingsFile_, files, settings_) {
         game_->Attach(model_);
     }
@@ -70,6 +74,18 @@ private:
     std::unique_ptr<TAboutForm> about_;
 };
 
+// The forms' types of a front-end, as RunGameWindows makes them: a
+// front-end's TFront derives from it.
+template <class TSplash, class TGame, class TParams, class THelp, class TStats, class TAbout>
+struct TFrontForms {
+    using Splash = TSplash;
+    using Game = TGame;
+    using Params = TParams;
+    using Help = THelp;
+    using Stats = TStats;
+    using About = TAbout;
+};
+
 // The game's windows from the splash to the end, the same on every system,
 // on a front-end's forms. TFront gives the forms' types (Splash, Game,
 // Params, Help, Stats, About) and what only the system does:
@@ -105,6 +121,25 @@ int RunGameWindows(TFront& front, TTextFiles& files, const std::string& storedSe
     const int result = front.RunLoop();
     if (!files.WritePending()) front.Tell(files.PendingNotice());
     return result;
+}
+
+// The program from its command line to its end, on a front-end: the start
+// before any window, and when the game is to start, the front-end made by
+// makeFront (a std::unique_ptr to a TFront of RunGameWindows, with the
+// holder Watcher of the common library's key watcher), the common library
+// started, the files' folder chosen, and the game's windows run. The exit
+// code.
+template <class TMakeFront>
+int RunProgram(const TStartCommand& command, TProgramSystem& system, TRandom& random, TClock& clock,
+               TLocalClock& localClock, TMakeFront makeFront) {
+    if (const std::optional<int> exitCode = RunWithoutWindows(command, system, random)) return *exitCode;
+    // The front-end's application object comes before any timer or window.
+    const auto front = makeFront();
+    front->Watcher.reset(InitCommonLibrary(random, system.ClockSeed(), system.CriticalErrors));
+    const TFilesPlace place = ProgramFilesPlace(system);
+    TTextFiles files(system.FileSystem, random, place.Dir, system.FileSystem.PrivateFolder());
+    return RunGameWindows(*front, files, place.StoredFile(system.Folders, SettingsFileName()),
+                          place.StoredFile(system.Folders, HistoryFileName()), clock, localClock, random);
 }
 
 } // namespace zk

@@ -1,5 +1,8 @@
 #include "platform/posix/PathCodec.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/Cp1251.h"
 #include "platform/PathEscape.h"
 
@@ -71,6 +74,12 @@ std::string SystemPath(std::string_view cp1251) {
         out += Utf8FromCp1251(std::string_view(&c, 1));
     }
     return out;
+}
+
+std::string FullPathOf(const std::string& cp1251) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(SystemPath(cp1251), ec);
+    return ec ? cp1251 : PathFromSystem(full.string());
 }
 
 } // namespace zk

@@ -12,4 +12,8 @@ namespace zk {
 std::string PathFromSystem(std::string_view utf8);
 std::string SystemPath(std::string_view cp1251);
 
+// A name as given on the command line made full from the current folder;
+// the name itself when it cannot be.
+std::string FullPathOf(const std::string& cp1251);
+
 } // namespace zk

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "common/CommandLine.h"
 #include "platform/win32/Console.h"
+#include "platform/win32/PathCodec.h"
 
 namespace zk {
 
@@ -40,6 +42,14 @@ bool StartProgramBeside(const std::wstring& name, std::wstring& path, unsigned l
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;
+}
+
+int StartGameBeside() {
+    std::wstring gamePath;
+    unsigned long error = 0;
+    if (StartProgramBeside(L"zorkubik.exe", gamePath, error)) return 0;
+    WriteToConsole(GameNotStartedText("zorkubik", PathFromSystem(gamePath), error), true);
+    return 1;
 }
 
 } // namespace zk

@@ -9,4 +9,9 @@ namespace zk {
 // system's error code.
 bool StartProgramBeside(const std::wstring& name, std::wstring& path, unsigned long& error);
 
+// The console companion's start of the game: zorkubik.exe beside it, with
+// the same arguments, not waited for. The exit code: 0 once started, 1
+// with the reason on the error output when it could not be.
+int StartGameBeside();
+
 } // namespace zk

@@ -1,5 +1,7 @@
 #include "platform/win32/PathCodec.h"
 
+#include <windows.h>
+
 #include <algorithm>
 
 #include "common/Cp1251.h"
@@ -138,6 +140,13 @@ std::wstring LongPath(std::wstring path) {
         if (part == L"." || part == L"..") return path;
     }
     return drive ? L"\\\\?\\" + path : L"\\\\?\\UNC\\" + path.substr(2);
+}
+
+std::string FullPathOf(const std::string& cp1251) {
+    const std::wstring given = SystemPath(cp1251);
+    std::wstring full(32768, L'\0');
+    const DWORD n = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    return n > 0 && n < full.size() ? PathFromSystem(std::wstring_view(full.data(), n)) : cp1251;
 }
 
 } // namespace zk

@@ -14,6 +14,10 @@ namespace zk {
 std::string PathFromSystem(std::wstring_view utf16);
 std::wstring SystemPath(std::string_view cp1251);
 
+// A name as given on the command line made full from the current folder;
+// the name itself when it cannot be.
+std::string FullPathOf(const std::string& cp1251);
+
 // A full path as the system's calls take it beyond 260 characters: with
 // "\\?\" (or "\\?\UNC\" for a share) before it, which turns off the
 // system's own length limit and its reworking of the path. Only a long path

@@ -89,7 +89,7 @@ protected:
         settingsFile.emplace(files, settings);
         parameters.emplace(*settingsFile, files, settings);
         TForm2& form = window.emplace(settings);
-        form.Attach(model.emplace(form, files, *settingsFile, settings, clock, localClock, draws));
+        form.Attach(model.emplace(form.Screen(), files, *settingsFile, settings, clock, localClock, draws));
         return form;
     }
     // The field laid out for these settings, as after the dialog.

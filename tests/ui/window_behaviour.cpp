@@ -961,6 +961,43 @@ TEST_F(MenuCommands, TheDialogLaysTheWindowOutAgainFromItsCorner) {
     EXPECT_EQ(d->Corner(), corner);
 }
 
+// The window as the default settings lay it out, made hidden, its timer
+// running; the settings file rewritten and an empty history made.
+TEST_F(Behaviour, TheDefaultStartLaysTheWindowOutAndPreparesTheFiles) {
+    d->StartGame(clock, localClock, draws);
+    EXPECT_FALSE(d->GameShown());
+    EXPECT_TRUE(d->TicksRunning()) << "the timer runs from the window's creation";
+    EXPECT_EQ(d->GameCaption(), W("Зоркубик"));
+    EXPECT_EQ(d->FieldBox(), (TRect{0, 0, 500, 450}));
+    EXPECT_EQ(d->LinesLeft(), 504);
+    EXPECT_EQ(d->ClientSize(), (TSize{800, 450}));
+    EXPECT_EQ(Utf8FromCp1251(d->Status()), "Нет имени игрока!");
+    EXPECT_EQ(d->KeysLine(), "");
+    EXPECT_EQ(Session().State, StateIdle());
+    EXPECT_TRUE(Session().PlayerName.empty());
+    EXPECT_NE(Settings().find("count=4\r\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(PathOf("История.txt")));
+    EXPECT_EQ(History(), "");
+    EXPECT_TRUE(d->Boxes().empty());
+    d->ShowGame();
+    EXPECT_TRUE(d->GameShown());
+}
+
+// A settings file the program cannot convert ends the window's creation
+// where it arises: the error box, and the window in its design layout, with
+// the steps before the settings done all the same.
+TEST_F(Behaviour, AConversionErrorLeavesTheDesignLayout) {
+    Write("Программа.ini", W("dlinax=60\r\ndlinay=5\r\ndelta=99999999999999999999\r\n"));
+    Start();
+    EXPECT_EQ(d->Boxes(), std::vector<std::string>{"'99999999999999999999' is not a valid integer value."});
+    EXPECT_EQ(d->FieldBox(), (TRect{0, 0, 593, 505}));
+    EXPECT_EQ(d->LinesLeft(), 600);
+    EXPECT_EQ(d->ClientSize(), (TSize{862, 577}));
+    EXPECT_EQ(d->GameCaption(), W("Зоркубик"));
+    EXPECT_EQ(Utf8FromCp1251(d->Status()), "Нет имени игрока!");
+    EXPECT_TRUE(fs::exists(PathOf("История.txt")));
+}
+
 // --- A game at rest ---------------------------------------------------------------
 
 // The welcome screen, once drawn, stops the window's timer; a command that

@@ -29,8 +29,10 @@ using TDesign = TGameWindowDesign;
 
 QColor ColourOf(TColor c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
-QLabel* MakeLine(QWidget* parent, int top, TColor colour, int fontPixels = TDesign::LinesFontPixels) {
+QLabel* MakeLine(QWidget* parent, const char* name, int top, TColor colour,
+                 int fontPixels = TDesign::LinesFontPixels) {
     auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setFont(SansSerifFont(fontPixels));
     QPalette pal = label->palette();
@@ -56,6 +58,72 @@ QKeySequence ShortcutOf(const TMenuItem& item) {
 
 } // namespace
 
+// The window's widgets as the core's game screen drives them, each found by
+// its part's name.
+class TForm2::TPort final : public TGameWindowPort {
+public:
+    explicit TPort(TForm2& form) : form_(form) {}
+
+    void FlushField() override { form_.Label1->Flush(); }
+    bool IsShown() override { return form_.isVisible(); }
+    void RunTimer(bool on) override { form_.RunTimer(on); }
+    void CheckItem(const std::string& item, bool checked) override {
+        if (QAction* action = form_.Item(item)) action->setChecked(checked);
+    }
+    void SetText(const std::string& part, const std::string& text) override {
+        if (part == GamePart::Window)
+            form_.setWindowTitle(ToQ(text));
+        else if (QLabel* label = Line(part))
+            SetCaption(label, text);
+    }
+    void ShowPart(const std::string& part, bool shown) override {
+        if (QLabel* label = Line(part)) label->setVisible(shown);
+    }
+    void MovePart(const std::string& part, int left, int top) override {
+        if (QLabel* label = Line(part)) label->move(left, top);
+    }
+    void PlaceField(int left, int top, int width, int height) override {
+        form_.Label1->SetFieldBounds(left, top, width, height);
+    }
+    void SizeClient(int width, int height) override { form_.SetClientSize(width, height); }
+    TClientBounds LayoutBounds() override {
+        // The window system's longest side bounds the whole window, menu
+        // bar included.
+        const int side = MaxWindowSide();
+        return {side, side - form_.MainMenu1->sizeHint().height()};
+    }
+    void SetPointerHidden(bool hidden) override {
+        if (hidden)
+            zk::HidePointer(form_.Label1);
+        else
+            zk::ShowPointer(form_.Label1);
+    }
+    void ParkPointer() override { zk::ParkPointer(&form_); }
+    void ShowModal(TGameModal which, TStatsWindowModel* stats) override {
+        if (which == TGameModal::Statistics) {
+            if (form_.statsWindow_ != nullptr && stats != nullptr) form_.statsWindow_->Open(*stats);
+            return;
+        }
+        QDialog* dialog = which == TGameModal::Parameters ? form_.parametersDialog_
+                          : which == TGameModal::Help     ? form_.helpWindow_
+                                                          : form_.aboutWindow_;
+        if (dialog != nullptr) dialog->exec();
+    }
+    void CloseWindow() override { form_.close(); }
+    void InputFields(const TInputRequest& request, TLineList& result) override {
+        zk::InputFields(request.Caption, request.Prompts, request.Defaults, request.Masks, request.PasswordChars,
+                        result);
+    }
+
+private:
+    // A line by its part's name; none for another part.
+    QLabel* Line(const std::string& part) const {
+        return form_.client_->findChild<QLabel*>(QString::fromStdString(part), Qt::FindDirectChildrenOnly);
+    }
+
+    TForm2& form_;
+};
+
 TForm2::TForm2(const TGameSettings& settings, QWidget* parent) : QWidget(parent, Qt::Window) {
     // A fixed frame with the system menu (and its close box) and the
     // minimise box, no maximise box.
@@ -79,18 +147,18 @@ TForm2::TForm2(const TGameSettings& settings, QWidget* parent) : QWidget(parent,
     layout->setMenuBar(MainMenu1);
 
     Label1 = new TFieldLabel(settings, client_);
-    Label2 = MakeLine(client_, TDesign::StatusTop, TDesign::StatusColour);
-    Label3 = MakeLine(client_, TDesign::KeysTop, TDesign::KeysColour);
-    Label4 = MakeLine(client_, TDesign::TrainingTop, TDesign::TrainingColour, TDesign::WindowFontPixels);
-    Label4->hide();
+    Label2 = MakeLine(client_, GamePart::Status, TDesign::StatusTop, TDesign::StatusColour);
+    Label3 = MakeLine(client_, GamePart::Keys, TDesign::KeysTop, TDesign::KeysColour);
+    Label4 = MakeLine(client_, GamePart::Training, TDesign::TrainingTop, TDesign::TrainingColour, TDesign::WindowFontPixels);
     connect(Label1, &TFieldLabel::PointerMoved, this, [this](int x, int y) {
         RunHandler(this, [&] { model_->PointerMoved(x, y); });
     });
     connect(Label1, &TFieldLabel::PointerPressed, this, [this](int x, int y) {
         RunHandler(this, [&] { model_->PointerPressed(x, y); });
     });
-    Label1->SetFieldBounds(0, 0, TDesign::FieldWidth, TDesign::FieldHeight);
-    SetClientSize(TDesign::ClientWidth, TDesign::ClientHeight);
+    port_ = std::make_unique<TPort>(*this);
+    screen_ = std::make_unique<TGameWindowScreen>(*port_, Label1->View());
+    screen_->ShowDesign();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(TDesign::TickMs);
@@ -172,21 +240,6 @@ void TForm2::hideEvent(QHideEvent* event) {
     if (modalLoop_ != nullptr && !isVisible()) modalLoop_->quit();
 }
 
-TClientBounds TForm2::LayoutBounds() {
-    // The window system's longest side bounds the whole window, menu bar
-    // included.
-    const int side = MaxWindowSide();
-    return {side, side - MainMenu1->sizeHint().height()};
-}
-
-void TForm2::PlaceBoxes(const TLayoutBoxes<int32_t>& box) {
-    Label1->SetFieldBounds(box.FieldLeft, box.FieldTop, box.FieldWidth, box.FieldHeight);
-    Label2->move(box.LinesLeft, Label2->y());
-    Label3->move(box.LinesLeft, Label3->y());
-    Label4->move(box.LinesLeft, Label4->y());
-    SetClientSize(box.ClientWidth, box.ClientHeight);
-}
-
 void TForm2::SetClientSize(int width, int height) {
     const QPoint corner = pos();
     client_->setFixedSize(width, height);
@@ -195,45 +248,13 @@ void TForm2::SetClientSize(int width, int height) {
     if (pos() != corner) move(corner);
 }
 
-TFieldView& TForm2::Field() { return Label1->View(); }
-bool TForm2::IsShown() { return isVisible(); }
-void TForm2::CheckItem(const std::string& name, bool checked) {
-    if (QAction* action = Item(name)) action->setChecked(checked);
-}
-void TForm2::ShowTraining(const std::string& text) {
-    SetCaption(Label4, text);
-    Label4->setVisible(!text.empty());
-}
 void TForm2::RunTimer(bool on) {
     if (on)
         Timer1->start();
     else
         Timer1->stop();
 }
-void TForm2::ShowCaption(const std::string& text) { setWindowTitle(ToQ(text)); }
-void TForm2::ShowStatus(const std::string& text) { SetCaption(Label2, text); }
-void TForm2::ShowKeys(const std::string& text) { SetCaption(Label3, text); }
-void TForm2::HidePointer() { zk::HidePointer(Label1); }
-void TForm2::ShowPointer() { zk::ShowPointer(Label1); }
-void TForm2::ParkPointer() { zk::ParkPointer(this); }
-void TForm2::ShowField() { Label1->Flush(); }
-void TForm2::ShowParameters() {
-    if (parametersDialog_ != nullptr) parametersDialog_->exec();
-}
-void TForm2::ShowHelp() {
-    if (helpWindow_ != nullptr) helpWindow_->exec();
-}
-void TForm2::ShowStatistics(TStatsWindowModel& stats) {
-    if (statsWindow_ != nullptr) statsWindow_->Open(stats);
-}
 
-void TForm2::ShowAbout() {
-    if (aboutWindow_ != nullptr) aboutWindow_->exec();
-}
-void TForm2::CloseWindow() { close(); }
-void TForm2::InputFields(const TInputRequest& request, TLineList& result) {
-    zk::InputFields(request.Caption, request.Prompts, request.Defaults, request.Masks, request.PasswordChars,
-                    result);
-}
+TGameScreen& TForm2::Screen() { return *screen_; }
 
 } // namespace zk

@@ -1,9 +1,10 @@
 #pragma once
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <string>
 
-#include "game/GameWindow.h"
+#include "game/GameScreen.h"
 
 class QAction;
 class QDialog;
@@ -19,11 +20,11 @@ class TFieldLabel;
 class TStatsForm;
 struct TGameSettings;
 
-// The game window's screen on Qt: the playing field on the left, the status
-// and key-help lines on the right, the menu and the 100 ms timer. It draws
-// what the game window's model hands it and forwards its events to the
-// model; what happens is the model's.
-class TForm2 : public QWidget, public TGameScreen {
+// The game window on Qt: the playing field on the left, the status and
+// key-help lines on the right, the menu and the 100 ms timer. It is the
+// core's game screen's port: it does what the screen asks of its parts and
+// forwards its events to the model; what happens is the model's.
+class TForm2 : public QWidget {
     Q_OBJECT
 public:
     // Builds the window hidden, in its design layout; the field's cell size
@@ -51,27 +52,11 @@ public:
     QAction* Item(const std::string& name) const;
     QMenu* Menu(const std::string& name) const;
 
-    // TGameScreen.
-    TFieldView& Field() override;
-    bool IsShown() override;
-    void RunTimer(bool on) override;
-    void CheckItem(const std::string& name, bool checked) override;
-    void ShowTraining(const std::string& text) override;
-    void ShowCaption(const std::string& text) override;
-    void ShowStatus(const std::string& text) override;
-    void ShowKeys(const std::string& text) override;
-    void HidePointer() override;
-    void ShowPointer() override;
-    void ParkPointer() override;
-    TClientBounds LayoutBounds() override;
-    void PlaceBoxes(const TLayoutBoxes<int32_t>& boxes) override;
-    void ShowField() override;
-    void ShowParameters() override;
-    void ShowHelp() override;
-    void ShowStatistics(TStatsWindowModel& stats) override;
-    void ShowAbout() override;
-    void CloseWindow() override;
-    void InputFields(const TInputRequest& request, TLineList& result) override;
+    // The screen that the model draws on.
+    TGameScreen& Screen();
+    bool IsShown() const { return isVisible(); }
+    // The window's timer on or off.
+    void RunTimer(bool on);
 
     QMenuBar* MainMenu1;
     TFieldLabel* Label1;
@@ -85,6 +70,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    class TPort;
     void BuildMenu();
     void SetClientSize(int width, int height);
 
@@ -98,6 +84,8 @@ private:
     QDialog* aboutWindow_ = nullptr;
     bool centred_ = false;
     QEventLoop* modalLoop_ = nullptr;
+    std::unique_ptr<TPort> port_;
+    std::unique_ptr<TGameWindowScreen> screen_;
 };
 
 } // namespace zk

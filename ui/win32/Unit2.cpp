@@ -42,6 +42,73 @@ std::vector<TEntry> Entries() {
 
 } // namespace
 
+// The window's child windows as the core's game screen drives them; the
+// system's calls that each primitive comes to.
+class TForm2::TPort final : public TGameWindowPort {
+public:
+    explicit TPort(TForm2& form) : form_(form) {}
+
+    void FlushField() override { form_.Label1->Flush(); }
+    bool IsShown() override { return form_.IsShown(); }
+    void RunTimer(bool on) override { form_.RunTimer(on); }
+    void CheckItem(const std::string& item, bool checked) override {
+        CheckMenuItem(form_.MainMenu1, static_cast<UINT>(ItemId(item)),
+                      MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    }
+    void SetText(const std::string& part, const std::string& text) override {
+        if (part == GamePart::Window) {
+            SetWindowTextW(form_.Handle(), ToWide(text).c_str());
+        } else if (TLabel* label = Line(part)) {
+            // A CR shows as a line break.
+            label->SetText(ToWideLines(text));
+            UpdateWindow(label->Handle());
+        }
+    }
+    void ShowPart(const std::string& part, bool shown) override {
+        if (TLabel* label = Line(part)) ShowWindow(label->Handle(), shown ? SW_SHOWNA : SW_HIDE);
+    }
+    void MovePart(const std::string& part, int left, int top) override {
+        if (TLabel* label = Line(part)) label->Move(left, top);
+    }
+    void PlaceField(int left, int top, int width, int height) override {
+        form_.Label1->SetFieldBounds(left, top, width, height);
+    }
+    void SizeClient(int width, int height) override { SetWindowClientSize(form_.Handle(), width, height); }
+    // The window system sets no bound of its own below the layout's.
+    TClientBounds LayoutBounds() override { return {}; }
+    void SetPointerHidden(bool hidden) override { form_.Label1->SetPointerHidden(hidden); }
+    void ParkPointer() override {
+        RECT r{};
+        GetWindowRect(form_.Handle(), &r);
+        SetCursorPos(r.left, r.top);
+    }
+    void ShowModal(TGameModal which, TStatsWindowModel* stats) override {
+        if (which == TGameModal::Statistics) {
+            if (form_.statsWindow_ != nullptr && stats != nullptr) form_.statsWindow_->Open(*stats);
+            return;
+        }
+        TDialogWindow* dialog = which == TGameModal::Parameters ? form_.parametersDialog_
+                                : which == TGameModal::Help     ? form_.helpWindow_
+                                                                : form_.aboutWindow_;
+        if (dialog != nullptr) dialog->ShowModal();
+    }
+    void CloseWindow() override { SendMessageW(form_.Handle(), WM_CLOSE, 0, 0); }
+    void InputFields(const TInputRequest& request, TLineList& result) override {
+        zk::InputFields(request.Caption, request.Prompts, request.Defaults, request.Masks, request.PasswordChars,
+                        result);
+    }
+
+private:
+    TLabel* Line(const std::string& part) const {
+        if (part == GamePart::Status) return form_.Label2.get();
+        if (part == GamePart::Keys) return form_.Label3.get();
+        if (part == GamePart::Training) return form_.Label4.get();
+        return nullptr;
+    }
+
+    TForm2& form_;
+};
+
 TForm2::TForm2(const TGameSettings& settings) {
     // The window is made with its menu and at its design size, so that
     // neither makes the window system lay its frame out a second time.
@@ -56,9 +123,9 @@ TForm2::TForm2(const TGameSettings& settings) {
     Label2 = MakeLine(Handle(), TDesign::StatusTop, TDesign::StatusColour);
     Label3 = MakeLine(Handle(), TDesign::KeysTop, TDesign::KeysColour);
     Label4 = MakeLine(Handle(), TDesign::TrainingTop, TDesign::TrainingColour, TDesign::WindowFontPixels);
-    ShowWindow(Label4->Handle(), SW_HIDE);
-    Label1->SetFieldBounds(0, 0, TDesign::FieldWidth, TDesign::FieldHeight);
-    SetWindowClientSize(Handle(), TDesign::ClientWidth, TDesign::ClientHeight);
+    port_ = std::make_unique<TPort>(*this);
+    screen_ = std::make_unique<TGameWindowScreen>(*port_, Label1->View());
+    screen_->ShowDesign();
 }
 
 TForm2::~TForm2() {
@@ -155,31 +222,6 @@ LRESULT TForm2::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return TWindow::WndProc(message, wParam, lParam);
 }
 
-void TForm2::SetCaption(TLabel& label, const std::string& text) {
-    // A CR shows as a line break.
-    label.SetText(ToWideLines(text));
-    UpdateWindow(label.Handle());
-}
-
-TClientBounds TForm2::LayoutBounds() { return {}; }
-
-void TForm2::PlaceBoxes(const TLayoutBoxes<int32_t>& box) {
-    Label1->SetFieldBounds(box.FieldLeft, box.FieldTop, box.FieldWidth, box.FieldHeight);
-    Label2->Move(box.LinesLeft, TDesign::StatusTop);
-    Label3->Move(box.LinesLeft, TDesign::KeysTop);
-    Label4->Move(box.LinesLeft, TDesign::TrainingTop);
-    SetWindowClientSize(Handle(), box.ClientWidth, box.ClientHeight);
-}
-
-TFieldView& TForm2::Field() { return Label1->View(); }
-bool TForm2::IsShown() { return IsWindowVisible(Handle()) != FALSE; }
-void TForm2::CheckItem(const std::string& name, bool checked) {
-    CheckMenuItem(MainMenu1, static_cast<UINT>(ItemId(name)), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-}
-void TForm2::ShowTraining(const std::string& text) {
-    SetCaption(*Label4, text);
-    ShowWindow(Label4->Handle(), text.empty() ? SW_HIDE : SW_SHOWNA);
-}
 void TForm2::RunTimer(bool on) {
     if (on == timerRunning_) return;
     if (on)
@@ -188,40 +230,7 @@ void TForm2::RunTimer(bool on) {
         KillTimer(Handle(), kTimer1);
     timerRunning_ = on;
 }
-void TForm2::ShowCaption(const std::string& text) { SetWindowTextW(Handle(), ToWide(text).c_str()); }
-void TForm2::ShowStatus(const std::string& text) { SetCaption(*Label2, text); }
-void TForm2::ShowKeys(const std::string& text) { SetCaption(*Label3, text); }
-void TForm2::HidePointer() { Label1->SetPointerHidden(true); }
-void TForm2::ShowPointer() { Label1->SetPointerHidden(false); }
 
-void TForm2::ParkPointer() {
-    RECT r{};
-    GetWindowRect(Handle(), &r);
-    SetCursorPos(r.left, r.top);
-}
-
-void TForm2::ShowField() { Label1->Flush(); }
-
-void TForm2::ShowParameters() {
-    if (parametersDialog_ != nullptr) parametersDialog_->ShowModal();
-}
-
-void TForm2::ShowHelp() {
-    if (helpWindow_ != nullptr) helpWindow_->ShowModal();
-}
-
-void TForm2::ShowStatistics(TStatsWindowModel& stats) {
-    if (statsWindow_ != nullptr) statsWindow_->Open(stats);
-}
-void TForm2::ShowAbout() {
-    if (aboutWindow_ != nullptr) aboutWindow_->ShowModal();
-}
-
-void TForm2::CloseWindow() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
-
-void TForm2::InputFields(const TInputRequest& request, TLineList& result) {
-    zk::InputFields(request.Caption, request.Prompts, request.Defaults, request.Masks, request.PasswordChars,
-                    result);
-}
+TGameScreen& TForm2::Screen() { return *screen_; }
 
 } // namespace zk

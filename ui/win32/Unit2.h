@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/GameWindow.h"
+#include "game/GameScreen.h"
 #include "ui/win32/Controls.h"
 #include "ui/win32/FieldPane.h"
 #include "ui/win32/Window.h"
@@ -16,11 +16,11 @@ class TDialogWindow;
 class TStatsForm;
 struct TGameSettings;
 
-// The game window's screen on Windows: the playing field on the left, the
-// status and key-help lines on the right, the menu and the 100 ms timer. It
-// draws what the game window's model hands it and forwards its events to the
-// model; what happens is the model's.
-class TForm2 : public TWindow, public TGameScreen {
+// The game window on Windows: the playing field on the left, the status and
+// key-help lines on the right, the menu and the 100 ms timer. It is the
+// core's game screen's port: it does what the screen asks of its parts and
+// forwards its events to the model; what happens is the model's.
+class TForm2 : public TWindow {
 public:
     // Creates the window hidden, in its design layout; the field's cell size
     // is the settings' delta.
@@ -47,27 +47,11 @@ public:
     // Whether the system's timer of the 100 ms ticks is set.
     bool TicksRunning() const { return timerRunning_; }
 
-    // TGameScreen.
-    TFieldView& Field() override;
-    bool IsShown() override;
-    void RunTimer(bool on) override;
-    void CheckItem(const std::string& name, bool checked) override;
-    void ShowTraining(const std::string& text) override;
-    void ShowCaption(const std::string& text) override;
-    void ShowStatus(const std::string& text) override;
-    void ShowKeys(const std::string& text) override;
-    void HidePointer() override;
-    void ShowPointer() override;
-    void ParkPointer() override;
-    TClientBounds LayoutBounds() override;
-    void PlaceBoxes(const TLayoutBoxes<int32_t>& boxes) override;
-    void ShowField() override;
-    void ShowParameters() override;
-    void ShowHelp() override;
-    void ShowStatistics(TStatsWindowModel& stats) override;
-    void ShowAbout() override;
-    void CloseWindow() override;
-    void InputFields(const TInputRequest& request, TLineList& result) override;
+    // The screen that the model draws on.
+    TGameScreen& Screen();
+    bool IsShown() const { return IsWindowVisible(Handle()) != FALSE; }
+    // The system's timer of the ticks set or killed.
+    void RunTimer(bool on);
 
     HMENU MainMenu1 = nullptr;
     std::unique_ptr<TFieldPane> Label1;
@@ -79,10 +63,10 @@ protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    class TPort;
     void BuildMenu();
     // Runs one of the model's handlers and then shows what it painted.
     void Forward(const std::function<void()>& handler);
-    void SetCaption(TLabel& label, const std::string& text);
 
     TGameWindowModel* model_ = nullptr;
     HACCEL accelerators_ = nullptr;
@@ -94,6 +78,8 @@ private:
     bool inModal_ = false;
     bool closed_ = false;
     bool timerRunning_ = false; // the system's timer is set
+    std::unique_ptr<TPort> port_;
+    std::unique_ptr<TGameWindowScreen> screen_;
 };
 
 } // namespace zk

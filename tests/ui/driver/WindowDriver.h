@@ -58,6 +58,8 @@ public:
     virtual void ClickField(int x, int y) = 0;
     virtual std::string Status() = 0;
     virtual std::string KeysLine() = 0;
+    // The game window's caption (Windows-1251).
+    virtual std::string GameCaption() = 0;
     // The field's box and the left edge of the two lines, in client pixels,
     // and the client area's size.
     virtual TRect FieldBox() = 0;

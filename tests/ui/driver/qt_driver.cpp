@@ -113,6 +113,7 @@ public:
     }
     std::string Status() override { return Lines(game_->Label2->text()); }
     std::string KeysLine() override { return Lines(game_->Label3->text()); }
+    std::string GameCaption() override { return FromQ(game_->windowTitle()); }
     TRect FieldBox() override {
         const QRect r = game_->Label1->geometry();
         return {r.x(), r.y(), r.width(), r.height()};

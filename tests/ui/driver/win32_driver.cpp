@@ -256,6 +256,7 @@ public:
     }
     std::string Status() override { return Lines(game_->Label2->Text()); }
     std::string KeysLine() override { return Lines(game_->Label3->Text()); }
+    std::string GameCaption() override { return FromWide(WindowText(game_->Handle())); }
     TRect FieldBox() override { return ClientRect(game_->Label1->Handle()); }
     int LinesLeft() override {
         const TRect status = ClientRect(game_->Label2->Handle());
