@@ -20,6 +20,7 @@
 #include "common/App.h"
 #include "common/Clock.h"
 #include "common/Cp1251.h"
+#include "common/HelpWindowPlan.h"
 #include "common/InputDialogModel.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
@@ -591,7 +592,7 @@ TEST_F(DisplayScale, EveryWindowLaidOutAtTheScreensScale) {
         EXPECT_EQ(PlaceOf(game.Label2->Handle()).Left, scale.ToDevice(boxes.LinesLeft));
         // The lines' texts at the scaled font: a line as tall as a logical one
         // scaled, within two pixels.
-        game.ShowStatus("W");
+        game.Screen().ShowStatus("W");
         const int oneLine = PlaceOf(game.Label2->Handle()).Height;
         const int logicalLine = LabelSize(SansSerifFont(TGameWindowDesign::LinesFontPixels), L"W").Height;
         EXPECT_NEAR(oneLine, logicalLine * scale.Dpi / 96.0, 2.0);
@@ -663,7 +664,10 @@ TEST_F(DisplayScale, TheFieldShownAtTheScaleAndThePointerTurnedBack) {
 // fonts and client size are made again from their logical places.
 TEST_F(DisplayScale, AChangeOfScaleLaysTheWindowOutAgain) {
     const TDisplayScale scale{ExpectedDpi()};
-    using D = THelpWindowDesign;
+    const TDialogPlan plan = HelpWindowPlan();
+    TRect button{};
+    for (const TDialogControl& c : plan.Controls)
+        if (c.Name == "Button1") button = c.Bounds;
     TForm4 help;
     const int fontPixels = FontPixels(help.Button1);
     SetWindowPos(help.Button1, nullptr, 1, 2, 3, 4, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -671,9 +675,9 @@ TEST_F(DisplayScale, AChangeOfScaleLaysTheWindowOutAgain) {
     SetWindowPos(help.Handle(), nullptr, 0, 0, 50, 50, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     RECT suggested{10, 20, 700, 600};
     SendMessageW(help.Handle(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi, scale.Dpi), reinterpret_cast<LPARAM>(&suggested));
-    EXPECT_EQ(PlaceOf(help.Button1), scale.ToDevice(D::Button));
+    EXPECT_EQ(PlaceOf(help.Button1), scale.ToDevice(button));
     EXPECT_EQ(FontPixels(help.Button1), fontPixels);
-    EXPECT_EQ(ClientOf(help.Handle()), scale.ToDevice(TSize{D::Width, D::Height}));
+    EXPECT_EQ(ClientOf(help.Handle()), scale.ToDevice(plan.Client));
     RECT frame{};
     GetWindowRect(help.Handle(), &frame);
     EXPECT_EQ(frame.left, 10);
