@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -16,6 +17,7 @@
 #include "common/App.h"
 #include "common/AuthorWindowModel.h"
 #include "common/Cp1251.h"
+#include "common/DisplayScale.h"
 #include "common/TextFiles.h"
 #include "game/GameWindow.h"
 #include "platform/win32/PathCodec.h"
@@ -156,6 +158,29 @@ void SetKeyDown(int virtualKey, bool down) {
     SetKeyboardState(keys);
 }
 
+// A device length or place read back from a window, in the logical pixels
+// the suite speaks: the inverse of the scale's rounding, so that a length
+// the window was given comes back as given.
+int Logical(const TDisplayScale& scale, int device) {
+    const int dpi = scale.Dpi > 0 ? scale.Dpi : TDisplayScale::kLogicalDpi;
+    const int64_t n = int64_t{device} * TDisplayScale::kLogicalDpi;
+    return static_cast<int>(n >= 0 ? (n + dpi / 2) / dpi : -((-n + dpi / 2) / dpi));
+}
+TSize Logical(const TDisplayScale& scale, TSize device) {
+    return {Logical(scale, device.Width), Logical(scale, device.Height)};
+}
+TRect Logical(const TDisplayScale& scale, TRect device) {
+    const int left = Logical(scale, device.Left), top = Logical(scale, device.Top);
+    return {left, top, Logical(scale, device.Left + device.Width) - left,
+            Logical(scale, device.Top + device.Height) - top};
+}
+// A window's client size in logical pixels.
+TSize LogicalClient(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return Logical(WindowScale(window), TSize{r.right - r.left, r.bottom - r.top});
+}
+
 class TWin32Driver;
 TWin32Driver* current = nullptr;
 
@@ -263,18 +288,17 @@ public:
         EXPECT_EQ(status.Left, ClientRect(game_->Label3->Handle()).Left);
         return status.Left;
     }
-    TSize ClientSize() override {
-        RECT r{};
-        GetClientRect(game_->Handle(), &r);
-        return {r.right - r.left, r.bottom - r.top};
-    }
+    TSize ClientSize() override { return LogicalClient(game_->Handle()); }
     TCorner Corner() override {
         RECT r{};
         GetWindowRect(game_->Handle(), &r);
-        return {r.left, r.top};
+        const TDisplayScale scale = WindowScale(game_->Handle());
+        return {Logical(scale, r.left), Logical(scale, r.top)};
     }
     void MoveGame(int x, int y) override {
-        SetWindowPos(game_->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const TDisplayScale scale = WindowScale(game_->Handle());
+        SetWindowPos(game_->Handle(), nullptr, scale.ToDevice(x), scale.ToDevice(y), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     void ExitStep() override { files_->WritePending(); }
 
@@ -323,12 +347,28 @@ public:
         SendMessageW(stats_->Handle(), WM_COMMAND, MAKEWPARAM(TStatsForm::PlayerListId, CBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(stats_->PlayerList));
     }
-    TStatsScreen StatsScreen() override {
-        RECT client{};
-        GetClientRect(stats_->Handle(), &client);
-        return stats_->Model()->Layout({client.right, client.bottom});
+    TStatsScreen StatsScreen() override { return stats_->Model()->Layout(LogicalClient(stats_->Handle())); }
+    // The painted client area read at the device pixel where each logical
+    // pixel begins, so that the model's places index it.
+    std::vector<uint32_t> StatsPicture(TSize& size) override {
+        TSize device;
+        const std::vector<uint32_t> painted = stats_->Picture(device.Width, device.Height);
+        const TDisplayScale scale = WindowScale(stats_->Handle());
+        if (scale.Unscaled()) {
+            size = device;
+            return painted;
+        }
+        size = LogicalClient(stats_->Handle());
+        std::vector<uint32_t> picture(static_cast<size_t>(size.Width) * size.Height);
+        for (int y = 0; y < size.Height; ++y)
+            for (int x = 0; x < size.Width; ++x) {
+                const int dx = std::min(scale.ToDevice(x), device.Width - 1);
+                const int dy = std::min(scale.ToDevice(y), device.Height - 1);
+                picture[static_cast<size_t>(y) * size.Width + x] =
+                    painted[static_cast<size_t>(dy) * device.Width + dx];
+            }
+        return picture;
     }
-    std::vector<uint32_t> StatsPicture(TSize& size) override { return stats_->Picture(size.Width, size.Height); }
     void SaveStats(const std::string& utf8Path) override {
         chosen_ = fs::path(std::u8string(utf8Path.begin(), utf8Path.end())).wstring();
         Click(stats_->SaveButton);
@@ -350,6 +390,7 @@ public:
     void StatsKey(int virtualKey) override { KeyOn(stats_->Handle(), virtualKey); }
     void AboutKey(int virtualKey) override { KeyOn(about_->Handle(), virtualKey); }
     void ResizeStats(TSize client) override {
+        client = WindowScale(stats_->Handle()).ToDevice(client);
         RECT r{0, 0, client.Width, client.Height};
         AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(stats_->Handle(), GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLongPtrW(stats_->Handle(), GWL_EXSTYLE)));
@@ -357,11 +398,7 @@ public:
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         Drain(stats_->Handle());
     }
-    TSize StatsClientSize() override {
-        RECT r{};
-        GetClientRect(stats_->Handle(), &r);
-        return {r.right, r.bottom};
-    }
+    TSize StatsClientSize() override { return LogicalClient(stats_->Handle()); }
     TRect StatsSaveBox() override { return ClientRect(stats_->SaveButton); }
     TRect StatsCloseBox() override { return ClientRect(stats_->CloseButton); }
     bool StatsTimerRunning() override { return stats_->ReadTimerRunning(); }
@@ -398,7 +435,8 @@ public:
         // To the window with the focus, as the system hands it.
         HWND focus = GetFocus();
         HWND target = focus != nullptr && IsChild(stats_->Handle(), focus) ? focus : stats_->Handle();
-        POINT screen{at.X, at.Y};
+        const TDisplayScale scale = WindowScale(stats_->Handle());
+        POINT screen{scale.ToDevice(at.X), scale.ToDevice(at.Y)};
         ClientToScreen(stats_->Handle(), &screen);
         SendMessageW(target, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
                      MAKELPARAM(screen.x, screen.y));
@@ -507,9 +545,7 @@ public:
         for (const TMaskEdit* edit : InputDialogEdits()) shown.EditBoxes.push_back(ClientRect(edit->Handle()));
         shown.Ok = ClientRect(ChildWithText(form->Handle(), L"OK"));
         shown.Cancel = ClientRect(ChildWithText(form->Handle(), ToWide(W("Отмена"))));
-        RECT r{};
-        GetClientRect(form->Handle(), &r);
-        shown.Client = {r.right - r.left, r.bottom - r.top};
+        shown.Client = LogicalClient(form->Handle());
         return shown;
     }
     void TypeInPromptField(int field, const std::string& utf8) override {
@@ -578,12 +614,12 @@ private:
         return nullptr;
     }
 
-    // A window's box in its parent's client pixels.
+    // A window's box in its parent's client pixels, logical.
     static TRect ClientRect(HWND window) {
         RECT r{};
         GetWindowRect(window, &r);
         MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+        return Logical(WindowScale(window), TRect{r.left, r.top, r.right - r.left, r.bottom - r.top});
     }
 
     // One message as the loop of the window in front handles it: the game

@@ -52,8 +52,16 @@ if(ZK_XVFB AND ZK_OPENBOX AND ZK_XPROP)
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/ui/win32/with_display.sh --window-manager
               bash ${CMAKE_SOURCE_DIR}/tests/ui/win32/at_dpi.sh ${dpi} ${CMAKE_SOURCE_DIR}/tests/e2e/wine.sh
               ${CMAKE_BINARY_DIR}/wineprefix-${dpi}dpi $<TARGET_FILE:test_window_behaviour>
-              --gtest_filter=MenuCommands.ARoundIsWonAndLostAtTheSameFieldPixelsAtAnyScale)
+              # The prompt's labels take the size of their text in the scaled
+              # font, not the box of its layout, so their places are left out.
+              --gtest_filter=-Behaviour.TheNamePromptsWindowAndItsPlaces:Behaviour.ALongPromptWrapsAtSevenHundredPixels)
     set_tests_properties(win32_windows_at_${dpi}dpi window_behaviour_at_${dpi}dpi
       PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+    # The screen of 1280x1024 logical pixels at this scale, so that a window
+    # fits on it as it does at 96.
+    math(EXPR screen_width "1280 * ${dpi} / 96")
+    math(EXPR screen_height "1024 * ${dpi} / 96")
+    set_tests_properties(win32_windows_at_${dpi}dpi window_behaviour_at_${dpi}dpi
+      PROPERTIES ENVIRONMENT "ZK_TEST_SCREEN=${screen_width}x${screen_height}")
   endforeach()
 endif()
