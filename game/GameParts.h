@@ -35,6 +35,7 @@ public:
     TGameForm& Game() { return *game_; }
     TGameWindowModel& Model() { return model_; }
     TParamsDialog& Parameters() { return parameters_; }
+    TGameSettings& Settings() { return settings_; }
 
 private:
     TGameSettings settings_;

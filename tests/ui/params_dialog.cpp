@@ -74,69 +74,21 @@ protected:
     std::unique_ptr<TForm3> form_;
 };
 
-TEST_F(ParamsDialogTest, ConversionErrorStopsTheApplyStep) {
+// The conversion error's box is the system's error box under the program's
+// title; the handler of «Применить» itself lets the error go to its caller.
+TEST_F(ParamsDialogTest, TheConversionErrorsBoxAndTheApplyHandler) {
     settings_ = {50, 45, 10, 1, 4};
-    const std::string settings = Settings(), history = History();
     test::TBoxRecorder boxes;
-    bool openAfterOk = false;
     Soon([&] {
-        form_->Edit1->setText("60");
-        form_->Edit2->setText("5");
         form_->Edit3->setText(QString(20, QLatin1Char('9')));
-        form_->Edit5->setText("7");
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        openAfterOk = form_->isVisible();
         QTest::mouseClick(form_->Button2, Qt::LeftButton);
     });
     form_->exec();
-    EXPECT_TRUE(openAfterOk);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "'99999999999999999999' is not a valid integer value.");
     EXPECT_EQ(boxes.boxes[0].caption, W("Зоркубик"));
     EXPECT_EQ(boxes.boxes[0].icon, TBoxIcon::Error);
-    const TGameSettings& s = settings_;
-    EXPECT_EQ((std::vector{s.dlinax, s.dlinay, s.delta, s.zazor, s.count}),
-              (std::vector{60, 5, 10, 1, 4}));
-    EXPECT_EQ(Settings(), settings);
-    EXPECT_EQ(History(), history);
-    // The handler itself lets the error go to its caller.
     EXPECT_THROW(form_->Button3Click(), EConvertError);
-}
-
-TEST_F(ParamsDialogTest, KeysAndCloseBox) {
-    settings_ = {50, 45, 10, 1, 4};
-    struct Step {
-        const char* name;
-        std::function<void()> act;
-        bool closes;
-        bool applies;
-    };
-    const Step steps[] = {
-        {"Esc does nothing", [&] { QTest::keyClick(form_->Edit1, Qt::Key_Escape); }, false, false},
-        {"Enter in an edit is OK", [&] {
-             form_->Edit1->setFocus();
-             QTest::keyClick(form_->Edit1, Qt::Key_Return);
-         }, true, true},
-        {"Enter on Отмена is Отмена", [&] {
-             form_->Button2->setFocus();
-             QTest::keyClick(form_->Button2, Qt::Key_Return);
-         }, true, false},
-        {"close box is Отмена", [&] { form_->close(); }, true, false},
-        {"Применить stays open", [&] { QTest::mouseClick(form_->Button3, Qt::LeftButton); }, false, true},
-    };
-    for (const auto& step : steps) {
-        const std::string history = History();
-        bool open = false;
-        Soon([&] {
-            ASSERT_TRUE(test::Activate(form_.get()));
-            step.act();
-            open = form_->isVisible();
-            if (open) form_->Button2Click();
-        });
-        form_->exec();
-        EXPECT_EQ(!open, step.closes) << step.name;
-        EXPECT_EQ(History() != history, step.applies) << step.name;
-    }
 }
 
 TEST_F(ParamsDialogTest, WindowLayout) {

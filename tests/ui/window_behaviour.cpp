@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "common/Cp1251.h"
+#include "game/FieldView.h"
 #include "game/GameWindow.h"
 #include "game/Session.h"
 #include "tests/platform/file_holder.h"
@@ -455,6 +457,68 @@ TEST_F(Behaviour, AHistoryLineHeldBackIsWrittenAtExit) {
     EXPECT_EQ(Utf8FromCp1251(History()), std::string("Анна :> ") + kStamp + "\r\n");
 }
 
+
+// A conversion error stops the step at the failing edit: the values before
+// it are taken, unlimited, the rest kept, and nothing written.
+TEST_F(Behaviour, AConversionErrorKeepsTheValuesBeforeTheFailingEdit) {
+    Start();
+    Arrive("Анна");
+    d->GameSettings() = TGameSettings{50, 45, 10, 1, 4};
+    const std::string settings = Settings(), history = History();
+    bool openAfterOk = false;
+    ASSERT_TRUE(WhileOpen([&] { d->Key(5, false); },
+                          [&] {
+                              d->TypeInDialog(1, "60");
+                              d->TypeInDialog(2, "5");
+                              d->TypeInDialog(3, std::string(20, '9'));
+                              d->TypeInDialog(5, "7");
+                              d->PressDialog("Button1");
+                          },
+                          [&] {
+                              openAfterOk = d->DialogOpen();
+                              if (openAfterOk) d->PressDialog("Button2");
+                          }));
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(d->Boxes(), std::vector<std::string>{"'99999999999999999999' is not a valid integer value."});
+    const TGameSettings& s = d->GameSettings();
+    EXPECT_EQ((std::vector{s.dlinax, s.dlinay, s.delta, s.zazor, s.count}), (std::vector{60, 5, 10, 1, 4}));
+    EXPECT_EQ(Settings(), settings);
+    EXPECT_EQ(History(), history);
+}
+
+// No key of the dialog answers Esc; Enter in an edit is OK and on «Отмена»
+// is «Отмена»; the close box is «Отмена»; «Применить» applies and stays.
+TEST_F(Behaviour, TheDialogsKeysAndCloseBox) {
+    const struct {
+        const char* what;
+        std::function<void(TWindowDriver&)> act;
+        bool closes, applies;
+    } steps[] = {
+        {"Esc does nothing", [](TWindowDriver& w) { w.FocusDialog("Edit1"); w.DialogKey(0x1B); }, false, false},
+        {"Enter in an edit is OK", [](TWindowDriver& w) { w.FocusDialog("Edit1"); w.DialogKey(0x0D); }, true, true},
+        {"Enter on Отмена is Отмена", [](TWindowDriver& w) { w.FocusDialog("Button2"); w.DialogKey(0x0D); }, true,
+         false},
+        {"the close box is Отмена", [](TWindowDriver& w) { w.DialogCloseBox(); }, true, false},
+        {"Применить stays open", [](TWindowDriver& w) { w.PressDialog("Button3"); }, false, true},
+    };
+    Start();
+    Arrive("Анна");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::string history = History();
+        bool open = true;
+        ASSERT_TRUE(WhileOpen([&] { d->Key(5, false); }, [&] { step.act(*d); },
+                              [&] {
+                                  open = d->DialogOpen();
+                                  if (open) d->PressDialog("Button2");
+                              }));
+        EXPECT_EQ(!open, step.closes);
+        EXPECT_EQ(History() != history, step.applies);
+        EXPECT_FALSE(d->DialogOpen());
+    }
+    EXPECT_TRUE(d->Boxes().empty());
+}
+
 // --- The menu commands in every phase of a round ----------------------------
 
 enum class TPhase { Welcome, Cubes, Noise, Search, Answer, Result };
@@ -606,6 +670,218 @@ TEST_F(MenuCommands, ARoundIsWonAndLostAtTheSameFieldPixelsAtAnyScale) {
         for (int n = 0; n < 100 && Session().State == StateAnswer(); ++n) d->Tick();
         EXPECT_EQ(Session().State, c.won ? StateWon() : StateLost());
     }
+}
+
+
+// The pixels of colour `c` in a box of the field.
+int CountIn(const std::vector<uint32_t>& picture, TSize size, TRect box, TColor c) {
+    int n = 0;
+    for (int y = box.Top; y < box.Top + box.Height && y < size.Height; ++y)
+        for (int x = box.Left; x < box.Left + box.Width && x < size.Width; ++x)
+            n += picture[static_cast<size_t>(y) * size.Width + x] == c;
+    return n;
+}
+
+class PointerRounds : public Behaviour {
+protected:
+    int Count(TRect box, TColor c) {
+        TSize size;
+        const std::vector<uint32_t> picture = d->FieldPicture(size);
+        return CountIn(picture, size, box, c);
+    }
+    // From «Новая игра» to the search: four cubes a second apart, then the
+    // six noise frames.
+    void PlayToSearch(std::deque<int32_t> cells) {
+        draws.cells = std::move(cells);
+        d->Key(2, false);
+        ASSERT_EQ(Session().State, StatePlay());
+        for (int cube = 2; cube <= 5; ++cube) {
+            clock.Wait(1.01);
+            d->Tick();
+        }
+        for (int frame = 2; frame <= 6; ++frame) {
+            clock.Wait(0.1);
+            d->Tick();
+        }
+        ASSERT_EQ(Session().State, StateSearch());
+    }
+    int TicksToResult() {
+        int ticks = 0;
+        for (; ticks < 100 && Session().State == StateAnswer(); ++ticks) d->Tick();
+        return ticks;
+    }
+};
+
+// A cancelled prompt gives «Игрок»; a round won with the left button and
+// one lost with the right, the player's cube following the pointer over a
+// hidden pointer; a command during the search; Alt+F4 mid-round.
+TEST_F(PointerRounds, RoundsWonAndLostWithThePointer) {
+    Start();
+    ASSERT_TRUE(WhileOpen([&] { d->Tick(); }, [&] {
+        ASSERT_TRUE(d->PromptOpen());
+        d->PressPrompt(false);
+    }));
+    EXPECT_EQ(Session().PlayerName, W("Игрок"));
+    EXPECT_EQ(Utf8FromCp1251(d->KeysLine()), "F2 - новая игра\nF5 - параметры игры");
+    EXPECT_EQ(Utf8FromCp1251(d->Status()), "Игрок!\nВыберите действие!");
+
+    // Won: the last cube at cell (7, 3); the player's cube at its corner.
+    PlayToSearch({3, 4, 10, 10, 20, 5, 7, 3});
+    EXPECT_TRUE(d->FieldPointerHidden());
+    EXPECT_EQ(Count({0, 0, 500, 450}, clWhite), 500 * 450);
+    d->MoveOverField(200, 100);
+    EXPECT_EQ(Count({200, 100, 8, 8}, clFuchsia), 64);
+    d->MoveOverField(71, 31);
+    EXPECT_EQ(Count({205, 105, 1, 1}, clWhite), 1);
+    EXPECT_EQ(Count({71, 31, 8, 8}, clFuchsia), 64);
+    d->ClickField(71, 31);
+    EXPECT_EQ(Session().State, StateAnswer());
+    EXPECT_FALSE(d->FieldPointerHidden());
+    EXPECT_EQ(TicksToResult(), 33);
+    EXPECT_EQ(Session().State, StateWon());
+    EXPECT_EQ(Utf8FromCp1251(d->Status()), "Игрок!\nУгадали положение кубика! УРА!");
+    // The banner at (5, 60): blue letters on lime.
+    EXPECT_GT(Count({5, 60, 100, 20}, clLime), 500);
+
+    // Lost: one pixel off the cell (7, 3), pressed with the right button.
+    PlayToSearch({1, 1, 2, 2, 3, 3, 7, 3});
+    d->RightClickField(73, 31);
+    EXPECT_EQ(TicksToResult(), 33);
+    EXPECT_EQ(Session().State, StateLost());
+    EXPECT_EQ(Utf8FromCp1251(d->Status()), "Игрок!\nВы проиграли!");
+    const std::string history = History();
+    EXPECT_EQ(Utf8FromCp1251(history), std::string("Игрок :> ") + kStamp + "\r\n   Победа!\r\n   Поражение!\r\n");
+
+    // A command during the search leaves the pointer hidden over the field.
+    PlayToSearch({1, 1, 2, 2, 3, 3, 4, 4, 5, 5});
+    d->Key(2, false);
+    EXPECT_EQ(Session().State, StatePlay());
+    EXPECT_TRUE(d->FieldPointerHidden());
+
+    // Alt+F4 in the middle of a round closes the window and writes nothing.
+    d->Key(4, true);
+    EXPECT_FALSE(d->GameShown());
+    EXPECT_EQ(History(), history);
+    EXPECT_TRUE(d->Boxes().empty());
+}
+
+// «Новая игра» during a round starts it again from its first cube.
+TEST_F(PointerRounds, RepeatedNewGameRestartsTheRound) {
+    d->StartGame(clock, localClock, draws);
+    Session().PlayerName = W("Анна");
+    d->ShowGame();
+    draws.cells = {2, 3};
+    d->Key(2, false);
+    EXPECT_EQ(Session().State, StatePlay());
+    EXPECT_EQ(Count({20, 30, 10, 10}, clRed), 100);
+    clock.Wait(1.01);
+    d->Tick();
+    draws.cells = {40, 40};
+    d->Key(2, false);
+    EXPECT_EQ(Session().State, StatePlay());
+    EXPECT_EQ(Session().Counter, 1);
+    EXPECT_EQ(Count({0, 0, 500, 450}, clRed), 100);
+    EXPECT_EQ(Count({400, 400, 10, 10}, clRed), 100);
+}
+
+// The window laid out for the settings, its top-left corner staying: no
+// field for a hand-edited negative delta. (Windows larger than the screen
+// are each system's own: Qt's tests have them.)
+TEST_F(PointerRounds, LayoutFollowsTheSettingsWithinBounds) {
+    const struct {
+        int32_t delta, dlinax, dlinay;
+        TSize field;
+        int lines;
+        TSize client;
+    } cases[] = {
+        {10, 50, 45, {500, 450}, 504, {800, 450}},
+        {5, 10, 10, {50, 50}, 54, {550, 120}},
+        {-3, 50, 45, {0, 0}, 4, {550, 120}},
+        {20, 30, 20, {600, 400}, 604, {900, 400}},
+    };
+    d->StartGame(clock, localClock, draws);
+    d->MoveGame(120, 70);
+    const TCorner corner = d->Corner();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dlinax) + " x " + std::to_string(c.dlinay) + " by " + std::to_string(c.delta));
+        TGameSettings& s = d->GameSettings();
+        s.delta = c.delta;
+        s.dlinax = c.dlinax;
+        s.dlinay = c.dlinay;
+        d->Model().LayOut();
+        EXPECT_EQ(d->FieldBox(), (TRect{0, 0, c.field.Width, c.field.Height}));
+        TSize picture;
+        d->FieldPicture(picture);
+        EXPECT_EQ(picture.Width, c.field.Width);
+        EXPECT_EQ(d->LinesLeft(), c.lines);
+        EXPECT_EQ(d->ClientSize(), c.client);
+        EXPECT_EQ(d->Corner(), corner);
+    }
+}
+
+// What the dialog leaves behind when «Применить» stops at a conversion error
+// and the player then closes it with «Отмена»: the values before the failing
+// edit, unlimited, laid out. (Fields larger than the screen, and the cut at
+// 16 Mi pixels, are in Qt's tests.)
+TEST_F(PointerRounds, FieldsLeftByTheDialogsConversionErrorAreLaidOut) {
+    const std::string nines(20, '9');
+    const struct {
+        std::string edit1, edit2, edit3;
+        TSize field, client;
+    } cases[] = {
+        {"60", "5", nines, {600, 50}, {900, 120}},
+        {"5", "2", nines, {50, 20}, {550, 120}},
+        {"7", nines, "10", {70, 450}, {550, 450}}, // stops at the second edit
+        {"-7", "45", nines, {0, 450}, {550, 450}},
+    };
+    d->StartGame(clock, localClock, draws);
+    Session().PlayerName = W("Анна");
+    d->ShowGame();
+    d->MoveGame(10, 10);
+    const TCorner corner = d->Corner();
+    size_t boxes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit1);
+        d->GameSettings() = TGameSettings{50, 45, 10, 1, 4};
+        ASSERT_TRUE(WhileOpen([&] { d->Key(5, false); }, [&] {
+            ASSERT_TRUE(d->DialogOpen());
+            d->TypeInDialog(1, c.edit1);
+            d->TypeInDialog(2, c.edit2);
+            d->TypeInDialog(3, c.edit3);
+            d->PressDialog("Button3");
+            d->PressDialog("Button2");
+        }));
+        EXPECT_EQ(d->Boxes().size(), ++boxes);
+        EXPECT_EQ(d->FieldBox(), (TRect{0, 0, c.field.Width, c.field.Height}));
+        TSize picture;
+        d->FieldPicture(picture);
+        EXPECT_EQ(picture, (c.field.Width == 0 ? TSize{0, 0} : c.field));
+        EXPECT_EQ(d->LinesLeft(), c.field.Width + 4);
+        EXPECT_EQ(d->ClientSize(), c.client);
+        EXPECT_EQ(d->Corner(), corner);
+    }
+}
+
+// The game window shown modally, centred on the screen the first time,
+// counts as shown while minimised and returns once it has closed.
+TEST_F(Behaviour, ShowModalReturnsWhenTheWindowCloses) {
+    d->StartGame(clock, localClock, draws);
+    Session().PlayerName = W("Анна"); // no name prompt from a tick meanwhile
+    bool ran = false;
+    d->Soon([&] {
+        ran = true;
+        EXPECT_TRUE(d->GameShown());
+        const TRect frame = d->GameFrame();
+        const TSize screen = d->ScreenSize();
+        EXPECT_LE(std::abs(2 * frame.Left + frame.Width - screen.Width), 4);
+        EXPECT_LE(std::abs(2 * frame.Top + frame.Height - screen.Height), 4);
+        d->MinimizeGame();
+        EXPECT_TRUE(d->GameShown()) << "minimised counts as shown";
+        d->Menu("N14");
+    });
+    d->ShowGameModal();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(d->GameShown());
 }
 
 // --- The statistics window ------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "common/Random.h"
 #include "common/Rect.h"
 #include "common/TextMeasure.h"
+#include "settings/Settings.h"
 #include "stats/StatsWindow.h"
 
 namespace zk {
@@ -221,6 +222,31 @@ public:
     virtual void TypeInHelp(const std::string& utf8) = 0;
     // The focus given to the open about window's button that opens the folder.
     virtual void FocusAboutOpenButton() = 0;
+
+    // --- The game window and the parameters dialog, further ---------------------
+    // The settings the window is laid out from, to be changed in place (the
+    // model's LayOut() then lays the window out for them).
+    virtual TGameSettings& GameSettings() = 0;
+    // The pointer moved to a field pixel; the right button pressed there.
+    virtual void MoveOverField(int x, int y) = 0;
+    virtual void RightClickField(int x, int y) = 0;
+    // Whether the pointer is hidden over the field.
+    virtual bool FieldPointerHidden() = 0;
+    // The field's pixels as the game last painted them (0xRRGGBB by rows).
+    virtual std::vector<uint32_t> FieldPicture(TSize& size) = 0;
+    // Shows the game window modally and returns once it has closed; its
+    // frame and the screen's size in screen pixels; minimising it.
+    virtual void ShowGameModal() = 0;
+    virtual TRect GameFrame() = 0;
+    virtual TSize ScreenSize() = 0;
+    virtual void MinimizeGame() = 0;
+    // A key (a Windows virtual-key code: 0x1B Esc, 0x0D Enter) on the open
+    // parameters dialog where its focus is, handled as its own loop does; the
+    // focus given to a control by its name ("Edit1", "Button2"); its title
+    // bar's close box.
+    virtual void DialogKey(int virtualKey) = 0;
+    virtual void FocusDialog(const std::string& name) = 0;
+    virtual void DialogCloseBox() = 0;
 };
 
 // The driver of the front-end this test program is built with.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "game/GameParts.h"
+#include "tests/ui/driver/FieldPixels.h"
 #include "tests/ui/driver/WindowDriver.h"
 #include "tests/ui/platform_test_app.h"
 #include "ui/qt/AboutWindow.h"
@@ -393,6 +395,36 @@ public:
         ASSERT_NE(button, nullptr);
         button->setFocus(Qt::OtherFocusReason);
     }
+
+    TGameSettings& GameSettings() override { return parts_->Settings(); }
+    void MoveOverField(int x, int y) override { QTest::mouseMove(game_->Label1, QPoint(x, y)); }
+    void RightClickField(int x, int y) override {
+        QTest::mouseMove(game_->Label1, QPoint(x, y));
+        QTest::mouseClick(game_->Label1, Qt::RightButton, {}, QPoint(x, y));
+    }
+    bool FieldPointerHidden() override { return game_->Label1->cursor().shape() == Qt::BlankCursor; }
+    std::vector<uint32_t> FieldPicture(TSize& size) override { return FieldPixels(game_->Label1->View(), size); }
+    void ShowGameModal() override {
+        Flush();
+        game_->ShowModal();
+    }
+    TRect GameFrame() override {
+        const QRect r = game_->frameGeometry();
+        return {r.x(), r.y(), r.width(), r.height()};
+    }
+    TSize ScreenSize() override {
+        const QRect r = game_->screen()->geometry();
+        return {r.width(), r.height()};
+    }
+    void MinimizeGame() override { game_->showMinimized(); }
+    void DialogKey(int virtualKey) override { KeyOn(form3_, virtualKey); }
+    void FocusDialog(const std::string& name) override {
+        auto* control = form3_->Control<QWidget>(name.c_str());
+        ASSERT_NE(control, nullptr) << name;
+        if (QApplication::activeWindow() != form3_) Activate(form3_);
+        control->setFocus();
+    }
+    void DialogCloseBox() override { form3_->close(); }
 
 private:
     static TRect Box(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }

@@ -26,6 +26,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "game/GameParts.h"
+#include "tests/ui/driver/FieldPixels.h"
 #include "tests/ui/driver/WindowDriver.h"
 #include "ui/win32/AboutWindow.h"
 #include "ui/win32/AuthorWindow.h"
@@ -590,6 +591,41 @@ public:
         SendMessageW(about_->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
         Drain(about_->Handle());
     }
+
+    TGameSettings& GameSettings() override { return parts_->Settings(); }
+    void MoveOverField(int x, int y) override { FieldMouse(WM_MOUSEMOVE, 0, x, y); }
+    void RightClickField(int x, int y) override {
+        FieldMouse(WM_MOUSEMOVE, 0, x, y);
+        FieldMouse(WM_RBUTTONDOWN, MK_RBUTTON, x, y);
+        FieldMouse(WM_RBUTTONUP, 0, x, y);
+    }
+    bool FieldPointerHidden() override { return game_->Label1->PointerHidden(); }
+    std::vector<uint32_t> FieldPicture(TSize& size) override { return FieldPixels(game_->Label1->View(), size); }
+    void ShowGameModal() override { game_->ShowModal(); }
+    TRect GameFrame() override {
+        RECT r{};
+        GetWindowRect(game_->Handle(), &r);
+        return Logical(WindowScale(game_->Handle()), TRect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+    TSize ScreenSize() override {
+        return Logical(WindowScale(game_->Handle()),
+                       TSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+    }
+    void MinimizeGame() override {
+        ShowWindow(game_->Handle(), SW_MINIMIZE);
+        Drain();
+    }
+    void DialogKey(int virtualKey) override { KeyOn(form3_->Handle(), virtualKey); }
+    void FocusDialog(const std::string& name) override {
+        HWND control = form3_->Control(name);
+        ASSERT_NE(control, nullptr) << name;
+        SendMessageW(form3_->Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+        Drain(form3_->Handle());
+    }
+    void DialogCloseBox() override {
+        PostMessageW(form3_->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        Drain(form3_->Handle());
+    }
     void HelpKey(int virtualKey) override { KeyOn(form4_->Handle(), virtualKey); }
     void TypeInHelp(const std::string& utf8) override {
         HWND focus = GetFocus();
@@ -598,6 +634,12 @@ public:
     }
 
 private:
+    // A pointer message on the field at the first device pixel of a field pixel.
+    void FieldMouse(UINT message, WPARAM buttons, int x, int y) {
+        HWND field = game_->Label1->Handle();
+        const TDisplayScale scale = WindowScale(field);
+        SendMessageW(field, message, buttons, MAKELPARAM(scale.FirstDevicePixel(x), scale.FirstDevicePixel(y)));
+    }
     // A key down and up on the window's focus, through its dialog keys.
     void KeyOn(HWND window, int virtualKey) {
         HWND focus = GetFocus() != nullptr && (GetFocus() == window || IsChild(window, GetFocus())) ? GetFocus()
