@@ -884,6 +884,34 @@ TEST_F(Behaviour, ShowModalReturnsWhenTheWindowCloses) {
     EXPECT_FALSE(d->GameShown());
 }
 
+// The window's timer in every phase: at rest once the welcome screen or a
+// result is drawn, running while cubes, noise, the search and the answer
+// move; «Новая игра» wakes it.
+TEST_F(MenuCommands, TheTimerRuleInEveryPhase) {
+    const struct {
+        TPhase phase;
+        bool running;
+    } phases[] = {
+        {TPhase::Welcome, false}, {TPhase::Cubes, true},  {TPhase::Noise, true},
+        {TPhase::Search, true},   {TPhase::Answer, true}, {TPhase::Result, false},
+    };
+    for (const auto& p : phases) {
+        SCOPED_TRACE(static_cast<int>(p.phase));
+        d = MakeDriver();
+        clock = TScriptClock{};
+        Start();
+        Arrive("Анна");
+        PlayTo(p.phase);
+        EXPECT_EQ(d->TicksRunning(), p.running);
+        d->Tick();
+        EXPECT_EQ(d->TicksRunning(), p.running) << "a tick more changes nothing";
+        if (!p.running) {
+            d->Key(2, false);
+            EXPECT_TRUE(d->TicksRunning()) << "a new round wakes the timer";
+        }
+    }
+}
+
 // --- The statistics window ------------------------------------------------------
 
 // F4 over a history of two players: the current player's numbers first, the
