@@ -5,6 +5,9 @@
 # manager hands out the focus late and waits two seconds whenever a window
 # hides, which a test that opens and closes many windows cannot afford.
 #
+# The screen is 1280x1024 pixels, or the size in ZK_TEST_SCREEN (WxH): a
+# display of a larger scale has as many more pixels.
+#
 #   with_display.sh [--window-manager] COMMAND [ARGUMENT...]
 set -euo pipefail
 manager=false
