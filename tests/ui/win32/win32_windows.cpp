@@ -36,6 +36,7 @@
 #include "ui/win32/Fonts.h"
 #include "ui/win32/InputDialog.h"
 #include "ui/win32/MaskEdit.h"
+#include "ui/win32/MessageBoxes.h"
 #include "ui/win32/Resources.h"
 #include "ui/win32/StatsWindow.h"
 #include "ui/win32/Unit1.h"
@@ -523,6 +524,22 @@ TEST_F(ProgramIcon, EveryTopLevelWindowShowsTheGamesIconBigAndSmall) {
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
+}
+
+TEST_F(ProgramIcon, MessageBoxesShowTheGamesIconBigAndSmall) {
+    // The system's box has none of its own; without the program's the window
+    // manager and the task switcher show the system's default.
+    const struct {
+        const char* box;
+        bool errorIcon;
+    } rows[] = {{"message box", false}, {"error box", true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.box);
+        const TModalSeen box = WhileShown([&] { SystemMessageBox(W("Зоркубик"), "?", r.errorIcon); });
+        ASSERT_NE(box.window, nullptr) << "the box did not show";
+        EXPECT_EQ(box.icons.big, zk::ProgramIcon());
+        EXPECT_EQ(box.icons.small, ProgramSmallIcon());
+    }
 }
 
 // --- The display scale --------------------------------------------------------------
