@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/DisplayList.h"
 #include "common/GameFiles.h"
 #include "common/Rect.h"
 #include "stats/Chart.h"
@@ -19,32 +20,9 @@ class THistoryPass;
 class TStatsWindowPort;
 class TTextFiles;
 
-// What the «Статистика» window draws, laid out for its client size. Colours
-// are 0xRRGGBB; texts are Windows-1251, drawn in their box (cut short with an
-// ellipsis where they do not fit).
-enum class TTextAlign { Left, Centre, Right };
-struct TScreenText {
-    TRect Box;
-    std::string Text;
-    uint32_t Colour = 0;
-    int Pixels = 12;
-    bool Bold = false;
-    TTextAlign Align = TTextAlign::Left;
-};
-struct TScreenRect {
-    TRect Rect;
-    uint32_t Colour = 0;
-};
-struct TScreenLine {
-    std::vector<TPoint> Points;
-    uint32_t Colour = 0;
-    int Width = 1;
-};
-struct TStatsScreen {
-    // Painted in this order: the rectangles, the lines, the texts.
-    std::vector<TScreenRect> Rects;
-    std::vector<TScreenLine> Lines;
-    std::vector<TScreenText> Texts;
+// What the «Статистика» window draws, laid out for its client size, and
+// where its controls go.
+struct TStatsScreen : TDisplayList {
     // The controls: shown only while reading (progress and cancel) or only
     // once read (the lists and the save button); the close button always.
     // A message that stands instead of the figures shows neither.

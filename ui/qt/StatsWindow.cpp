@@ -18,6 +18,7 @@
 #include "stats/StatsWindow.h"
 #include "stats/StatsWindowPort.h"
 #include "ui/qt/Fonts.h"
+#include "ui/qt/Painter.h"
 #include "ui/qt/QtText.h"
 
 namespace zk {
@@ -25,7 +26,6 @@ namespace zk {
 namespace {
 
 QRect ToRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
-QColor ToColour(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 std::optional<QString> SystemChooser(QWidget* parent, const QString& caption, const QString& suggested) {
     const QString path = QFileDialog::getSaveFileName(parent, caption, suggested, QStringLiteral("CSV (*.csv)"));
@@ -247,28 +247,8 @@ void TStatsForm::resizeEvent(QResizeEvent* event) {
 
 void TStatsForm::paintEvent(QPaintEvent*) {
     if (model_ == nullptr) return;
-    const TStatsScreen s = model_->Layout({width(), height()});
     QPainter painter(this);
-    for (const TScreenRect& r : s.Rects) painter.fillRect(ToRect(r.Rect), ToColour(r.Colour));
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    for (const TScreenLine& line : s.Lines) {
-        QPolygon points;
-        for (const TPoint& p : line.Points) points << QPoint(p.X, p.Y);
-        painter.setPen(QPen(ToColour(line.Colour), line.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(points);
-    }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const TScreenText& t : s.Texts) {
-        painter.setFont(SansSerifFont(t.Pixels, t.Bold));
-        painter.setPen(ToColour(t.Colour));
-        const QRect box = ToRect(t.Box);
-        const Qt::Alignment align = (t.Align == TTextAlign::Left    ? Qt::AlignLeft
-                                     : t.Align == TTextAlign::Right ? Qt::AlignRight
-                                                                    : Qt::AlignHCenter) |
-                                    Qt::AlignVCenter;
-        const QString text = painter.fontMetrics().elidedText(ToQ(t.Text), Qt::ElideRight, box.width());
-        painter.drawText(box, static_cast<int>(align), text);
-    }
+    PaintDisplayList(painter, model_->Layout({width(), height()}));
 }
 
 } // namespace zk

@@ -10,6 +10,7 @@
 #include "stats/StatsWindowPort.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/MessageBoxes.h"
+#include "ui/win32/Painter.h"
 #include "ui/win32/WinText.h"
 
 namespace zk {
@@ -23,8 +24,6 @@ constexpr UINT kHeldToLeast = WM_APP + 1;
 // The room a drop-down list opens below its box.
 constexpr int kDroppedList = 200;
 constexpr int kControlPixels = 12;
-
-COLORREF ToColour(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 void Place(HWND control, const TRect& r, int extraHeight = 0) {
     PlaceControl(control, r.Left, r.Top, r.Width, r.Height + extraHeight);
@@ -292,39 +291,7 @@ void TStatsForm::Paint(HDC dc, int width, int height) {
     if (model_ == nullptr) return;
     // Drawn in logical pixels, which the system scales, lines and letters alike.
     const TDisplayScale scale = WindowScale(Handle());
-    const TStatsScreen s = model_->Layout({scale.ToLogical(width), scale.ToLogical(height)});
-    const auto factor = static_cast<FLOAT>(scale.Dpi) / TDisplayScale::kLogicalDpi;
-    const XFORM toDevice{factor, 0, 0, factor, 0, 0};
-    if (!scale.Unscaled() && SetGraphicsMode(dc, GM_ADVANCED) != 0) SetWorldTransform(dc, &toDevice);
-    for (const TScreenRect& r : s.Rects) {
-        HBRUSH brush = CreateSolidBrush(ToColour(r.Colour));
-        const RECT box{r.Rect.Left, r.Rect.Top, r.Rect.Left + r.Rect.Width, r.Rect.Top + r.Rect.Height};
-        FillRect(dc, &box, brush);
-        DeleteObject(brush);
-    }
-    for (const TScreenLine& line : s.Lines) {
-        std::vector<POINT> points;
-        for (const TPoint& p : line.Points) points.push_back({p.X, p.Y});
-        HPEN pen = CreatePen(PS_SOLID, line.Width, ToColour(line.Colour));
-        HGDIOBJ old = SelectObject(dc, pen);
-        Polyline(dc, points.data(), static_cast<int>(points.size()));
-        SelectObject(dc, old);
-        DeleteObject(pen);
-    }
-    SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(dc, SansSerifFont(kControlPixels));
-    for (const TScreenText& t : s.Texts) {
-        SelectObject(dc, SansSerifFont(t.Pixels, t.Bold));
-        SetTextColor(dc, ToColour(t.Colour));
-        RECT box{t.Box.Left, t.Box.Top, t.Box.Left + t.Box.Width, t.Box.Top + t.Box.Height};
-        const UINT align = t.Align == TTextAlign::Left ? DT_LEFT : t.Align == TTextAlign::Right ? DT_RIGHT : DT_CENTER;
-        const std::wstring text = ToWide(t.Text);
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
-                  align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    }
-    SelectObject(dc, oldFont);
-    // Copying from the picture afterwards must not be scaled again.
-    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+    PaintDisplayList(dc, model_->Layout({scale.ToLogical(width), scale.ToLogical(height)}), scale);
 }
 
 std::vector<uint32_t> TStatsForm::Picture(int& width, int& height) {
