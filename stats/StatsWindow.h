@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/CodeTable.h"
 #include "common/DisplayList.h"
 #include "common/GameFiles.h"
 #include "common/Rect.h"
@@ -20,9 +21,19 @@ class THistoryPass;
 class TStatsWindowPort;
 class TTextFiles;
 
+// The «Статистика» window's controls.
+enum class EStatsControl { PlayerList, SpanList, LineList, SaveButton, CloseButton, CancelButton, ProgressBar, TableScroll };
+inline constexpr int kStatsControls = 8;
+struct TControlPlace {
+    TRect Box;
+    bool Shown = false;
+};
+
 // What the «Статистика» window draws, laid out for its client size, and
 // where its controls go.
 struct TStatsScreen : TDisplayList {
+    // Where a control goes and whether it shows, by the rules below.
+    TControlPlace Control(EStatsControl which) const;
     // The controls: shown only while reading (progress and cancel) or only
     // once read (the lists and the save button); the close button always.
     // A message that stands instead of the figures shows neither.
@@ -53,6 +64,12 @@ struct TStatsScreen : TDisplayList {
 // either side of the thumb, its thumb dragged to a row, and the keys.
 enum class ETableScroll { LineUp, LineDown, PageUp, PageDown, Top, Bottom, To };
 enum class ETableKey { Up, Down, PageUp, PageDown, Home, End };
+// A request of the table's scroll bar: its action, and whether the player
+// is still dragging its thumb.
+struct TScrollMove {
+    ETableScroll Action = ETableScroll::LineUp;
+    bool Dragging = false;
+};
 
 // The statistics window without its screen: it reads the histories in
 // slices (the screen calls ReadSlice from its one timer while it gives true),
@@ -161,8 +178,20 @@ public:
     bool TableKey(ETableKey key);
     bool TableWheel(TPoint at, int delta);
     int TableTop() const;
-    // Whether the table has rows beyond the window's: the keys move them.
+    // Whether the table has rows beyond the window's: the keys move them,
+    // the arrows too where they would otherwise move the focus.
     bool TableScrolls() const;
+    // The window's events as its system gives them, its codes looked up in
+    // the front-end's tables (FromCode). A key the table does not take, or
+    // any key with Ctrl, Alt or Shift held, is left to the window: false.
+    bool KeyPressed(std::optional<ETableKey> key, bool modifiersHeld);
+    // The table's scroll bar moved (`row`: where its thumb is, for To):
+    // once the player lets it go, the window is laid out again, so that the
+    // bar shows the row the model stands at, not the one it was moved to.
+    void ScrollBarMoved(std::optional<TScrollMove> move, int row);
+    // A list chosen from (the player, the span or the chart's line): the
+    // window is laid out again, another player's table from its first row.
+    void ListChosen(EStatsControl list, int index);
     const std::string& PlayerLabel() const;
     const std::string& SpanLabel() const;
     const std::string& SaveText() const;

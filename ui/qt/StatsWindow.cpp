@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "common/App.h"
 #include "stats/StatsWindow.h"
@@ -26,6 +27,18 @@ namespace zk {
 namespace {
 
 QRect ToRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
+
+constexpr TCode<ETableKey> kTableKeys[] = {{Qt::Key_Up, ETableKey::Up},         {Qt::Key_Down, ETableKey::Down},
+                                           {Qt::Key_PageUp, ETableKey::PageUp}, {Qt::Key_PageDown, ETableKey::PageDown},
+                                           {Qt::Key_Home, ETableKey::Home},     {Qt::Key_End, ETableKey::End}};
+constexpr TCode<TScrollMove> kScrollMoves[] = {
+    {QAbstractSlider::SliderSingleStepSub, {ETableScroll::LineUp}},
+    {QAbstractSlider::SliderSingleStepAdd, {ETableScroll::LineDown}},
+    {QAbstractSlider::SliderPageStepSub, {ETableScroll::PageUp}},
+    {QAbstractSlider::SliderPageStepAdd, {ETableScroll::PageDown}},
+    {QAbstractSlider::SliderToMinimum, {ETableScroll::Top}},
+    {QAbstractSlider::SliderToMaximum, {ETableScroll::Bottom}},
+    {QAbstractSlider::SliderMove, {ETableScroll::To, true}}};
 
 std::optional<QString> SystemChooser(QWidget* parent, const QString& caption, const QString& suggested) {
     const QString path = QFileDialog::getSaveFileName(parent, caption, suggested, QStringLiteral("CSV (*.csv)"));
@@ -50,44 +63,23 @@ TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
     TableScroll = new QScrollBar(Qt::Vertical, this);
     TableScroll->setFocusPolicy(Qt::NoFocus);
     TableScroll->hide();
+    controls_ = {PlayerList, SpanList, LineList, SaveButton, CloseButton, CancelButton, ProgressBar, TableScroll};
     // The wheel over the bar moves the rows as over the table.
     TableScroll->installEventFilter(this);
     connect(TableScroll, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        if (filling_ || model_ == nullptr) return;
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: model_->ScrollTable(ETableScroll::LineUp); break;
-        case QAbstractSlider::SliderSingleStepAdd: model_->ScrollTable(ETableScroll::LineDown); break;
-        case QAbstractSlider::SliderPageStepSub: model_->ScrollTable(ETableScroll::PageUp); break;
-        case QAbstractSlider::SliderPageStepAdd: model_->ScrollTable(ETableScroll::PageDown); break;
-        case QAbstractSlider::SliderToMinimum: model_->ScrollTable(ETableScroll::Top); break;
-        case QAbstractSlider::SliderToMaximum: model_->ScrollTable(ETableScroll::Bottom); break;
-        case QAbstractSlider::SliderMove: model_->ScrollTable(ETableScroll::To, TableScroll->sliderPosition()); break;
-        default: break;
-        }
-        // The bar shows the row the model stands at, not the one it was moved to.
-        TableScroll->setSliderPosition(model_->TableTop());
+        if (!filling_ && model_ != nullptr) model_->ScrollBarMoved(FromCode(kScrollMoves, action), TableScroll->sliderPosition());
     });
     ReadTimer = new QTimer(this);
     ReadTimer->setInterval(0);
     connect(ReadTimer, &QTimer::timeout, this, [this] {
         if (model_ != nullptr) model_->TimerTick();
     });
-    connect(PlayerList, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (filling_ || model_ == nullptr) return;
-        model_->ChoosePlayer(i);
-        // Another player's table: the scroll bar is placed and set again.
-        Relayout();
-    });
-    connect(SpanList, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (filling_ || model_ == nullptr) return;
-        model_->ChooseSpan(i);
-        update();
-    });
-    connect(LineList, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (filling_ || model_ == nullptr) return;
-        model_->ChooseLine(i);
-        update();
-    });
+    for (const auto& [box, list] : {std::pair{PlayerList, EStatsControl::PlayerList},
+                                    std::pair{SpanList, EStatsControl::SpanList},
+                                    std::pair{LineList, EStatsControl::LineList}})
+        connect(box, &QComboBox::currentIndexChanged, this, [this, list](int i) {
+            if (!filling_ && model_ != nullptr) model_->ListChosen(list, i);
+        });
     connect(SaveButton, &QPushButton::clicked, this, [this] {
         if (model_ != nullptr) model_->SavePressed();
     });
@@ -111,22 +103,10 @@ public:
     }
     void FillLists(const std::vector<std::string>& players, int player, const std::vector<std::string>& spans,
                    int span) override {
-        form_.filling_ = true;
-        form_.PlayerList->clear();
-        for (const std::string& name : players) form_.PlayerList->addItem(ToQ(name));
-        form_.PlayerList->setCurrentIndex(player);
-        form_.SpanList->clear();
-        for (const std::string& item : spans) form_.SpanList->addItem(ToQ(item));
-        form_.SpanList->setCurrentIndex(span);
-        form_.filling_ = false;
+        Fill(form_.PlayerList, players, player);
+        Fill(form_.SpanList, spans, span);
     }
-    void FillLineList(const std::vector<std::string>& items, int chosen) override {
-        form_.filling_ = true;
-        form_.LineList->clear();
-        for (const std::string& item : items) form_.LineList->addItem(ToQ(item));
-        form_.LineList->setCurrentIndex(chosen);
-        form_.filling_ = false;
-    }
+    void FillLineList(const std::vector<std::string>& items, int chosen) override { Fill(form_.LineList, items, chosen); }
     void Relayout() override { form_.Relayout(); }
     std::optional<std::string> ChooseSaveFile(const std::string& caption, const std::string& suggested) override {
         const std::optional<QString> chosen = form_.chooser_(&form_, ToQ(caption), ToQ(suggested));
@@ -139,6 +119,14 @@ public:
     void EndModal() override { form_.reject(); }
 
 private:
+    // Filled without telling the model, which chose the item itself.
+    void Fill(QComboBox* list, const std::vector<std::string>& items, int chosen) {
+        form_.filling_ = true;
+        list->clear();
+        for (const std::string& item : items) list->addItem(ToQ(item));
+        list->setCurrentIndex(chosen);
+        form_.filling_ = false;
+    }
     TStatsForm& form_;
 };
 
@@ -170,25 +158,14 @@ void TStatsForm::Relayout() {
     if (model_ == nullptr) return;
     model_->Resized({width(), height()});
     const TStatsScreen s = model_->Layout({width(), height()});
-    const bool read = !s.Reading;
-    PlayerList->setVisible(read);
-    SpanList->setVisible(read);
-    LineList->setVisible(read);
-    SaveButton->setVisible(read);
-    ProgressBar->setVisible(s.ShowProgress);
-    CancelButton->setVisible(s.ShowProgress);
-    PlayerList->setGeometry(ToRect(s.PlayerList));
-    SpanList->setGeometry(ToRect(s.SpanList));
-    LineList->setGeometry(ToRect(s.LineList));
-    SaveButton->setGeometry(ToRect(s.SaveButton));
-    CloseButton->setGeometry(ToRect(s.CloseButton));
-    CancelButton->setGeometry(ToRect(s.CancelButton));
-    ProgressBar->setGeometry(ToRect(s.ProgressBar));
+    for (int i = 0; i < kStatsControls; ++i) {
+        const TControlPlace place = s.Control(static_cast<EStatsControl>(i));
+        controls_[static_cast<size_t>(i)]->setGeometry(ToRect(place.Box));
+        controls_[static_cast<size_t>(i)]->setVisible(place.Shown);
+    }
     ProgressBar->setValue(s.ProgressPermille);
     const TStatsScreen::TScrollBar& bar = s.TableScroll;
     filling_ = true;
-    TableScroll->setVisible(read && bar.Shown);
-    TableScroll->setGeometry(ToRect(bar.Box));
     TableScroll->setRange(0, std::max(0, bar.Rows - bar.Page));
     TableScroll->setPageStep(std::max(1, bar.Page));
     TableScroll->setValue(bar.Position);
@@ -218,17 +195,8 @@ bool TStatsForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TStatsForm::TableKey(const QKeyEvent& event) {
-    if (model_ == nullptr || (event.modifiers() != Qt::NoModifier && event.modifiers() != Qt::KeypadModifier))
-        return false;
-    switch (event.key()) {
-    case Qt::Key_Up: return model_->TableKey(ETableKey::Up);
-    case Qt::Key_Down: return model_->TableKey(ETableKey::Down);
-    case Qt::Key_PageUp: return model_->TableKey(ETableKey::PageUp);
-    case Qt::Key_PageDown: return model_->TableKey(ETableKey::PageDown);
-    case Qt::Key_Home: return model_->TableKey(ETableKey::Home);
-    case Qt::Key_End: return model_->TableKey(ETableKey::End);
-    default: return false;
-    }
+    const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    return model_ != nullptr && model_->KeyPressed(FromCode(kTableKeys, event.key()), held != Qt::NoModifier);
 }
 
 void TStatsForm::keyPressEvent(QKeyEvent* event) {

@@ -25,9 +25,14 @@ constexpr UINT kHeldToLeast = WM_APP + 1;
 constexpr int kDroppedList = 200;
 constexpr int kControlPixels = 12;
 
-void Place(HWND control, const TRect& r, int extraHeight = 0) {
-    PlaceControl(control, r.Left, r.Top, r.Width, r.Height + extraHeight);
-}
+constexpr TCode<ETableKey> kTableKeys[] = {{VK_UP, ETableKey::Up},       {VK_DOWN, ETableKey::Down},
+                                           {VK_PRIOR, ETableKey::PageUp}, {VK_NEXT, ETableKey::PageDown},
+                                           {VK_HOME, ETableKey::Home},    {VK_END, ETableKey::End}};
+constexpr TCode<TScrollMove> kScrollMoves[] = {
+    {SB_LINEUP, {ETableScroll::LineUp}},  {SB_LINEDOWN, {ETableScroll::LineDown}},
+    {SB_PAGEUP, {ETableScroll::PageUp}},  {SB_PAGEDOWN, {ETableScroll::PageDown}},
+    {SB_TOP, {ETableScroll::Top}},        {SB_BOTTOM, {ETableScroll::Bottom}},
+    {SB_THUMBTRACK, {ETableScroll::To, true}}, {SB_THUMBPOSITION, {ETableScroll::To}}};
 
 std::optional<std::wstring> SystemChooser(HWND owner, const std::wstring& caption, const std::wstring& suggested) {
     std::wstring file = suggested;
@@ -100,10 +105,11 @@ TStatsForm::TStatsForm(TFileChooser chooser) : chooser_(chooser ? std::move(choo
     SendMessageW(ProgressBar, PBM_SETRANGE32, 0, 1000);
     TableScroll = AddControl(L"SCROLLBAR", TableScrollId, L"", SBS_VERT, 0, 0, 10, 10, font);
     ShowWindow(TableScroll, SW_HIDE);
+    controls_ = {PlayerList, SpanList, LineList, SaveButton, CloseButton, CancelButton, ProgressBar, TableScroll};
     // The wheel goes to the control with the focus: it is handed on to the
     // window when it turns elsewhere; the buttons hand on the table's keys.
-    for (HWND control : {PlayerList, SpanList, LineList, SaveButton, CloseButton, CancelButton, TableScroll})
-        SetWindowSubclass(control, ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    for (HWND control : controls_)
+        if (control != ProgressBar) SetWindowSubclass(control, ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     SetDefaultButton(CloseButtonId);
 }
 
@@ -179,21 +185,6 @@ void TStatsForm::Relayout() {
     const TSize logical{scale.ToLogical(client.right), scale.ToLogical(client.bottom)};
     model_->Resized(logical);
     const TStatsScreen s = model_->Layout(logical);
-    const bool read = !s.Reading;
-    ShowWindow(PlayerList, read ? SW_SHOW : SW_HIDE);
-    ShowWindow(SpanList, read ? SW_SHOW : SW_HIDE);
-    ShowWindow(LineList, read ? SW_SHOW : SW_HIDE);
-    ShowWindow(SaveButton, read ? SW_SHOW : SW_HIDE);
-    ShowWindow(ProgressBar, s.ShowProgress ? SW_SHOW : SW_HIDE);
-    ShowWindow(CancelButton, s.ShowProgress ? SW_SHOW : SW_HIDE);
-    Place(PlayerList, s.PlayerList, kDroppedList);
-    Place(SpanList, s.SpanList, kDroppedList);
-    Place(LineList, s.LineList, kDroppedList);
-    Place(SaveButton, s.SaveButton);
-    Place(CloseButton, s.CloseButton);
-    Place(CancelButton, s.CancelButton);
-    Place(ProgressBar, s.ProgressBar);
-    SendMessageW(ProgressBar, PBM_SETPOS, static_cast<WPARAM>(s.ProgressPermille), 0);
     const TStatsScreen::TScrollBar& bar = s.TableScroll;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
@@ -202,32 +193,27 @@ void TStatsForm::Relayout() {
     info.nPage = static_cast<UINT>(std::max(1, bar.Page));
     info.nPos = bar.Position;
     SetScrollInfo(TableScroll, SB_CTL, &info, TRUE);
-    Place(TableScroll, bar.Box);
-    ShowWindow(TableScroll, read && bar.Shown ? SW_SHOW : SW_HIDE);
+    SendMessageW(ProgressBar, PBM_SETPOS, static_cast<WPARAM>(s.ProgressPermille), 0);
+    for (int i = 0; i < kStatsControls; ++i) {
+        const auto which = static_cast<EStatsControl>(i);
+        const TControlPlace place = s.Control(which);
+        HWND control = controls_[static_cast<size_t>(i)];
+        const TRect& r = place.Box;
+        // A drop-down list's box takes in the room it opens below it.
+        const bool list = which == EStatsControl::PlayerList || which == EStatsControl::SpanList ||
+                          which == EStatsControl::LineList;
+        PlaceControl(control, r.Left, r.Top, r.Width, r.Height + (list ? kDroppedList : 0));
+        ShowWindow(control, place.Shown ? SW_SHOW : SW_HIDE);
+    }
     InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TStatsForm::TableScrolled(int code) {
-    switch (code) {
-    case SB_LINEUP: model_->ScrollTable(ETableScroll::LineUp); break;
-    case SB_LINEDOWN: model_->ScrollTable(ETableScroll::LineDown); break;
-    case SB_PAGEUP: model_->ScrollTable(ETableScroll::PageUp); break;
-    case SB_PAGEDOWN: model_->ScrollTable(ETableScroll::PageDown); break;
-    case SB_TOP: model_->ScrollTable(ETableScroll::Top); break;
-    case SB_BOTTOM: model_->ScrollTable(ETableScroll::Bottom); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_TRACKPOS;
-        GetScrollInfo(TableScroll, SB_CTL, &info);
-        model_->ScrollTable(ETableScroll::To, info.nTrackPos);
-        break;
-    }
-    default: break;
-    }
-    // The thumb put back where the model stands once the drag ends.
-    if (code != SB_THUMBTRACK) Relayout();
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(TableScroll, SB_CTL, &info);
+    model_->ScrollBarMoved(FromCode(kScrollMoves, code), info.nTrackPos);
 }
 
 bool TStatsForm::Wheel(POINT screen, int delta) {
@@ -239,17 +225,8 @@ bool TStatsForm::Wheel(POINT screen, int delta) {
 }
 
 bool TStatsForm::TableKey(WPARAM virtualKey) {
-    if (model_ == nullptr || (GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_SHIFT)) < 0)
-        return false;
-    switch (virtualKey) {
-    case VK_UP: return model_->TableKey(ETableKey::Up);
-    case VK_DOWN: return model_->TableKey(ETableKey::Down);
-    case VK_PRIOR: return model_->TableKey(ETableKey::PageUp);
-    case VK_NEXT: return model_->TableKey(ETableKey::PageDown);
-    case VK_HOME: return model_->TableKey(ETableKey::Home);
-    case VK_END: return model_->TableKey(ETableKey::End);
-    default: return false;
-    }
+    const bool held = (GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_SHIFT)) < 0;
+    return model_ != nullptr && model_->KeyPressed(FromCode(kTableKeys, static_cast<int>(virtualKey)), held);
 }
 
 LRESULT CALLBACK TStatsForm::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -392,19 +369,16 @@ bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
         EndPaint(Handle(), &ps);
         return true;
     }
-    case WM_COMMAND:
+    case WM_COMMAND: {
         if (HIWORD(wParam) != CBN_SELCHANGE || model_ == nullptr) return false;
-        if (LOWORD(wParam) == PlayerListId)
-            model_->ChoosePlayer(static_cast<int>(SendMessageW(PlayerList, CB_GETCURSEL, 0, 0)));
-        else if (LOWORD(wParam) == SpanListId)
-            model_->ChooseSpan(static_cast<int>(SendMessageW(SpanList, CB_GETCURSEL, 0, 0)));
-        else if (LOWORD(wParam) == LineListId)
-            model_->ChooseLine(static_cast<int>(SendMessageW(LineList, CB_GETCURSEL, 0, 0)));
-        else
-            return false;
-        // Another player's table: the scroll bar is placed and set again.
-        Relayout();
-        return true;
+        const auto list = reinterpret_cast<HWND>(lParam);
+        for (const EStatsControl which : {EStatsControl::PlayerList, EStatsControl::SpanList, EStatsControl::LineList})
+            if (controls_[static_cast<size_t>(which)] == list) {
+                model_->ListChosen(which, static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)));
+                return true;
+            }
+        return false;
+    }
     default:
         return false;
     }

@@ -1,18 +1,17 @@
 #pragma once
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "stats/StatsWindow.h"
 #include "ui/win32/Window.h"
 
 namespace zk {
-
-class TStatsWindowModel;
-struct TStatsScreen;
 
 // The «Статистика» window on Win32: it draws with GDI what the model lays
 // out, hands the model its events (a player, a span or the chart's line chosen, save, resize,
@@ -66,6 +65,8 @@ private:
                                         DWORD_PTR self);
 
     TFileChooser chooser_;
+    // The controls by EStatsControl.
+    std::array<HWND, kStatsControls> controls_{};
     TStatsWindowModel* model_ = nullptr;
     bool reading_ = false;
 };
