@@ -92,7 +92,9 @@ TStatsForm::TStatsForm(TFileChooser chooser) : chooser_(chooser ? std::move(choo
     SetWindowLongPtrW(Handle(), GWL_STYLE, (style & ~static_cast<LONG_PTR>(DS_MODALFRAME)) | WS_THICKFRAME |
                                                WS_MAXIMIZEBOX | WS_CLIPCHILDREN);
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    SetClientSize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
+    SetClientSize(kept_.Width, kept_.Height);
+    // A change of scale is seen before the dialog's own handling of it.
+    SetWindowSubclass(Handle(), ScaleProc, 2, reinterpret_cast<DWORD_PTR>(this));
     HFONT font = SansSerifFont(kControlPixels);
     const DWORD list = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
     PlayerList = AddControl(L"COMBOBOX", PlayerListId, L"", list, 0, 0, 10, 10, font);
@@ -169,6 +171,7 @@ void TStatsForm::Open(TStatsWindowModel& model) {
         TStatsWindowModel::OpeningSize({scale.ToLogical(work.right - work.left), scale.ToLogical(work.bottom - work.top)},
                                        {scale.ToLogical(frame.right - frame.left - 1) + 1,
                                         scale.ToLogical(frame.bottom - frame.top - 1) + 1});
+    kept_ = opening;
     SetClientSize(opening.Width, opening.Height);
     TPort port(*this);
     model.Opened(port);
@@ -227,6 +230,29 @@ bool TStatsForm::Wheel(POINT screen, int delta) {
 bool TStatsForm::TableKey(WPARAM virtualKey) {
     const bool held = (GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_SHIFT)) < 0;
     return model_ != nullptr && model_->KeyPressed(FromCode(kTableKeys, static_cast<int>(virtualKey)), held);
+}
+
+void TStatsForm::KeepPlayersSize() {
+    // The sizes a change of scale passes through are not the player's; nor
+    // is the kept size itself, shown at the window's scale.
+    if (scaling_) return;
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const TDisplayScale scale = WindowScale(Handle());
+    if (scale.ToDevice(kept_) == TSize{client.right, client.bottom}) return;
+    kept_ = {scale.ToLogical(client.right), scale.ToLogical(client.bottom)};
+    KeepWindowClientSize(Handle(), kept_.Width, kept_.Height);
+}
+
+LRESULT CALLBACK TStatsForm::ScaleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR self) {
+    auto* form = reinterpret_cast<TStatsForm*>(self);
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ScaleProc, 2);
+    if (message != WM_DPICHANGED) return DefSubclassProc(hwnd, message, wParam, lParam);
+    form->scaling_ = true;
+    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    form->scaling_ = false;
+    return result;
 }
 
 LRESULT CALLBACK TStatsForm::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -312,6 +338,7 @@ bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
         model_->TimerTick();
         return true;
     case WM_SIZE:
+        if (wParam == SIZE_RESTORED) KeepPlayersSize();
         Relayout();
         return true;
     case WM_VSCROLL:

@@ -61,6 +61,11 @@ private:
     // over: true when they moved the table.
     bool Wheel(POINT screen, int delta);
     bool TableKey(WPARAM virtualKey);
+    // The client size the player gave the window, in logical pixels, kept
+    // for its next change of scale.
+    void KeepPlayersSize();
+    static LRESULT CALLBACK ScaleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR self);
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                         DWORD_PTR self);
 
@@ -69,6 +74,8 @@ private:
     std::array<HWND, kStatsControls> controls_{};
     TStatsWindowModel* model_ = nullptr;
     bool reading_ = false;
+    TSize kept_ = TStatsWindowModel::kInitialSize;
+    bool scaling_ = false;
 };
 
 } // namespace zk

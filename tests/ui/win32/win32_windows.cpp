@@ -768,5 +768,37 @@ TEST_F(DisplayScale, TheDisplayListPaintedInDevicePixels) {
     ReleaseDC(nullptr, screen);
 }
 
+
+// A change of scale keeps the size the player gave the statistics window,
+// in logical pixels, rather than the size it opened at.
+TEST_F(DisplayScale, AChangeOfScaleKeepsTheStatisticsWindowsSizeThePlayerGaveIt) {
+    const TDisplayScale scale{ExpectedDpi()};
+    TStatsForm stats;
+    const auto sizeTo = [&](TSize client) {
+        RECT r{0, 0, client.Width, client.Height};
+        AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(stats.Handle(), GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(stats.Handle(), GWL_EXSTYLE)));
+        SetWindowPos(stats.Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    RECT suggested{10, 20, 900, 800};
+    const auto changeScale = [&] {
+        SendMessageW(stats.Handle(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi, scale.Dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+    };
+    const TSize players{700, 520};
+    sizeTo(scale.ToDevice(players));
+    ASSERT_EQ(ClientOf(stats.Handle()), scale.ToDevice(players));
+    changeScale();
+    EXPECT_EQ(ClientOf(stats.Handle()), scale.ToDevice(players));
+    changeScale(); // and again, without creeping
+    EXPECT_EQ(ClientOf(stats.Handle()), scale.ToDevice(players));
+    // A device size between logical pixels: the logical pixel it shows.
+    sizeTo({scale.ToDevice(650) + 1, scale.ToDevice(500) + 1});
+    const TSize logical{scale.ToLogical(scale.ToDevice(650) + 1), scale.ToLogical(scale.ToDevice(500) + 1)};
+    changeScale();
+    EXPECT_EQ(ClientOf(stats.Handle()), scale.ToDevice(logical));
+}
+
 } // namespace
 } // namespace zk
