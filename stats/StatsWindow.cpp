@@ -172,6 +172,14 @@ void TStatsWindowModel::Opened(TStatsWindowPort& port) {
     port.Relayout();
 }
 
+void TStatsWindowModel::Show(TStatsWindowPort& port, TSize workArea, TSize frame) {
+    port.SetTexts(Caption(), SaveText(), CloseText(), CancelText());
+    port.SizeClient(OpeningSize(workArea, frame));
+    Opened(port);
+    port.RunModal();
+    Closed();
+}
+
 void TStatsWindowModel::TimerTick() {
     if (port_ == nullptr) return;
     if (!ReadSlice()) {

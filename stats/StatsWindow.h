@@ -138,6 +138,10 @@ public:
     // told. CancelPressed: «Отмена» stops the reading and ends the window.
     // Closed: the modal showing is over, whatever ended it (Close).
     void Opened(TStatsWindowPort& port);
+    // The whole showing on a screen whose work area is `workArea`, the
+    // frame taking `frame` of it: the texts, the opening size, Opened, the
+    // modal showing and Closed.
+    void Show(TStatsWindowPort& port, TSize workArea, TSize frame);
     void TimerTick();
     void SavePressed();
     void CancelPressed();

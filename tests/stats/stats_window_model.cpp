@@ -552,6 +552,14 @@ class RecordingPort final : public TStatsWindowPort {
 public:
     std::vector<std::string> calls;
     std::optional<std::string> chosen; // what the save dialog gives
+    void SetTexts(const std::string& caption, const std::string& save, const std::string& close,
+                  const std::string& cancel) override {
+        calls.push_back("texts " + Utf8FromCp1251(caption + "|" + save + "|" + close + "|" + cancel));
+    }
+    void SizeClient(TSize client) override {
+        calls.push_back("size " + std::to_string(client.Width) + "x" + std::to_string(client.Height));
+    }
+    void RunModal() override { calls.push_back("modal"); }
     void SetReadTimer(bool on) override { calls.push_back(on ? "timer on" : "timer off"); }
     void FillLists(const std::vector<std::string>& players, int player, const std::vector<std::string>& spans,
                    int span) override {
@@ -650,6 +658,16 @@ std::string FiftySettings() {
         text += W("   Параметры: dlinax = ") + std::to_string(10 + i) + "; dlinay = 10; delta = 20; zazor = 3; " +
                 "count = 1\r\n" + W("   Победа!\r\n");
     return text;
+}
+
+// The whole showing: the texts, the size it opens at on the screen, the
+// lists of a short history, the modal showing, then the timer stopped.
+TEST_F(StatsWindow, TheWindowShowsWithItsTextsAtItsOpeningSize) {
+    RecordingPort port;
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+    model.Show(port, {1024, 600}, {10, 30});
+    EXPECT_EQ(port.Take(), (Calls{"texts Статистика|Сохранить в CSV...|Закрыть|Отмена", "size 760x570",
+                                  "lists 4/0 4/0", "line 2/0", "relayout", "modal", "timer off"}));
 }
 
 // A history of 50 settings, each a row of the table: the rows shown from the

@@ -95,6 +95,15 @@ TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
 class TStatsForm::TPort final : public TStatsWindowPort {
 public:
     explicit TPort(TStatsForm& form) : form_(form) {}
+    void SetTexts(const std::string& caption, const std::string& save, const std::string& close,
+                  const std::string& cancel) override {
+        form_.setWindowTitle(ToQ(caption));
+        form_.SaveButton->setText(ToQ(save));
+        form_.CloseButton->setText(ToQ(close));
+        form_.CancelButton->setText(ToQ(cancel));
+    }
+    void SizeClient(TSize client) override { form_.resize(client.Width, client.Height); }
+    void RunModal() override { form_.exec(); }
     void SetReadTimer(bool on) override {
         if (on)
             form_.ReadTimer->start();
@@ -132,10 +141,6 @@ private:
 
 void TStatsForm::Open(TStatsWindowModel& model) {
     model_ = &model;
-    setWindowTitle(ToQ(model.Caption()));
-    SaveButton->setText(ToQ(model.SaveText()));
-    CloseButton->setText(ToQ(model.CloseText()));
-    CancelButton->setText(ToQ(model.CancelText()));
     setMinimumSize(TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height);
     // No larger than the work area of the screen it opens on, in the
     // window system's logical pixels, its frame as the window system drew it
@@ -145,12 +150,8 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     const QSize framed = frameGeometry().size() - size();
     const TSize frame = framed.width() > 0 && framed.height() > 0 ? TSize{framed.width(), framed.height()}
                                                                   : TStatsWindowModel::kFrameAllowance;
-    const TSize opening = TStatsWindowModel::OpeningSize({work.width(), work.height()}, frame);
-    resize(opening.Width, opening.Height);
     TPort port(*this);
-    model.Opened(port);
-    exec();
-    model.Closed();
+    model.Show(port, {work.width(), work.height()}, frame);
     model_ = nullptr;
 }
 

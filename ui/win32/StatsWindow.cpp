@@ -119,6 +119,18 @@ TStatsForm::TStatsForm(TFileChooser chooser) : chooser_(chooser ? std::move(choo
 class TStatsForm::TPort final : public TStatsWindowPort {
 public:
     explicit TPort(TStatsForm& form) : form_(form) {}
+    void SetTexts(const std::string& caption, const std::string& save, const std::string& close,
+                  const std::string& cancel) override {
+        SetWindowTextW(form_.Handle(), ToWide(caption).c_str());
+        SetWindowTextW(form_.SaveButton, ToWide(save).c_str());
+        SetWindowTextW(form_.CloseButton, ToWide(close).c_str());
+        SetWindowTextW(form_.CancelButton, ToWide(cancel).c_str());
+    }
+    void SizeClient(TSize client) override {
+        form_.kept_ = client;
+        form_.SetClientSize(client.Width, client.Height);
+    }
+    void RunModal() override { form_.ShowModal(); }
     void SetReadTimer(bool on) override {
         if (on && !form_.reading_) SetTimer(form_.Handle(), kReadTimer, USER_TIMER_MINIMUM, nullptr);
         if (!on && form_.reading_) KillTimer(form_.Handle(), kReadTimer);
@@ -147,10 +159,6 @@ private:
 
 void TStatsForm::Open(TStatsWindowModel& model) {
     model_ = &model;
-    SetWindowTextW(Handle(), ToWide(model.Caption()).c_str());
-    SetWindowTextW(SaveButton, ToWide(model.SaveText()).c_str());
-    SetWindowTextW(CloseButton, ToWide(model.CloseText()).c_str());
-    SetWindowTextW(CancelButton, ToWide(model.CancelText()).c_str());
     // No larger than the work area of the monitor it opens on, its frame
     // counted for the window's styles.
     HWND over = GetActiveWindow();
@@ -167,16 +175,9 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     // The model sizes in logical pixels: the work area rounded down to them,
     // the frame up.
     const TDisplayScale scale = WindowScale(Handle());
-    const TSize opening =
-        TStatsWindowModel::OpeningSize({scale.ToLogical(work.right - work.left), scale.ToLogical(work.bottom - work.top)},
-                                       {scale.ToLogical(frame.right - frame.left - 1) + 1,
-                                        scale.ToLogical(frame.bottom - frame.top - 1) + 1});
-    kept_ = opening;
-    SetClientSize(opening.Width, opening.Height);
     TPort port(*this);
-    model.Opened(port);
-    ShowModal();
-    model.Closed();
+    model.Show(port, {scale.ToLogical(work.right - work.left), scale.ToLogical(work.bottom - work.top)},
+               {scale.ToLogical(frame.right - frame.left - 1) + 1, scale.ToLogical(frame.bottom - frame.top - 1) + 1});
     model_ = nullptr;
 }
 
