@@ -8,12 +8,6 @@
 
 namespace zk {
 
-struct TPoint {
-    int X = 0;
-    int Y = 0;
-    bool operator==(const TPoint&) const = default;
-};
-
 // One bar: the days played it stands for (one, or several when the chart
 // shows more days than it has bars for) and their counts.
 struct TChartBar {

@@ -172,6 +172,14 @@ void TStatsWindowModel::Opened(TStatsWindowPort& port) {
     port.Relayout();
 }
 
+void TStatsWindowModel::Show(TStatsWindowPort& port, TSize workArea, TSize frame) {
+    port.SetTexts(Caption(), SaveText(), CloseText(), CancelText());
+    port.SizeClient(OpeningSize(workArea, frame));
+    Opened(port);
+    port.RunModal();
+    Closed();
+}
+
 void TStatsWindowModel::TimerTick() {
     if (port_ == nullptr) return;
     if (!ReadSlice()) {
@@ -469,6 +477,45 @@ bool TStatsWindowModel::TableKey(ETableKey key) {
     case ETableKey::End: ScrollTable(ETableScroll::Bottom); break;
     }
     return true;
+}
+
+bool TStatsWindowModel::KeyPressed(std::optional<ETableKey> key, bool modifiersHeld) {
+    return key && !modifiersHeld && TableKey(*key);
+}
+
+void TStatsWindowModel::ScrollBarMoved(std::optional<TScrollMove> move, int row) {
+    if (!move) return;
+    const int top = TableTop();
+    ScrollTable(move->Action, row); // lays the window out again when the rows moved
+    if (!move->Dragging && TableTop() == top && port_ != nullptr) port_->Relayout();
+}
+
+void TStatsWindowModel::ListChosen(EStatsControl list, int index) {
+    switch (list) {
+    case EStatsControl::PlayerList: ChoosePlayer(index); break;
+    case EStatsControl::SpanList: ChooseSpan(index); break;
+    case EStatsControl::LineList: ChooseLine(index); break;
+    default: return;
+    }
+    if (port_ != nullptr) port_->Relayout();
+}
+
+TControlPlace TStatsScreen::Control(EStatsControl which) const {
+    // The lists and the save button once read, the progress and «Отмена»
+    // after the first moment of reading, the scroll bar with the lists when
+    // the rows do not all fit, the close button always.
+    const bool read = !Reading;
+    switch (which) {
+    case EStatsControl::PlayerList: return {PlayerList, read};
+    case EStatsControl::SpanList: return {SpanList, read};
+    case EStatsControl::LineList: return {LineList, read};
+    case EStatsControl::SaveButton: return {SaveButton, read};
+    case EStatsControl::CloseButton: return {CloseButton, true};
+    case EStatsControl::CancelButton: return {CancelButton, ShowProgress};
+    case EStatsControl::ProgressBar: return {ProgressBar, ShowProgress};
+    case EStatsControl::TableScroll: return {TableScroll.Box, read && TableScroll.Shown};
+    }
+    return {};
 }
 
 bool TStatsWindowModel::TableWheel(TPoint at, int delta) {

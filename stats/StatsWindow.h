@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/CodeTable.h"
+#include "common/DisplayList.h"
 #include "common/GameFiles.h"
 #include "common/Rect.h"
 #include "stats/Chart.h"
@@ -19,32 +21,19 @@ class THistoryPass;
 class TStatsWindowPort;
 class TTextFiles;
 
-// What the «Статистика» window draws, laid out for its client size. Colours
-// are 0xRRGGBB; texts are Windows-1251, drawn in their box (cut short with an
-// ellipsis where they do not fit).
-enum class TTextAlign { Left, Centre, Right };
-struct TScreenText {
+// The «Статистика» window's controls.
+enum class EStatsControl { PlayerList, SpanList, LineList, SaveButton, CloseButton, CancelButton, ProgressBar, TableScroll };
+inline constexpr int kStatsControls = 8;
+struct TControlPlace {
     TRect Box;
-    std::string Text;
-    uint32_t Colour = 0;
-    int Pixels = 12;
-    bool Bold = false;
-    TTextAlign Align = TTextAlign::Left;
+    bool Shown = false;
 };
-struct TScreenRect {
-    TRect Rect;
-    uint32_t Colour = 0;
-};
-struct TScreenLine {
-    std::vector<TPoint> Points;
-    uint32_t Colour = 0;
-    int Width = 1;
-};
-struct TStatsScreen {
-    // Painted in this order: the rectangles, the lines, the texts.
-    std::vector<TScreenRect> Rects;
-    std::vector<TScreenLine> Lines;
-    std::vector<TScreenText> Texts;
+
+// What the «Статистика» window draws, laid out for its client size, and
+// where its controls go.
+struct TStatsScreen : TDisplayList {
+    // Where a control goes and whether it shows, by the rules below.
+    TControlPlace Control(EStatsControl which) const;
     // The controls: shown only while reading (progress and cancel) or only
     // once read (the lists and the save button); the close button always.
     // A message that stands instead of the figures shows neither.
@@ -75,6 +64,12 @@ struct TStatsScreen {
 // either side of the thumb, its thumb dragged to a row, and the keys.
 enum class ETableScroll { LineUp, LineDown, PageUp, PageDown, Top, Bottom, To };
 enum class ETableKey { Up, Down, PageUp, PageDown, Home, End };
+// A request of the table's scroll bar: its action, and whether the player
+// is still dragging its thumb.
+struct TScrollMove {
+    ETableScroll Action = ETableScroll::LineUp;
+    bool Dragging = false;
+};
 
 // The statistics window without its screen: it reads the histories in
 // slices (the screen calls ReadSlice from its one timer while it gives true),
@@ -143,6 +138,10 @@ public:
     // told. CancelPressed: «Отмена» stops the reading and ends the window.
     // Closed: the modal showing is over, whatever ended it (Close).
     void Opened(TStatsWindowPort& port);
+    // The whole showing on a screen whose work area is `workArea`, the
+    // frame taking `frame` of it: the texts, the opening size, Opened, the
+    // modal showing and Closed.
+    void Show(TStatsWindowPort& port, TSize workArea, TSize frame);
     void TimerTick();
     void SavePressed();
     void CancelPressed();
@@ -183,8 +182,20 @@ public:
     bool TableKey(ETableKey key);
     bool TableWheel(TPoint at, int delta);
     int TableTop() const;
-    // Whether the table has rows beyond the window's: the keys move them.
+    // Whether the table has rows beyond the window's: the keys move them,
+    // the arrows too where they would otherwise move the focus.
     bool TableScrolls() const;
+    // The window's events as its system gives them, its codes looked up in
+    // the front-end's tables (FromCode). A key the table does not take, or
+    // any key with Ctrl, Alt or Shift held, is left to the window: false.
+    bool KeyPressed(std::optional<ETableKey> key, bool modifiersHeld);
+    // The table's scroll bar moved (`row`: where its thumb is, for To):
+    // once the player lets it go, the window is laid out again, so that the
+    // bar shows the row the model stands at, not the one it was moved to.
+    void ScrollBarMoved(std::optional<TScrollMove> move, int row);
+    // A list chosen from (the player, the span or the chart's line): the
+    // window is laid out again, another player's table from its first row.
+    void ListChosen(EStatsControl list, int index);
     const std::string& PlayerLabel() const;
     const std::string& SpanLabel() const;
     const std::string& SaveText() const;

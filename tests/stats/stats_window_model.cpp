@@ -552,6 +552,14 @@ class RecordingPort final : public TStatsWindowPort {
 public:
     std::vector<std::string> calls;
     std::optional<std::string> chosen; // what the save dialog gives
+    void SetTexts(const std::string& caption, const std::string& save, const std::string& close,
+                  const std::string& cancel) override {
+        calls.push_back("texts " + Utf8FromCp1251(caption + "|" + save + "|" + close + "|" + cancel));
+    }
+    void SizeClient(TSize client) override {
+        calls.push_back("size " + std::to_string(client.Width) + "x" + std::to_string(client.Height));
+    }
+    void RunModal() override { calls.push_back("modal"); }
     void SetReadTimer(bool on) override { calls.push_back(on ? "timer on" : "timer off"); }
     void FillLists(const std::vector<std::string>& players, int player, const std::vector<std::string>& spans,
                    int span) override {
@@ -643,15 +651,30 @@ TEST_F(StatsWindow, TheFlowAsksTheWindowForItsTimerListsSaveDialogAndEnd) {
     }
 }
 
-// A history of 50 settings, each a row of the table: the rows shown from the
-// row scrolled to, the scroll bar beside them, every row reached by the bar,
-// the keys and the wheel, and the row kept through a resize where it can be.
-TEST_F(StatsWindow, TheTableScrollsToEveryRowAndKeepsItsRowThroughAResize) {
+// Маша's history of 50 settings, each a row of the table.
+std::string FiftySettings() {
     std::string text = W("Маша :> 01.03.2024 10:00:00\r\n");
     for (int i = 0; i < 50; ++i)
         text += W("   Параметры: dlinax = ") + std::to_string(10 + i) + "; dlinay = 10; delta = 20; zazor = 3; " +
                 "count = 1\r\n" + W("   Победа!\r\n");
-    fs.dirs[dir][W("История.txt")] = text;
+    return text;
+}
+
+// The whole showing: the texts, the size it opens at on the screen, the
+// lists of a short history, the modal showing, then the timer stopped.
+TEST_F(StatsWindow, TheWindowShowsWithItsTextsAtItsOpeningSize) {
+    RecordingPort port;
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+    model.Show(port, {1024, 600}, {10, 30});
+    EXPECT_EQ(port.Take(), (Calls{"texts Статистика|Сохранить в CSV...|Закрыть|Отмена", "size 760x570",
+                                  "lists 4/0 4/0", "line 2/0", "relayout", "modal", "timer off"}));
+}
+
+// A history of 50 settings, each a row of the table: the rows shown from the
+// row scrolled to, the scroll bar beside them, every row reached by the bar,
+// the keys and the wheel, and the row kept through a resize where it can be.
+TEST_F(StatsWindow, TheTableScrollsToEveryRowAndKeepsItsRowThroughAResize) {
+    fs.dirs[dir][W("История.txt")] = FiftySettings();
     TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
     model.Start();
     while (model.Step()) {
@@ -778,6 +801,95 @@ TEST_F(StatsWindow, TheTableScrollsToEveryRowAndKeepsItsRowThroughAResize) {
     model.ScrollTable(ETableScroll::To, 10);
     model.ChoosePlayer(1);
     EXPECT_EQ(model.TableTop(), 0);
+}
+
+// The window's events as its system gives them: its codes looked up, the
+// keys without Ctrl, Alt or Shift, the scroll bar put back once let go, the
+// lists chosen from; each laying the window out again on the port.
+TEST_F(StatsWindow, TheSystemsKeysScrollBarAndListsMoveTheModel) {
+    constexpr TCode<ETableKey> keys[] = {{38, ETableKey::Up}, {35, ETableKey::End}};
+    EXPECT_EQ(FromCode(keys, 35), ETableKey::End);
+    EXPECT_EQ(FromCode(keys, 36), std::nullopt);
+
+    fs.dirs[dir][W("История.txt")] = FiftySettings();
+    TStatsWindowModel model(files, {history}, {}, W("Маша"), clock);
+    RecordingPort port;
+    model.Opened(port);
+    ASSERT_FALSE(model.Reading());
+    model.Resized(TStatsWindowModel::kInitialSize);
+    const int last = 50 - model.Layout(TStatsWindowModel::kInitialSize).TableRowsShown;
+    port.Take();
+    const Calls relaid{"relayout"}, none{};
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int top;
+        Calls calls;
+    } steps[] = {
+        {"a key not the table's", [&] { EXPECT_FALSE(model.KeyPressed(std::nullopt, false)); }, 0, none},
+        {"End with Shift", [&] { EXPECT_FALSE(model.KeyPressed(ETableKey::End, true)); }, 0, none},
+        {"End", [&] { EXPECT_TRUE(model.KeyPressed(ETableKey::End, false)); }, last, relaid},
+        {"Home", [&] { EXPECT_TRUE(model.KeyPressed(ETableKey::Home, false)); }, 0, relaid},
+        {"a request not the table's", [&] { model.ScrollBarMoved(std::nullopt, 9); }, 0, none},
+        {"the thumb dragged", [&] { model.ScrollBarMoved(TScrollMove{ETableScroll::To, true}, 5); }, 5, relaid},
+        {"held still", [&] { model.ScrollBarMoved(TScrollMove{ETableScroll::To, true}, 5); }, 5, none},
+        {"let go", [&] { model.ScrollBarMoved(TScrollMove{ETableScroll::To, false}, 5); }, 5, relaid},
+        {"dragged past the end", [&] { model.ScrollBarMoved(TScrollMove{ETableScroll::To, true}, 999); }, last, relaid},
+        {"let go there", [&] { model.ScrollBarMoved(TScrollMove{ETableScroll::To, false}, 999); }, last, relaid},
+        {"a line down at the end", [&] { model.ScrollBarMoved(TScrollMove{ETableScroll::LineDown}, 0); }, last, relaid},
+        {"a span chosen", [&] { model.ListChosen(EStatsControl::SpanList, 1); }, last, relaid},
+        {"the line chosen", [&] { model.ListChosen(EStatsControl::LineList, 1); }, last, relaid},
+        {"not a list", [&] { model.ListChosen(EStatsControl::SaveButton, 0); }, last, none},
+        {"another player", [&] { model.ListChosen(EStatsControl::PlayerList, 1); }, 0, relaid},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(model.TableTop(), step.top);
+        EXPECT_EQ(port.Take(), step.calls);
+    }
+    EXPECT_EQ(model.SpanIndex(), 1);
+    EXPECT_EQ(model.LineIndex(), 1);
+    EXPECT_EQ(model.PlayerIndex(), 1);
+    model.Closed();
+}
+
+// Which controls show: the lists and the save button once read, the
+// progress and «Отмена» only after the first moment of reading, the scroll
+// bar with the lists when the rows do not fit, the close button always.
+TEST(StatsWindowControls, EachShownInItsStateAtItsPlace) {
+    using C = EStatsControl;
+    const struct {
+        const char* what;
+        bool reading, progress, bar;
+        std::vector<C> shown;
+    } states[] = {
+        {"the first moment of reading, or a message", true, false, false, {C::CloseButton}},
+        {"reading", true, true, false, {C::CloseButton, C::CancelButton, C::ProgressBar}},
+        {"read", false, false, false, {C::PlayerList, C::SpanList, C::LineList, C::SaveButton, C::CloseButton}},
+        {"read, the rows beyond the window",
+         false,
+         false,
+         true,
+         {C::PlayerList, C::SpanList, C::LineList, C::SaveButton, C::CloseButton, C::TableScroll}},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.what);
+        TStatsScreen s;
+        s.Reading = state.reading;
+        s.ShowProgress = state.progress;
+        s.TableScroll.Shown = state.bar;
+        TRect* boxes[] = {&s.PlayerList, &s.SpanList,     &s.LineList,    &s.SaveButton,
+                          &s.CloseButton, &s.CancelButton, &s.ProgressBar, &s.TableScroll.Box};
+        for (int i = 0; i < kStatsControls; ++i) *boxes[i] = {i, 2 * i, 10 + i, 20 + i};
+        std::vector<C> shown;
+        for (int i = 0; i < kStatsControls; ++i) {
+            const TControlPlace place = s.Control(static_cast<C>(i));
+            EXPECT_EQ(place.Box, *boxes[i]) << i;
+            if (place.Shown) shown.push_back(static_cast<C>(i));
+        }
+        EXPECT_EQ(shown, state.shown);
+    }
 }
 
 // The window opens at its designed size where the screen's work area has

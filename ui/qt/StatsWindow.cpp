@@ -13,11 +13,13 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "common/App.h"
 #include "stats/StatsWindow.h"
 #include "stats/StatsWindowPort.h"
 #include "ui/qt/Fonts.h"
+#include "ui/qt/Painter.h"
 #include "ui/qt/QtText.h"
 
 namespace zk {
@@ -25,7 +27,18 @@ namespace zk {
 namespace {
 
 QRect ToRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
-QColor ToColour(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+constexpr TCode<ETableKey> kTableKeys[] = {{Qt::Key_Up, ETableKey::Up},         {Qt::Key_Down, ETableKey::Down},
+                                           {Qt::Key_PageUp, ETableKey::PageUp}, {Qt::Key_PageDown, ETableKey::PageDown},
+                                           {Qt::Key_Home, ETableKey::Home},     {Qt::Key_End, ETableKey::End}};
+constexpr TCode<TScrollMove> kScrollMoves[] = {
+    {QAbstractSlider::SliderSingleStepSub, {ETableScroll::LineUp}},
+    {QAbstractSlider::SliderSingleStepAdd, {ETableScroll::LineDown}},
+    {QAbstractSlider::SliderPageStepSub, {ETableScroll::PageUp}},
+    {QAbstractSlider::SliderPageStepAdd, {ETableScroll::PageDown}},
+    {QAbstractSlider::SliderToMinimum, {ETableScroll::Top}},
+    {QAbstractSlider::SliderToMaximum, {ETableScroll::Bottom}},
+    {QAbstractSlider::SliderMove, {ETableScroll::To, true}}};
 
 std::optional<QString> SystemChooser(QWidget* parent, const QString& caption, const QString& suggested) {
     const QString path = QFileDialog::getSaveFileName(parent, caption, suggested, QStringLiteral("CSV (*.csv)"));
@@ -50,44 +63,23 @@ TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
     TableScroll = new QScrollBar(Qt::Vertical, this);
     TableScroll->setFocusPolicy(Qt::NoFocus);
     TableScroll->hide();
+    controls_ = {PlayerList, SpanList, LineList, SaveButton, CloseButton, CancelButton, ProgressBar, TableScroll};
     // The wheel over the bar moves the rows as over the table.
     TableScroll->installEventFilter(this);
     connect(TableScroll, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        if (filling_ || model_ == nullptr) return;
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: model_->ScrollTable(ETableScroll::LineUp); break;
-        case QAbstractSlider::SliderSingleStepAdd: model_->ScrollTable(ETableScroll::LineDown); break;
-        case QAbstractSlider::SliderPageStepSub: model_->ScrollTable(ETableScroll::PageUp); break;
-        case QAbstractSlider::SliderPageStepAdd: model_->ScrollTable(ETableScroll::PageDown); break;
-        case QAbstractSlider::SliderToMinimum: model_->ScrollTable(ETableScroll::Top); break;
-        case QAbstractSlider::SliderToMaximum: model_->ScrollTable(ETableScroll::Bottom); break;
-        case QAbstractSlider::SliderMove: model_->ScrollTable(ETableScroll::To, TableScroll->sliderPosition()); break;
-        default: break;
-        }
-        // The bar shows the row the model stands at, not the one it was moved to.
-        TableScroll->setSliderPosition(model_->TableTop());
+        if (!filling_ && model_ != nullptr) model_->ScrollBarMoved(FromCode(kScrollMoves, action), TableScroll->sliderPosition());
     });
     ReadTimer = new QTimer(this);
     ReadTimer->setInterval(0);
     connect(ReadTimer, &QTimer::timeout, this, [this] {
         if (model_ != nullptr) model_->TimerTick();
     });
-    connect(PlayerList, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (filling_ || model_ == nullptr) return;
-        model_->ChoosePlayer(i);
-        // Another player's table: the scroll bar is placed and set again.
-        Relayout();
-    });
-    connect(SpanList, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (filling_ || model_ == nullptr) return;
-        model_->ChooseSpan(i);
-        update();
-    });
-    connect(LineList, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (filling_ || model_ == nullptr) return;
-        model_->ChooseLine(i);
-        update();
-    });
+    for (const auto& [box, list] : {std::pair{PlayerList, EStatsControl::PlayerList},
+                                    std::pair{SpanList, EStatsControl::SpanList},
+                                    std::pair{LineList, EStatsControl::LineList}})
+        connect(box, &QComboBox::currentIndexChanged, this, [this, list](int i) {
+            if (!filling_ && model_ != nullptr) model_->ListChosen(list, i);
+        });
     connect(SaveButton, &QPushButton::clicked, this, [this] {
         if (model_ != nullptr) model_->SavePressed();
     });
@@ -103,6 +95,15 @@ TStatsForm::TStatsForm(TFileChooser chooser, QWidget* parent)
 class TStatsForm::TPort final : public TStatsWindowPort {
 public:
     explicit TPort(TStatsForm& form) : form_(form) {}
+    void SetTexts(const std::string& caption, const std::string& save, const std::string& close,
+                  const std::string& cancel) override {
+        form_.setWindowTitle(ToQ(caption));
+        form_.SaveButton->setText(ToQ(save));
+        form_.CloseButton->setText(ToQ(close));
+        form_.CancelButton->setText(ToQ(cancel));
+    }
+    void SizeClient(TSize client) override { form_.resize(client.Width, client.Height); }
+    void RunModal() override { form_.exec(); }
     void SetReadTimer(bool on) override {
         if (on)
             form_.ReadTimer->start();
@@ -111,22 +112,10 @@ public:
     }
     void FillLists(const std::vector<std::string>& players, int player, const std::vector<std::string>& spans,
                    int span) override {
-        form_.filling_ = true;
-        form_.PlayerList->clear();
-        for (const std::string& name : players) form_.PlayerList->addItem(ToQ(name));
-        form_.PlayerList->setCurrentIndex(player);
-        form_.SpanList->clear();
-        for (const std::string& item : spans) form_.SpanList->addItem(ToQ(item));
-        form_.SpanList->setCurrentIndex(span);
-        form_.filling_ = false;
+        Fill(form_.PlayerList, players, player);
+        Fill(form_.SpanList, spans, span);
     }
-    void FillLineList(const std::vector<std::string>& items, int chosen) override {
-        form_.filling_ = true;
-        form_.LineList->clear();
-        for (const std::string& item : items) form_.LineList->addItem(ToQ(item));
-        form_.LineList->setCurrentIndex(chosen);
-        form_.filling_ = false;
-    }
+    void FillLineList(const std::vector<std::string>& items, int chosen) override { Fill(form_.LineList, items, chosen); }
     void Relayout() override { form_.Relayout(); }
     std::optional<std::string> ChooseSaveFile(const std::string& caption, const std::string& suggested) override {
         const std::optional<QString> chosen = form_.chooser_(&form_, ToQ(caption), ToQ(suggested));
@@ -139,15 +128,19 @@ public:
     void EndModal() override { form_.reject(); }
 
 private:
+    // Filled without telling the model, which chose the item itself.
+    void Fill(QComboBox* list, const std::vector<std::string>& items, int chosen) {
+        form_.filling_ = true;
+        list->clear();
+        for (const std::string& item : items) list->addItem(ToQ(item));
+        list->setCurrentIndex(chosen);
+        form_.filling_ = false;
+    }
     TStatsForm& form_;
 };
 
 void TStatsForm::Open(TStatsWindowModel& model) {
     model_ = &model;
-    setWindowTitle(ToQ(model.Caption()));
-    SaveButton->setText(ToQ(model.SaveText()));
-    CloseButton->setText(ToQ(model.CloseText()));
-    CancelButton->setText(ToQ(model.CancelText()));
     setMinimumSize(TStatsWindowModel::kLeastSize.Width, TStatsWindowModel::kLeastSize.Height);
     // No larger than the work area of the screen it opens on, in the
     // window system's logical pixels, its frame as the window system drew it
@@ -157,12 +150,8 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     const QSize framed = frameGeometry().size() - size();
     const TSize frame = framed.width() > 0 && framed.height() > 0 ? TSize{framed.width(), framed.height()}
                                                                   : TStatsWindowModel::kFrameAllowance;
-    const TSize opening = TStatsWindowModel::OpeningSize({work.width(), work.height()}, frame);
-    resize(opening.Width, opening.Height);
     TPort port(*this);
-    model.Opened(port);
-    exec();
-    model.Closed();
+    model.Show(port, {work.width(), work.height()}, frame);
     model_ = nullptr;
 }
 
@@ -170,25 +159,14 @@ void TStatsForm::Relayout() {
     if (model_ == nullptr) return;
     model_->Resized({width(), height()});
     const TStatsScreen s = model_->Layout({width(), height()});
-    const bool read = !s.Reading;
-    PlayerList->setVisible(read);
-    SpanList->setVisible(read);
-    LineList->setVisible(read);
-    SaveButton->setVisible(read);
-    ProgressBar->setVisible(s.ShowProgress);
-    CancelButton->setVisible(s.ShowProgress);
-    PlayerList->setGeometry(ToRect(s.PlayerList));
-    SpanList->setGeometry(ToRect(s.SpanList));
-    LineList->setGeometry(ToRect(s.LineList));
-    SaveButton->setGeometry(ToRect(s.SaveButton));
-    CloseButton->setGeometry(ToRect(s.CloseButton));
-    CancelButton->setGeometry(ToRect(s.CancelButton));
-    ProgressBar->setGeometry(ToRect(s.ProgressBar));
+    for (int i = 0; i < kStatsControls; ++i) {
+        const TControlPlace place = s.Control(static_cast<EStatsControl>(i));
+        controls_[static_cast<size_t>(i)]->setGeometry(ToRect(place.Box));
+        controls_[static_cast<size_t>(i)]->setVisible(place.Shown);
+    }
     ProgressBar->setValue(s.ProgressPermille);
     const TStatsScreen::TScrollBar& bar = s.TableScroll;
     filling_ = true;
-    TableScroll->setVisible(read && bar.Shown);
-    TableScroll->setGeometry(ToRect(bar.Box));
     TableScroll->setRange(0, std::max(0, bar.Rows - bar.Page));
     TableScroll->setPageStep(std::max(1, bar.Page));
     TableScroll->setValue(bar.Position);
@@ -218,17 +196,8 @@ bool TStatsForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TStatsForm::TableKey(const QKeyEvent& event) {
-    if (model_ == nullptr || (event.modifiers() != Qt::NoModifier && event.modifiers() != Qt::KeypadModifier))
-        return false;
-    switch (event.key()) {
-    case Qt::Key_Up: return model_->TableKey(ETableKey::Up);
-    case Qt::Key_Down: return model_->TableKey(ETableKey::Down);
-    case Qt::Key_PageUp: return model_->TableKey(ETableKey::PageUp);
-    case Qt::Key_PageDown: return model_->TableKey(ETableKey::PageDown);
-    case Qt::Key_Home: return model_->TableKey(ETableKey::Home);
-    case Qt::Key_End: return model_->TableKey(ETableKey::End);
-    default: return false;
-    }
+    const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    return model_ != nullptr && model_->KeyPressed(FromCode(kTableKeys, event.key()), held != Qt::NoModifier);
 }
 
 void TStatsForm::keyPressEvent(QKeyEvent* event) {
@@ -247,28 +216,8 @@ void TStatsForm::resizeEvent(QResizeEvent* event) {
 
 void TStatsForm::paintEvent(QPaintEvent*) {
     if (model_ == nullptr) return;
-    const TStatsScreen s = model_->Layout({width(), height()});
     QPainter painter(this);
-    for (const TScreenRect& r : s.Rects) painter.fillRect(ToRect(r.Rect), ToColour(r.Colour));
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    for (const TScreenLine& line : s.Lines) {
-        QPolygon points;
-        for (const TPoint& p : line.Points) points << QPoint(p.X, p.Y);
-        painter.setPen(QPen(ToColour(line.Colour), line.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(points);
-    }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const TScreenText& t : s.Texts) {
-        painter.setFont(SansSerifFont(t.Pixels, t.Bold));
-        painter.setPen(ToColour(t.Colour));
-        const QRect box = ToRect(t.Box);
-        const Qt::Alignment align = (t.Align == TTextAlign::Left    ? Qt::AlignLeft
-                                     : t.Align == TTextAlign::Right ? Qt::AlignRight
-                                                                    : Qt::AlignHCenter) |
-                                    Qt::AlignVCenter;
-        const QString text = painter.fontMetrics().elidedText(ToQ(t.Text), Qt::ElideRight, box.width());
-        painter.drawText(box, static_cast<int>(align), text);
-    }
+    PaintDisplayList(painter, model_->Layout({width(), height()}));
 }
 
 } // namespace zk

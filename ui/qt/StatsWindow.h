@@ -1,8 +1,11 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
+
+#include "stats/StatsWindow.h"
 
 class QComboBox;
 class QProgressBar;
@@ -11,8 +14,6 @@ class QPushButton;
 class QTimer;
 
 namespace zk {
-
-class TStatsWindowModel;
 
 // The «Статистика» window on Qt: it draws what the model lays out, hands the
 // model its events (a player, a span or the chart's line chosen, save, resize, cancel) and does
@@ -55,6 +56,8 @@ private:
     bool TableKey(const QKeyEvent& event);
 
     TFileChooser chooser_;
+    // The controls by EStatsControl.
+    std::array<QWidget*, kStatsControls> controls_{};
     TStatsWindowModel* model_ = nullptr;
     bool filling_ = false;
 };

@@ -10,6 +10,7 @@
 #include "stats/StatsWindowPort.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/MessageBoxes.h"
+#include "ui/win32/Painter.h"
 #include "ui/win32/WinText.h"
 
 namespace zk {
@@ -24,11 +25,14 @@ constexpr UINT kHeldToLeast = WM_APP + 1;
 constexpr int kDroppedList = 200;
 constexpr int kControlPixels = 12;
 
-COLORREF ToColour(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
-void Place(HWND control, const TRect& r, int extraHeight = 0) {
-    PlaceControl(control, r.Left, r.Top, r.Width, r.Height + extraHeight);
-}
+constexpr TCode<ETableKey> kTableKeys[] = {{VK_UP, ETableKey::Up},       {VK_DOWN, ETableKey::Down},
+                                           {VK_PRIOR, ETableKey::PageUp}, {VK_NEXT, ETableKey::PageDown},
+                                           {VK_HOME, ETableKey::Home},    {VK_END, ETableKey::End}};
+constexpr TCode<TScrollMove> kScrollMoves[] = {
+    {SB_LINEUP, {ETableScroll::LineUp}},  {SB_LINEDOWN, {ETableScroll::LineDown}},
+    {SB_PAGEUP, {ETableScroll::PageUp}},  {SB_PAGEDOWN, {ETableScroll::PageDown}},
+    {SB_TOP, {ETableScroll::Top}},        {SB_BOTTOM, {ETableScroll::Bottom}},
+    {SB_THUMBTRACK, {ETableScroll::To, true}}, {SB_THUMBPOSITION, {ETableScroll::To}}};
 
 std::optional<std::wstring> SystemChooser(HWND owner, const std::wstring& caption, const std::wstring& suggested) {
     std::wstring file = suggested;
@@ -88,7 +92,9 @@ TStatsForm::TStatsForm(TFileChooser chooser) : chooser_(chooser ? std::move(choo
     SetWindowLongPtrW(Handle(), GWL_STYLE, (style & ~static_cast<LONG_PTR>(DS_MODALFRAME)) | WS_THICKFRAME |
                                                WS_MAXIMIZEBOX | WS_CLIPCHILDREN);
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    SetClientSize(TStatsWindowModel::kInitialSize.Width, TStatsWindowModel::kInitialSize.Height);
+    SetClientSize(kept_.Width, kept_.Height);
+    // A change of scale is seen before the dialog's own handling of it.
+    SetWindowSubclass(Handle(), ScaleProc, 2, reinterpret_cast<DWORD_PTR>(this));
     HFONT font = SansSerifFont(kControlPixels);
     const DWORD list = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
     PlayerList = AddControl(L"COMBOBOX", PlayerListId, L"", list, 0, 0, 10, 10, font);
@@ -101,10 +107,11 @@ TStatsForm::TStatsForm(TFileChooser chooser) : chooser_(chooser ? std::move(choo
     SendMessageW(ProgressBar, PBM_SETRANGE32, 0, 1000);
     TableScroll = AddControl(L"SCROLLBAR", TableScrollId, L"", SBS_VERT, 0, 0, 10, 10, font);
     ShowWindow(TableScroll, SW_HIDE);
+    controls_ = {PlayerList, SpanList, LineList, SaveButton, CloseButton, CancelButton, ProgressBar, TableScroll};
     // The wheel goes to the control with the focus: it is handed on to the
     // window when it turns elsewhere; the buttons hand on the table's keys.
-    for (HWND control : {PlayerList, SpanList, LineList, SaveButton, CloseButton, CancelButton, TableScroll})
-        SetWindowSubclass(control, ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    for (HWND control : controls_)
+        if (control != ProgressBar) SetWindowSubclass(control, ControlProc, 1, reinterpret_cast<DWORD_PTR>(this));
     SetDefaultButton(CloseButtonId);
 }
 
@@ -112,6 +119,18 @@ TStatsForm::TStatsForm(TFileChooser chooser) : chooser_(chooser ? std::move(choo
 class TStatsForm::TPort final : public TStatsWindowPort {
 public:
     explicit TPort(TStatsForm& form) : form_(form) {}
+    void SetTexts(const std::string& caption, const std::string& save, const std::string& close,
+                  const std::string& cancel) override {
+        SetWindowTextW(form_.Handle(), ToWide(caption).c_str());
+        SetWindowTextW(form_.SaveButton, ToWide(save).c_str());
+        SetWindowTextW(form_.CloseButton, ToWide(close).c_str());
+        SetWindowTextW(form_.CancelButton, ToWide(cancel).c_str());
+    }
+    void SizeClient(TSize client) override {
+        form_.kept_ = client;
+        form_.SetClientSize(client.Width, client.Height);
+    }
+    void RunModal() override { form_.ShowModal(); }
     void SetReadTimer(bool on) override {
         if (on && !form_.reading_) SetTimer(form_.Handle(), kReadTimer, USER_TIMER_MINIMUM, nullptr);
         if (!on && form_.reading_) KillTimer(form_.Handle(), kReadTimer);
@@ -140,10 +159,6 @@ private:
 
 void TStatsForm::Open(TStatsWindowModel& model) {
     model_ = &model;
-    SetWindowTextW(Handle(), ToWide(model.Caption()).c_str());
-    SetWindowTextW(SaveButton, ToWide(model.SaveText()).c_str());
-    SetWindowTextW(CloseButton, ToWide(model.CloseText()).c_str());
-    SetWindowTextW(CancelButton, ToWide(model.CancelText()).c_str());
     // No larger than the work area of the monitor it opens on, its frame
     // counted for the window's styles.
     HWND over = GetActiveWindow();
@@ -160,15 +175,9 @@ void TStatsForm::Open(TStatsWindowModel& model) {
     // The model sizes in logical pixels: the work area rounded down to them,
     // the frame up.
     const TDisplayScale scale = WindowScale(Handle());
-    const TSize opening =
-        TStatsWindowModel::OpeningSize({scale.ToLogical(work.right - work.left), scale.ToLogical(work.bottom - work.top)},
-                                       {scale.ToLogical(frame.right - frame.left - 1) + 1,
-                                        scale.ToLogical(frame.bottom - frame.top - 1) + 1});
-    SetClientSize(opening.Width, opening.Height);
     TPort port(*this);
-    model.Opened(port);
-    ShowModal();
-    model.Closed();
+    model.Show(port, {scale.ToLogical(work.right - work.left), scale.ToLogical(work.bottom - work.top)},
+               {scale.ToLogical(frame.right - frame.left - 1) + 1, scale.ToLogical(frame.bottom - frame.top - 1) + 1});
     model_ = nullptr;
 }
 
@@ -180,21 +189,6 @@ void TStatsForm::Relayout() {
     const TSize logical{scale.ToLogical(client.right), scale.ToLogical(client.bottom)};
     model_->Resized(logical);
     const TStatsScreen s = model_->Layout(logical);
-    const bool read = !s.Reading;
-    ShowWindow(PlayerList, read ? SW_SHOW : SW_HIDE);
-    ShowWindow(SpanList, read ? SW_SHOW : SW_HIDE);
-    ShowWindow(LineList, read ? SW_SHOW : SW_HIDE);
-    ShowWindow(SaveButton, read ? SW_SHOW : SW_HIDE);
-    ShowWindow(ProgressBar, s.ShowProgress ? SW_SHOW : SW_HIDE);
-    ShowWindow(CancelButton, s.ShowProgress ? SW_SHOW : SW_HIDE);
-    Place(PlayerList, s.PlayerList, kDroppedList);
-    Place(SpanList, s.SpanList, kDroppedList);
-    Place(LineList, s.LineList, kDroppedList);
-    Place(SaveButton, s.SaveButton);
-    Place(CloseButton, s.CloseButton);
-    Place(CancelButton, s.CancelButton);
-    Place(ProgressBar, s.ProgressBar);
-    SendMessageW(ProgressBar, PBM_SETPOS, static_cast<WPARAM>(s.ProgressPermille), 0);
     const TStatsScreen::TScrollBar& bar = s.TableScroll;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
@@ -203,32 +197,27 @@ void TStatsForm::Relayout() {
     info.nPage = static_cast<UINT>(std::max(1, bar.Page));
     info.nPos = bar.Position;
     SetScrollInfo(TableScroll, SB_CTL, &info, TRUE);
-    Place(TableScroll, bar.Box);
-    ShowWindow(TableScroll, read && bar.Shown ? SW_SHOW : SW_HIDE);
+    SendMessageW(ProgressBar, PBM_SETPOS, static_cast<WPARAM>(s.ProgressPermille), 0);
+    for (int i = 0; i < kStatsControls; ++i) {
+        const auto which = static_cast<EStatsControl>(i);
+        const TControlPlace place = s.Control(which);
+        HWND control = controls_[static_cast<size_t>(i)];
+        const TRect& r = place.Box;
+        // A drop-down list's box takes in the room it opens below it.
+        const bool list = which == EStatsControl::PlayerList || which == EStatsControl::SpanList ||
+                          which == EStatsControl::LineList;
+        PlaceControl(control, r.Left, r.Top, r.Width, r.Height + (list ? kDroppedList : 0));
+        ShowWindow(control, place.Shown ? SW_SHOW : SW_HIDE);
+    }
     InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TStatsForm::TableScrolled(int code) {
-    switch (code) {
-    case SB_LINEUP: model_->ScrollTable(ETableScroll::LineUp); break;
-    case SB_LINEDOWN: model_->ScrollTable(ETableScroll::LineDown); break;
-    case SB_PAGEUP: model_->ScrollTable(ETableScroll::PageUp); break;
-    case SB_PAGEDOWN: model_->ScrollTable(ETableScroll::PageDown); break;
-    case SB_TOP: model_->ScrollTable(ETableScroll::Top); break;
-    case SB_BOTTOM: model_->ScrollTable(ETableScroll::Bottom); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_TRACKPOS;
-        GetScrollInfo(TableScroll, SB_CTL, &info);
-        model_->ScrollTable(ETableScroll::To, info.nTrackPos);
-        break;
-    }
-    default: break;
-    }
-    // The thumb put back where the model stands once the drag ends.
-    if (code != SB_THUMBTRACK) Relayout();
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(TableScroll, SB_CTL, &info);
+    model_->ScrollBarMoved(FromCode(kScrollMoves, code), info.nTrackPos);
 }
 
 bool TStatsForm::Wheel(POINT screen, int delta) {
@@ -240,17 +229,31 @@ bool TStatsForm::Wheel(POINT screen, int delta) {
 }
 
 bool TStatsForm::TableKey(WPARAM virtualKey) {
-    if (model_ == nullptr || (GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_SHIFT)) < 0)
-        return false;
-    switch (virtualKey) {
-    case VK_UP: return model_->TableKey(ETableKey::Up);
-    case VK_DOWN: return model_->TableKey(ETableKey::Down);
-    case VK_PRIOR: return model_->TableKey(ETableKey::PageUp);
-    case VK_NEXT: return model_->TableKey(ETableKey::PageDown);
-    case VK_HOME: return model_->TableKey(ETableKey::Home);
-    case VK_END: return model_->TableKey(ETableKey::End);
-    default: return false;
-    }
+    const bool held = (GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_SHIFT)) < 0;
+    return model_ != nullptr && model_->KeyPressed(FromCode(kTableKeys, static_cast<int>(virtualKey)), held);
+}
+
+void TStatsForm::KeepPlayersSize() {
+    // The sizes a change of scale passes through are not the player's; nor
+    // is the kept size itself, shown at the window's scale.
+    if (scaling_) return;
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const TDisplayScale scale = WindowScale(Handle());
+    if (scale.ToDevice(kept_) == TSize{client.right, client.bottom}) return;
+    kept_ = {scale.ToLogical(client.right), scale.ToLogical(client.bottom)};
+    KeepWindowClientSize(Handle(), kept_.Width, kept_.Height);
+}
+
+LRESULT CALLBACK TStatsForm::ScaleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR self) {
+    auto* form = reinterpret_cast<TStatsForm*>(self);
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ScaleProc, 2);
+    if (message != WM_DPICHANGED) return DefSubclassProc(hwnd, message, wParam, lParam);
+    form->scaling_ = true;
+    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    form->scaling_ = false;
+    return result;
 }
 
 LRESULT CALLBACK TStatsForm::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -292,39 +295,7 @@ void TStatsForm::Paint(HDC dc, int width, int height) {
     if (model_ == nullptr) return;
     // Drawn in logical pixels, which the system scales, lines and letters alike.
     const TDisplayScale scale = WindowScale(Handle());
-    const TStatsScreen s = model_->Layout({scale.ToLogical(width), scale.ToLogical(height)});
-    const auto factor = static_cast<FLOAT>(scale.Dpi) / TDisplayScale::kLogicalDpi;
-    const XFORM toDevice{factor, 0, 0, factor, 0, 0};
-    if (!scale.Unscaled() && SetGraphicsMode(dc, GM_ADVANCED) != 0) SetWorldTransform(dc, &toDevice);
-    for (const TScreenRect& r : s.Rects) {
-        HBRUSH brush = CreateSolidBrush(ToColour(r.Colour));
-        const RECT box{r.Rect.Left, r.Rect.Top, r.Rect.Left + r.Rect.Width, r.Rect.Top + r.Rect.Height};
-        FillRect(dc, &box, brush);
-        DeleteObject(brush);
-    }
-    for (const TScreenLine& line : s.Lines) {
-        std::vector<POINT> points;
-        for (const TPoint& p : line.Points) points.push_back({p.X, p.Y});
-        HPEN pen = CreatePen(PS_SOLID, line.Width, ToColour(line.Colour));
-        HGDIOBJ old = SelectObject(dc, pen);
-        Polyline(dc, points.data(), static_cast<int>(points.size()));
-        SelectObject(dc, old);
-        DeleteObject(pen);
-    }
-    SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(dc, SansSerifFont(kControlPixels));
-    for (const TScreenText& t : s.Texts) {
-        SelectObject(dc, SansSerifFont(t.Pixels, t.Bold));
-        SetTextColor(dc, ToColour(t.Colour));
-        RECT box{t.Box.Left, t.Box.Top, t.Box.Left + t.Box.Width, t.Box.Top + t.Box.Height};
-        const UINT align = t.Align == TTextAlign::Left ? DT_LEFT : t.Align == TTextAlign::Right ? DT_RIGHT : DT_CENTER;
-        const std::wstring text = ToWide(t.Text);
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
-                  align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    }
-    SelectObject(dc, oldFont);
-    // Copying from the picture afterwards must not be scaled again.
-    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+    PaintDisplayList(dc, model_->Layout({scale.ToLogical(width), scale.ToLogical(height)}), scale);
 }
 
 std::vector<uint32_t> TStatsForm::Picture(int& width, int& height) {
@@ -368,6 +339,7 @@ bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
         model_->TimerTick();
         return true;
     case WM_SIZE:
+        if (wParam == SIZE_RESTORED) KeepPlayersSize();
         Relayout();
         return true;
     case WM_VSCROLL:
@@ -425,19 +397,16 @@ bool TStatsForm::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
         EndPaint(Handle(), &ps);
         return true;
     }
-    case WM_COMMAND:
+    case WM_COMMAND: {
         if (HIWORD(wParam) != CBN_SELCHANGE || model_ == nullptr) return false;
-        if (LOWORD(wParam) == PlayerListId)
-            model_->ChoosePlayer(static_cast<int>(SendMessageW(PlayerList, CB_GETCURSEL, 0, 0)));
-        else if (LOWORD(wParam) == SpanListId)
-            model_->ChooseSpan(static_cast<int>(SendMessageW(SpanList, CB_GETCURSEL, 0, 0)));
-        else if (LOWORD(wParam) == LineListId)
-            model_->ChooseLine(static_cast<int>(SendMessageW(LineList, CB_GETCURSEL, 0, 0)));
-        else
-            return false;
-        // Another player's table: the scroll bar is placed and set again.
-        Relayout();
-        return true;
+        const auto list = reinterpret_cast<HWND>(lParam);
+        for (const EStatsControl which : {EStatsControl::PlayerList, EStatsControl::SpanList, EStatsControl::LineList})
+            if (controls_[static_cast<size_t>(which)] == list) {
+                model_->ListChosen(which, static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)));
+                return true;
+            }
+        return false;
+    }
     default:
         return false;
     }

@@ -1,18 +1,17 @@
 #pragma once
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "stats/StatsWindow.h"
 #include "ui/win32/Window.h"
 
 namespace zk {
-
-class TStatsWindowModel;
-struct TStatsScreen;
 
 // The «Статистика» window on Win32: it draws with GDI what the model lays
 // out, hands the model its events (a player, a span or the chart's line chosen, save, resize,
@@ -62,12 +61,21 @@ private:
     // over: true when they moved the table.
     bool Wheel(POINT screen, int delta);
     bool TableKey(WPARAM virtualKey);
+    // The client size the player gave the window, in logical pixels, kept
+    // for its next change of scale.
+    void KeepPlayersSize();
+    static LRESULT CALLBACK ScaleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR self);
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                         DWORD_PTR self);
 
     TFileChooser chooser_;
+    // The controls by EStatsControl.
+    std::array<HWND, kStatsControls> controls_{};
     TStatsWindowModel* model_ = nullptr;
     bool reading_ = false;
+    TSize kept_ = TStatsWindowModel::kInitialSize;
+    bool scaling_ = false;
 };
 
 } // namespace zk

@@ -384,6 +384,10 @@ INT_PTR TDialogWindow::Proc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- Sizes, places and modal showing -----------------------------------------
 
+void KeepWindowClientSize(HWND hwnd, int logicalWidth, int logicalHeight) {
+    SetPropW(hwnd, kClientProperty, Pack(logicalWidth, logicalHeight, 1, 0));
+}
+
 void SetWindowClientSize(HWND hwnd, int logicalWidth, int logicalHeight) {
     // Kept as a non-zero value, for the window's next change of scale.
     SetPropW(hwnd, kClientProperty, Pack(logicalWidth, logicalHeight, 1, 0));

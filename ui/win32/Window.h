@@ -103,6 +103,9 @@ private:
 // The client size (logical, shown at the window's scale) made the window's
 // size for its styles (and a menu bar), keeping the window's top-left corner.
 void SetWindowClientSize(HWND hwnd, int width, int height);
+// The logical client size the window takes again at its next change of
+// scale, the window not sized now: for the size a player gave a window.
+void KeepWindowClientSize(HWND hwnd, int width, int height);
 // The window placed with its frame in the middle of the primary screen.
 void CentreOnScreen(HWND hwnd);
 

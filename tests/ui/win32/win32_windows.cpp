@@ -20,6 +20,7 @@
 #include "common/App.h"
 #include "common/Clock.h"
 #include "common/Cp1251.h"
+#include "common/DisplayList.h"
 #include "common/HelpWindowPlan.h"
 #include "common/InputDialogModel.h"
 #include "common/Random.h"
@@ -37,6 +38,7 @@
 #include "ui/win32/InputDialog.h"
 #include "ui/win32/MaskEdit.h"
 #include "ui/win32/MessageBoxes.h"
+#include "ui/win32/Painter.h"
 #include "ui/win32/Resources.h"
 #include "ui/win32/StatsWindow.h"
 #include "ui/win32/Unit1.h"
@@ -710,6 +712,109 @@ TEST_F(DisplayScale, AChangeOfScaleLaysTheWindowOutAgain) {
     EXPECT_EQ(PlaceOf(game.Label1->Handle()), scale.ToDevice(TRect{0, 0, 120, 80}));
     EXPECT_EQ(PlaceOf(game.Label2->Handle()).Left, scale.ToDevice(130));
     EXPECT_EQ(PlaceOf(game.Label2->Handle()).Top, scale.ToDevice(5));
+}
+
+
+// A display list painted at the screen's scale: each logical rectangle
+// covers its device pixels, a picture is scaled once to its rectangle's
+// device pixels (not again by the transform the shapes are drawn through),
+// and the context is left untransformed.
+TEST_F(DisplayScale, TheDisplayListPaintedInDevicePixels) {
+    const TDisplayScale scale{ExpectedDpi()};
+    constexpr uint32_t kBack = 0xF0F0F0, kBox = 0x123456, kLine = 0xC00000;
+    const TSize logical{120, 90};
+    const TSize device = scale.ToDevice(logical);
+    HDC screen = GetDC(nullptr);
+    auto paint = [&](const std::function<void(HDC)>& draw) {
+        HDC dc = CreateCompatibleDC(screen);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), device.Width, -device.Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        HBRUSH back = CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0));
+        const RECT all{0, 0, device.Width, device.Height};
+        FillRect(dc, &all, back);
+        DeleteObject(back);
+        draw(dc);
+        GdiFlush();
+        std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
+                                     static_cast<const uint32_t*>(bits) + static_cast<size_t>(device.Width) * device.Height);
+        for (uint32_t& p : pixels) p &= 0xFFFFFFu;
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return pixels;
+    };
+    auto at = [&](const std::vector<uint32_t>& pixels, int x, int y) {
+        return pixels[static_cast<size_t>(y) * device.Width + x];
+    };
+    TDisplayList list;
+    list.Rects.push_back({{10, 10, 20, 20}, kBox});
+    const TRect pictureBox{40, 0, 70, 50};
+    list.Pictures.push_back({pictureBox, "help"});
+    list.Pictures.push_back({{0, 60, 20, 20}, "nothing"});
+    list.Lines.push_back({{{0, 35}, {30, 35}}, kLine, 3});
+    XFORM after{};
+    const std::vector<uint32_t> painted = paint([&](HDC dc) {
+        PaintDisplayList(dc, list, scale);
+        GetWorldTransform(dc, &after);
+    });
+    EXPECT_EQ(after.eM11, 1.0f);
+    EXPECT_EQ(after.eM22, 1.0f);
+    const TRect box = scale.ToDevice(TRect{10, 10, 20, 20});
+    EXPECT_EQ(at(painted, box.Left - 1, box.Top - 1), kBack);
+    EXPECT_EQ(at(painted, box.Left, box.Top), kBox);
+    EXPECT_EQ(at(painted, box.Right() - 1, box.Bottom() - 1), kBox);
+    EXPECT_EQ(at(painted, box.Right(), box.Bottom()), kBack);
+    EXPECT_EQ(at(painted, scale.ToDevice(15), scale.ToDevice(35)), kLine);
+    EXPECT_EQ(at(painted, scale.ToDevice(10), scale.ToDevice(70)), kBack);
+    // The picture as drawn straight at its device rectangle.
+    HBITMAP help = LoadNamedPicture("help");
+    ASSERT_NE(help, nullptr);
+    const TRect shown = scale.ToDevice(pictureBox);
+    const std::vector<uint32_t> straight =
+        paint([&](HDC dc) { DrawPicture(dc, shown.Left, shown.Top, shown.Width, shown.Height, help); });
+    DeleteObject(help);
+    int differing = 0;
+    for (int y = 0; y < device.Height; ++y)
+        for (int x = shown.Left; x < device.Width; ++x)
+            if (at(painted, x, y) != at(straight, x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(LoadNamedPicture("nothing"), nullptr);
+    ReleaseDC(nullptr, screen);
+}
+
+
+// A change of scale keeps the size the player gave the statistics window,
+// in logical pixels, rather than the size it opened at.
+TEST_F(DisplayScale, AChangeOfScaleKeepsTheStatisticsWindowsSizeThePlayerGaveIt) {
+    const TDisplayScale scale{ExpectedDpi()};
+    TStatsForm stats;
+    const auto sizeTo = [&](TSize client) {
+        RECT r{0, 0, client.Width, client.Height};
+        AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(stats.Handle(), GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(stats.Handle(), GWL_EXSTYLE)));
+        SetWindowPos(stats.Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    RECT suggested{10, 20, 900, 800};
+    const auto changeScale = [&] {
+        SendMessageW(stats.Handle(), WM_DPICHANGED, MAKEWPARAM(scale.Dpi, scale.Dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+    };
+    const TSize players{700, 520};
+    sizeTo(scale.ToDevice(players));
+    ASSERT_EQ(ClientOf(stats.Handle()), scale.ToDevice(players));
+    changeScale();
+    EXPECT_EQ(ClientOf(stats.Handle()), scale.ToDevice(players));
+    changeScale(); // and again, without creeping
+    EXPECT_EQ(ClientOf(stats.Handle()), scale.ToDevice(players));
+    // A device size between logical pixels: the logical pixel it shows.
+    sizeTo({scale.ToDevice(650) + 1, scale.ToDevice(500) + 1});
+    const TSize logical{scale.ToLogical(scale.ToDevice(650) + 1), scale.ToLogical(scale.ToDevice(500) + 1)};
+    changeScale();
+    EXPECT_EQ(ClientOf(stats.Handle()), scale.ToDevice(logical));
 }
 
 } // namespace
