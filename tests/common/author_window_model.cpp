@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "common/Cp1251.h"
+#include "tests/common/picture_size.h"
 
 using namespace zk;
 
@@ -221,22 +220,7 @@ TEST(AuthorWindowModel, ThePlan) {
 // The photos the plan names are the program's pictures, all of the size the
 // window is laid out for.
 TEST(AuthorWindowModel, ThePhotosAreOfThePlannedSize) {
-    for (uint8_t n : {1, 6, 7}) {
-        const std::string path = std::string(ZK_SOURCE_DIR) + "/resources/" + PhotoPicture(n) + ".bmp";
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        unsigned char header[26] = {};
-        in.read(reinterpret_cast<char*>(header), sizeof header);
-        ASSERT_TRUE(in) << path;
-        auto le32 = [&](int at) {
-            return static_cast<int32_t>(header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
-                                        static_cast<uint32_t>(header[at + 3]) << 24);
-        };
-        EXPECT_EQ(header[0], 'B');
-        EXPECT_EQ(header[1], 'M');
-        EXPECT_EQ(le32(18), PhotoSize.Width) << path;
-        EXPECT_EQ(std::abs(le32(22)), PhotoSize.Height) << path;
-    }
+    for (uint8_t n : {1, 6, 7}) EXPECT_EQ(test::PictureFileSize(PhotoPicture(n)), PhotoSize) << int{n};
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "ui/win32/PlannedDialog.h"
 
 #include "ui/win32/Fonts.h"
-#include "ui/win32/Resources.h"
 #include "ui/win32/WinText.h"
 
 namespace zk {
@@ -10,16 +9,6 @@ namespace {
 // Control ids: the first control of the plan has this one, the next one the
 // next id.
 constexpr int kFirstId = 100;
-
-// The program's pictures by their names in a plan.
-int PictureId(const std::string& name) {
-    if (name == "help") return ZK_PICTURE_HELP;
-    if (name == "splash") return ZK_PICTURE_SPLASH;
-    if (name == "photo1") return ZK_PICTURE_PHOTO1;
-    if (name == "photo6") return ZK_PICTURE_PHOTO6;
-    if (name == "photo7") return ZK_PICTURE_PHOTO7;
-    return 0;
-}
 } // namespace
 
 TPlannedDialog::TPlannedDialog(const TDialogPlan& plan) : closeBox_(plan.CloseBox), escKey_(plan.EscKey) {
@@ -67,7 +56,7 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan) : closeBox_(plan.CloseBo
             break;
         case TControlKind::Picture: {
             // The picture control takes the size of its picture.
-            HBITMAP picture = LoadPicture(PictureId(c.Picture));
+            HBITMAP picture = LoadPicture(c.Picture);
             if (picture != nullptr) pictures_.push_back(picture);
             const TSize size = PictureSize(picture);
             // A picture with an action reports its clicks as a button does.
@@ -129,7 +118,7 @@ TLabel* TPlannedDialog::Label(const std::string& name) const {
 
 void TPlannedDialog::SetPicture(const std::string& name, const std::string& picture) {
     HWND control = Control(name);
-    HBITMAP loaded = LoadPicture(PictureId(picture));
+    HBITMAP loaded = LoadPicture(picture);
     if (control == nullptr || loaded == nullptr) {
         if (loaded != nullptr) DeleteObject(loaded);
         return;

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "common/SplashTimeline.h"
 #include "ui/win32/PreciseTimer.h"
@@ -54,9 +55,13 @@ private:
     // The timers, the blend value and the text as the timeline has them.
     void Apply();
     void Paint(HDC dc);
+    // The closing text's font at the window's scale, and its place.
+    HFONT Label1Font();
     RECT Label1Rect();
 
     TSplashTimeline timeline_;
+    TSplashPlan plan_;
+    std::wstring label1Text_;
     HBITMAP image1_ = nullptr;
     bool label1Shown_ = false;
     bool painted_ = false;
