@@ -96,6 +96,8 @@ void TForm1::Apply() {
 }
 
 void TForm1::Timer1Timer() {
+    // A tick that still arrives after the end changes nothing.
+    if (timeline_.Ended()) return;
     if (timeline_.Timer1Tick(GameVisible && GameVisible())) {
         Apply();
         ShowWindow(Handle(), SW_HIDE);

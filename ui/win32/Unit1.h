@@ -44,6 +44,8 @@ public:
     const TSplashTimeline& Timeline() const { return timeline_; }
     // The blend value the window has now.
     int AlphaBlendValue() const;
+    // Whether the closing text is drawn on the picture now.
+    bool Label1Shown() const { return label1Shown_; }
 
     TPreciseTimer Timer1;
     TPreciseTimer Timer2;
