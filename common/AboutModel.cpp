@@ -92,6 +92,7 @@ void TAboutModel::Act(TDialogAction action, TAboutScreen& about, TDialogScreen& 
     case TDialogAction::Close: dialog.CloseDialog(); break;
     case TDialogAction::Apply:
     case TDialogAction::ApplyAndClose:
+    case TDialogAction::NextPicture:
     case TDialogAction::None: break;
     }
 }

@@ -1,5 +1,7 @@
 #include "common/AuthorWindowModel.h"
 
+#include <string>
+
 #include "common/Cp1251.h"
 
 namespace zk {
@@ -65,6 +67,65 @@ TAuthorLayout LayoutAuthorWindow(TSize photo, int buttonHeight) {
     l.CloseButton = {l.Client.Width / 2 - kButtonWidth / 2, l.Client.Height - buttonHeight - 10,
                      kButtonWidth, buttonHeight};
     return l;
+}
+
+std::string PhotoPicture(uint8_t photoNumber) { return "photo" + std::to_string(int{photoNumber}); }
+
+TDialogPlan TAuthorWindowModel::Plan() {
+    const TAuthorLayout layout = LayoutAuthorWindow(PhotoSize);
+    TDialogPlan plan;
+    plan.Name = "AuthorForm";
+    plan.Caption = AuthorName();
+    plan.Client = layout.Client;
+    plan.FontPixels = 0; // the platform's default font and colours
+    plan.CloseBox = TDialogAction::Close;
+    plan.EscKey = TDialogAction::None;
+
+    TDialogControl photo;
+    photo.Kind = TControlKind::Picture;
+    photo.Name = "Photo";
+    photo.Bounds = layout.Photo;
+    photo.Picture = PhotoPicture(FirstPhotoNumber);
+    photo.Hint = PhotoHint();
+    photo.Action = TDialogAction::NextPicture;
+    plan.Controls.push_back(photo);
+
+    TDialogControl memo;
+    memo.Kind = TControlKind::Memo;
+    memo.Name = "BioMemo";
+    memo.Bounds = layout.BioMemo;
+    memo.Text = AuthorBiography();
+    memo.Frameless = true;
+    plan.Controls.push_back(memo);
+
+    TDialogControl button;
+    button.Kind = TControlKind::Button;
+    button.Name = "CloseButton";
+    button.Bounds = layout.CloseButton;
+    button.Text = CloseButtonCaption();
+    button.Action = TDialogAction::Close;
+    plan.Controls.push_back(button);
+    return plan;
+}
+
+void TAuthorWindowModel::Act(TDialogAction action, TAuthorScreen& author, TDialogScreen& dialog) {
+    switch (action) {
+    case TDialogAction::NextPicture:
+        photo_ = NextPhotoNumber(photo_);
+        author.ShowPicture("Photo", PhotoPicture(photo_));
+        break;
+    case TDialogAction::Close:
+    case TDialogAction::ApplyAndClose:
+        dialog.CloseDialog();
+        break;
+    case TDialogAction::None:
+    case TDialogAction::Apply:
+    case TDialogAction::OpenFolder: break;
+    }
+}
+
+void TAuthorWindowModel::KeysChanged(const TKeyDown& down, TDialogScreen& dialog) const {
+    if (CloseKeysDown(down)) dialog.CloseDialog();
 }
 
 std::string AuthorName() { return W("Команда «Зоркубика»"); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Clock.h"
+#include "common/DialogPlan.h"
 #include "common/KeyWatcher.h"
 #include "common/Rect.h"
 
@@ -80,6 +81,37 @@ struct TAuthorLayout {
     TSize Client;
 };
 TAuthorLayout LayoutAuthorWindow(TSize photo, int buttonHeight = 25);
+
+// The photographs' size: all three pictures have it.
+constexpr TSize PhotoSize{205, 256};
+// A photo's name among the program's pictures: "photo7" for Image7.
+std::string PhotoPicture(uint8_t photoNumber);
+
+// What the author window does beyond its planned dialog: a picture control
+// showing another of the program's pictures, at its own size.
+class TAuthorScreen {
+public:
+    virtual ~TAuthorScreen() = default;
+    virtual void ShowPicture(const std::string& control, const std::string& picture) = 0;
+};
+
+// One showing of the author window: its plan, the photo it shows and what
+// its keys and controls do. Esc alone does nothing, Enter presses the button
+// only when it has the focus; the biography takes the focus when the window
+// opens, the button follows it.
+class TAuthorWindowModel {
+public:
+    static TDialogPlan Plan();
+    uint8_t PhotoNumber() const { return photo_; }
+    // A control's action: a click on the photo shows the next one; the
+    // button and the close box close the window.
+    void Act(TDialogAction action, TAuthorScreen& author, TDialogScreen& dialog);
+    // Looked at whenever a key changes while the window is open.
+    void KeysChanged(const TKeyDown& down, TDialogScreen& dialog) const;
+
+private:
+    uint8_t photo_ = FirstPhotoNumber;
+};
 
 // The window's texts (Windows-1251): the caption, the biography (paragraphs
 // separated by CR LF), the photo's hint and the button's caption.

@@ -28,6 +28,7 @@ enum class TDialogAction {
     ApplyAndClose, // the apply step, then closing once it has completed
     Close,         // closing without applying
     OpenFolder,    // showing a folder in the system's file manager
+    NextPicture,   // the model's next picture for the picture clicked, the dialog staying open
 };
 
 struct TDialogControl {
@@ -50,11 +51,16 @@ struct TDialogControl {
     bool ReadOnly = false;
     // A picture's name among the program's pictures: "help", "splash".
     std::string Picture;
+    // A memo drawn without a frame.
+    bool Frameless = false;
+    // A picture whose Action is not None carries it out when it is clicked
+    // (pressed and let go over it; a double click counts once).
 };
 
 struct TDialogPlan {
     std::string Caption;
     TSize Client;
+    // The dialog's font size in pixels; 0: the platform's default font.
     int FontPixels = 11;
     std::vector<TDialogControl> Controls;
     // What the close box does.

@@ -1,5 +1,6 @@
 #include "common/SplashTimeline.h"
 
+#include "common/App.h"
 #include "common/Cp1251.h"
 
 namespace zk {
@@ -33,5 +34,22 @@ void TSplashTimeline::FadeStep() {
 }
 
 std::string ClosingText() { return W("Программа закрывается..."); }
+
+TSplashPlan SplashPlan() {
+    TSplashPlan plan;
+    plan.Caption = ApplicationTitle();
+    plan.Client = {400, 300};
+    plan.Picture.Kind = TControlKind::Picture;
+    plan.Picture.Name = "Image1";
+    plan.Picture.Bounds = {0, 0, plan.Client.Width, plan.Client.Height};
+    plan.Picture.Picture = "splash";
+    plan.Closing.Kind = TControlKind::Label;
+    plan.Closing.Name = "Label1";
+    plan.Closing.Bounds = {8, 160, 0, 0};
+    plan.Closing.Text = ClosingText();
+    plan.Closing.FontPixels = 32;
+    plan.Closing.Colour = 0xFF0000;
+    return plan;
+}
 
 } // namespace zk

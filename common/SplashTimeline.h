@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "common/DialogPlan.h"
+
 namespace zk {
 
 // The splash window's timeline: three seconds of the opaque picture, the game
@@ -70,5 +72,19 @@ private:
 
 // The closing text (Windows-1251).
 std::string ClosingText();
+
+// The splash window as designed: borderless, its caption the program's
+// title, the picture filling it and the closing text drawn over the picture
+// (which shows through around the letters), in its font and colour, hidden
+// until the fade. The text takes the size of its letters: only its corner
+// counts.
+struct TSplashPlan {
+    std::string Caption;
+    TSize Client;
+    TDialogControl Picture; // Image1
+    TDialogControl Closing; // Label1
+};
+// Made once the title is set.
+TSplashPlan SplashPlan();
 
 } // namespace zk

@@ -120,6 +120,7 @@ void TParamsDialog::Act(TDialogAction action, TDialogScreen& screen) {
         break;
     case TDialogAction::Close: screen.CloseDialog(); break;
     case TDialogAction::OpenFolder:
+    case TDialogAction::NextPicture:
     case TDialogAction::None: break;
     }
 }

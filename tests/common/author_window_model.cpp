@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <vector>
+
+#include "common/Cp1251.h"
+#include "tests/common/picture_size.h"
 
 using namespace zk;
 
@@ -173,4 +177,94 @@ TEST_F(AuthorWatch, KeysHeldAsTheWindowClosesMayCompleteItAgain) {
     };
     EXPECT_THROW(watch.OpenWindow(), std::runtime_error);
     EXPECT_FALSE(watch.Watcher().Paused()) << "the watch goes on after a failed window too";
+}
+
+TEST(AuthorWindowModel, ThePlan) {
+    const TDialogPlan plan = TAuthorWindowModel::Plan();
+    EXPECT_EQ(plan.Name, "AuthorForm");
+    EXPECT_EQ(plan.Caption, AuthorName());
+    EXPECT_EQ(plan.Client, (TSize{457, 300}));
+    EXPECT_EQ(plan.FontPixels, 0) << "the platform's default font";
+    EXPECT_EQ(plan.EscKey, TDialogAction::None) << "Esc alone does nothing";
+    EXPECT_EQ(plan.CloseBox, TDialogAction::Close);
+    const struct {
+        TControlKind kind;
+        const char* name;
+        TRect bounds;
+        std::string text;
+        TDialogAction action;
+    } expected[] = {
+        {TControlKind::Picture, "Photo", {0, 0, 205, 256}, "", TDialogAction::NextPicture},
+        {TControlKind::Memo, "BioMemo", {207, 0, 250, 256}, AuthorBiography(), TDialogAction::None},
+        {TControlKind::Button, "CloseButton", {178, 265, 100, 25}, W("Исчезни!"), TDialogAction::Close},
+    };
+    ASSERT_EQ(plan.Controls.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const TDialogControl& c = plan.Controls[i];
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(c.Kind, expected[i].kind);
+        EXPECT_EQ(c.Name, expected[i].name);
+        EXPECT_EQ(c.Bounds, expected[i].bounds);
+        EXPECT_EQ(c.Text, expected[i].text);
+        EXPECT_EQ(c.Action, expected[i].action);
+        EXPECT_FALSE(c.Default) << "Enter presses the button only when it has the focus";
+        EXPECT_EQ(c.FontPixels, 0);
+    }
+    EXPECT_EQ(plan.Controls[0].Picture, "photo7") << "each opening starts with Image7";
+    EXPECT_EQ(plan.Controls[0].Hint, W("Щелкните по картинке для смены фото"));
+    EXPECT_TRUE(plan.Controls[1].Frameless);
+    const std::string& bio = plan.Controls[1].Text;
+    EXPECT_GE(std::count(bio.begin(), bio.end(), '\n'), 2) << "several paragraphs";
+}
+
+// The photos the plan names are the program's pictures, all of the size the
+// window is laid out for.
+TEST(AuthorWindowModel, ThePhotosAreOfThePlannedSize) {
+    for (uint8_t n : {1, 6, 7}) EXPECT_EQ(test::PictureFileSize(PhotoPicture(n)), PhotoSize) << int{n};
+}
+
+namespace {
+
+// The window as its model sees it: the pictures shown and the closings.
+struct TRecordingAuthor final : TAuthorScreen, TDialogScreen {
+    std::vector<std::string> calls;
+    void ShowPicture(const std::string& control, const std::string& picture) override {
+        calls.push_back(control + " " + picture);
+    }
+    std::vector<std::string> EditTexts() const override { return {}; }
+    void SetEditTexts(const std::vector<std::string>&) override {}
+    void CloseDialog() override { calls.push_back("close"); }
+};
+
+} // namespace
+
+TEST(AuthorWindowModel, ClicksOnThePhotoShowTheNextOneAndTheButtonAndCloseBoxClose) {
+    TAuthorWindowModel model;
+    TRecordingAuthor screen;
+    EXPECT_EQ(model.PhotoNumber(), 7);
+    const TDialogPlan plan = TAuthorWindowModel::Plan();
+    for (int i = 0; i < 4; ++i) model.Act(plan.Controls[0].Action, screen, screen);
+    EXPECT_EQ(model.PhotoNumber(), 1);
+    model.Act(plan.Controls[2].Action, screen, screen);
+    model.Act(plan.CloseBox, screen, screen);
+    model.Act(plan.EscKey, screen, screen);
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"Photo photo1", "Photo photo6", "Photo photo7", "Photo photo1",
+                                                      "close", "close"}));
+    EXPECT_EQ(model.PhotoNumber(), 1) << "closing leaves the photo";
+}
+
+TEST(AuthorWindowModel, TheKeysCloseTheWindowOnlyWithShiftAndEscDown) {
+    const struct {
+        std::set<int> down;
+        bool closes;
+    } cases[] = {
+        {{vk::Shift, vk::Escape}, true}, {{vk::Escape}, false}, {{vk::Shift}, false}, {{vk::Shift, 'A'}, false}, {{}, false},
+    };
+    const TAuthorWindowModel model;
+    for (const auto& c : cases) {
+        TRecordingAuthor screen;
+        model.KeysChanged([&](int key) { return c.down.count(key) > 0; }, screen);
+        EXPECT_EQ(screen.calls, c.closes ? std::vector<std::string>{"close"} : std::vector<std::string>{})
+            << c.down.size();
+    }
 }

@@ -4,6 +4,10 @@
 
 #include <map>
 
+#include "common/App.h"
+#include "common/Cp1251.h"
+#include "tests/common/picture_size.h"
+
 using namespace zk;
 
 namespace {
@@ -134,4 +138,32 @@ TEST(SplashTimeline, NoGameWhileTheGameWindowIsAlreadyVisible) {
     EXPECT_FALSE(t.GameShown());
     EXPECT_EQ(t.BlendValue(), 254);
     EXPECT_TRUE(t.Timer1Tick(false)) << "a later tick with the game window hidden shows it";
+}
+
+TEST(SplashPlan, ThePictureFillsTheWindowAndTheClosingTextLiesOnItInRed) {
+    SetApplicationTitle(W("Зоркубик"));
+    const TSplashPlan plan = SplashPlan();
+    EXPECT_EQ(Utf8FromCp1251(plan.Caption), "Зоркубик");
+    EXPECT_EQ(plan.Client, (TSize{400, 300}));
+    EXPECT_EQ(plan.Picture.Kind, TControlKind::Picture);
+    EXPECT_EQ(plan.Picture.Name, "Image1");
+    EXPECT_EQ(plan.Picture.Picture, "splash");
+    EXPECT_EQ(plan.Picture.Bounds, (TRect{0, 0, 400, 300}));
+    EXPECT_EQ(plan.Closing.Kind, TControlKind::Label);
+    EXPECT_EQ(plan.Closing.Name, "Label1");
+    EXPECT_EQ(Utf8FromCp1251(plan.Closing.Text), "Программа закрывается...");
+    EXPECT_EQ(plan.Closing.Bounds.Left, 8);
+    EXPECT_EQ(plan.Closing.Bounds.Top, 160);
+    EXPECT_EQ(plan.Closing.FontPixels, 32);
+    EXPECT_FALSE(plan.Closing.Bold);
+    EXPECT_EQ(plan.Closing.Colour, 0xFF0000);
+    SetApplicationTitle(W("Другая"));
+    EXPECT_EQ(Utf8FromCp1251(SplashPlan().Caption), "Другая") << "the title of its time";
+    SetApplicationTitle(W("Зоркубик"));
+}
+
+// The picture the plan names is the program's, of the window's size.
+TEST(SplashPlan, ThePictureIsOfTheWindowsSize) {
+    const TSplashPlan plan = SplashPlan();
+    EXPECT_EQ(test::PictureFileSize(plan.Picture.Picture), plan.Client);
 }

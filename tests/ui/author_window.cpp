@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include "common/Cp1251.h"
 #include "tests/ui/platform_test_app.h"
@@ -22,8 +21,6 @@ using zk::test::App;
 
 namespace {
 
-QImage Shown(const tFotoAutor& w) { return w.Photo->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
-QImage Resource(const char* name) { return QImage(QLatin1String(name)).convertToFormat(QImage::Format_RGB32); }
 
 void Key(QWidget* w, Qt::Key key, bool press, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     if (press)
@@ -32,113 +29,36 @@ void Key(QWidget* w, Qt::Key key, bool press, Qt::KeyboardModifiers mods = Qt::N
         QTest::keyRelease(w, key, mods);
 }
 
-// Runs `during` once the modal loop of the window is running, then shows the
-// window and returns when it has closed.
-void ShowAnd(tFotoAutor& w, std::function<void()> during) {
-    QTimer::singleShot(0, [&] {
-        during();
-        // Whatever happens, the modal loop must end for the test to go on.
-        QTimer::singleShot(2000, w.AuthorForm, [&] {
-            if (w.AuthorForm->isVisible()) {
-                ADD_FAILURE() << "the window was still open";
-                w.AuthorForm->reject();
-            }
-        });
-    });
-    w.ShowAuthorWindow();
-}
-
 } // namespace
 
-TEST(AuthorWindow, LayoutWithTheTwoHundredFiveByTwoFiftySixPictures) {
+// Qt's own side of the window's controls; their places, texts, clicks and
+// keys are the behaviour suite's.
+TEST(AuthorWindow, TheQtControlsOfThePlan) {
     App();
     TKeyState::Instance();
     auto w = tFotoAutor::BuildAuthorWindow();
-    EXPECT_EQ(w->AuthorForm->size(), QSize(457, 300));
-    EXPECT_EQ(w->AuthorForm->windowTitle(), ToQ(AuthorName()));
-    EXPECT_EQ(w->Photo->geometry(), QRect(0, 0, 205, 256));
     EXPECT_EQ(FromQ(w->Photo->toolTip()), W("Щелкните по картинке для смены фото"));
-    EXPECT_EQ(w->BioMemo->geometry(), QRect(207, 0, 250, 256));
     EXPECT_TRUE(w->BioMemo->isReadOnly());
     EXPECT_EQ(w->BioMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(w->BioMemo->frameShape(), QFrame::NoFrame);
     EXPECT_EQ(w->BioMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_GE(w->BioMemo->toPlainText().count(QLatin1Char('\n')), 2) << "several paragraphs";
-    EXPECT_EQ(FromQ(w->CloseButton->text()), W("Исчезни!"));
-    EXPECT_EQ(w->CloseButton->geometry(), QRect(178, 265, 100, 25));
     EXPECT_FALSE(w->CloseButton->isDefault());
     EXPECT_FALSE(w->CloseButton->autoDefault());
     EXPECT_TRUE(w->CloseKeyWatch) << "the close keys are looked at on every key change";
 }
 
-TEST(AuthorWindow, ClicksCycleThePhotosSevenOneSix) {
+// A click on Qt is a press and a release over the photo: a press dragged off
+// it before the release is none.
+TEST(AuthorWindow, APressDraggedOffThePhotoIsNoClick) {
     App();
     TKeyState::Instance();
     auto w = tFotoAutor::BuildAuthorWindow();
-    const struct {
-        int number;
-        const char* picture;
-    } cycle[] = {{7, ":/photo7.bmp"}, {1, ":/photo1.bmp"}, {6, ":/photo6.bmp"}, {7, ":/photo7.bmp"}, {1, ":/photo1.bmp"}};
-    for (const auto& step : cycle) {
-        ASSERT_FALSE(Resource(step.picture).isNull()) << step.picture;
-        EXPECT_EQ(w->PhotoNumber, step.number);
-        EXPECT_EQ(Shown(*w), Resource(step.picture)) << step.picture;
-        EXPECT_EQ(w->Photo->size(), QSize(205, 256));
-        QTest::mouseClick(w->Photo, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    }
-    // A press dragged off the photo before release is no click.
+    QTest::mouseClick(w->Photo, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_EQ(w->PhotoNumber(), 1);
     QTest::mousePress(w->Photo, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QTest::mouseRelease(w->Photo, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
-    EXPECT_EQ(w->PhotoNumber, 6);
-}
-
-// Clicks through the window as the window system delivers them: a double
-// click is a press, a release, a second press that Qt also reports as a
-// double click, and a release.
-TEST(AuthorWindow, ADoubleClickOnThePhotoMovesItOnOnce) {
-    App();
-    TKeyState::Instance();
-    auto w = tFotoAutor::BuildAuthorWindow();
-    std::vector<int> numbers;
-    ShowAnd(*w, [&] {
-        QWindow* window = w->AuthorForm->windowHandle();
-        const QPoint at = w->Photo->mapTo(w->AuthorForm, QPoint(100, 100));
-        for (bool twice : {true, false, true, true, false}) {
-            if (twice)
-                QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
-            else
-                QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
-            numbers.push_back(w->PhotoNumber);
-        }
-        w->AuthorForm->close();
-    });
-    EXPECT_EQ(numbers, (std::vector<int>{1, 6, 7, 1, 6}));
-}
-
-TEST(AuthorWindow, EscAloneDoesNothingShiftEscClosesAndTheHolderGoes) {
-    App();
-    TKeyState::Instance();
-    auto w = tFotoAutor::BuildAuthorWindow();
-    bool focusInMemo = false, stillOpenAfterEsc = false, tabToButton = false;
-    ShowAnd(*w, [&] {
-        focusInMemo = w->AuthorForm->focusWidget() == w->BioMemo;
-        QTest::keyClick(w->BioMemo, Qt::Key_Escape);
-        QTest::keyClick(w->BioMemo, Qt::Key_Return);
-        QTest::keyClick(w->BioMemo, Qt::Key_Space);
-        w->CloseKeyTimerTick();
-        stillOpenAfterEsc = w->AuthorForm->isVisible();
-        QTest::keyClick(w->BioMemo, Qt::Key_Tab);
-        tabToButton = w->AuthorForm->focusWidget() == w->CloseButton;
-        Key(w->BioMemo, Qt::Key_Shift, true, Qt::ShiftModifier);
-        Key(w->BioMemo, Qt::Key_Escape, true, Qt::ShiftModifier); // closes it at once
-    });
-    Key(w->AuthorForm, Qt::Key_Escape, false);
-    Key(w->AuthorForm, Qt::Key_Shift, false);
-    EXPECT_TRUE(focusInMemo);
-    EXPECT_TRUE(stillOpenAfterEsc);
-    EXPECT_TRUE(tabToButton) << "the button follows the memo in the tab order";
-    EXPECT_FALSE(w->AuthorForm->isVisible());
-    EXPECT_EQ(w->NewForm, nullptr);
+    EXPECT_EQ(w->PhotoNumber(), 1);
+    EXPECT_EQ(w->Photo->size(), QSize(205, 256));
 }
 
 // The key events themselves wake the watcher: no timer runs at rest, and the

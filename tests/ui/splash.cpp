@@ -44,11 +44,12 @@ struct Splash {
 
 } // namespace
 
+// Qt's own side of the splash: the picture and the label it is made of, and
+// its timers; its size, frame, blend and the text's showing are the
+// behaviour suite's.
 TEST(Splash, CreatedOpaqueWithThePictureAndTheHiddenText) {
     App();
     TForm1 form;
-    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(form.size(), QSize(400, 300));
     EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, 400, 300));
     const QImage picture = form.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(picture, QImage(QStringLiteral(":/splash.bmp")).convertToFormat(QImage::Format_RGB32));
@@ -61,11 +62,11 @@ TEST(Splash, CreatedOpaqueWithThePictureAndTheHiddenText) {
     EXPECT_TRUE(form.Label1->isHidden());
     EXPECT_FALSE(form.Timer1->isActive());
     EXPECT_EQ(form.Timer1->interval(), 3000);
+    EXPECT_EQ(form.Timer1->timerType(), Qt::PreciseTimer) << "the fade's steps of 5 ms";
     EXPECT_FALSE(form.Timer2->isActive());
     EXPECT_EQ(form.Timer2->interval(), 500);
     EXPECT_EQ(form.Timer2->timerType(), Qt::PreciseTimer) << "the text blinks on the 500 ms marks";
     EXPECT_FALSE(form.GameShown);
-    EXPECT_EQ(form.AlphaBlendValue(), 255);
     EXPECT_DOUBLE_EQ(form.windowOpacity(), 1.0);
 }
 
@@ -84,53 +85,6 @@ TEST(Splash, TheClosingTextIsSizedToItsText) {
     QTRY_COMPARE(form.Label1->size(), form.Label1->sizeHint());
     EXPECT_TRUE(form.Label1->isHidden());
     form.hide();
-}
-
-TEST(Splash, GameOnceThenTwoHundredFiftyFiveStepsWithTheTextBlinking) {
-    App();
-    Splash s;
-    s.form.show();
-    s.form.Timer1->start();
-    s.form.Timer1Timer(); // the tick 3000 ms after start: the game, then time 0
-    EXPECT_EQ(s.gameShown, 1);
-    EXPECT_FALSE(s.splashVisibleDuringGame);
-    EXPECT_FALSE(s.timer1ActiveDuringGame);
-    EXPECT_TRUE(s.form.isVisible());
-    EXPECT_TRUE(s.form.GameShown);
-    EXPECT_EQ(s.form.AlphaBlendValue(), 254) << "the first step is in the returning tick";
-    EXPECT_TRUE(s.form.Timer1->isActive());
-    EXPECT_EQ(s.form.Timer1->interval(), 5);
-    EXPECT_EQ(s.form.Timer1->timerType(), Qt::PreciseTimer);
-    EXPECT_TRUE(s.form.Timer2->isActive());
-    EXPECT_TRUE(s.form.Label1->isHidden());
-
-    // The timers as they would fire: Timer1 every 5 ms, Timer2 every 500 ms.
-    int ticks = 0;
-    for (int ms = 5; s.terminated == 0 && ms <= 5000; ms += 5) {
-        if (ms % 500 == 0) s.form.Timer2Timer();
-        s.form.Timer1Timer();
-        ++ticks;
-        const bool textShown = s.form.Label1->isVisible();
-        if (ms < 500 || (ms >= 1000 && ms < 1500)) {
-            ASSERT_FALSE(textShown) << ms << " ms";
-        } else if (ms < 1000) {
-            ASSERT_TRUE(textShown) << ms << " ms";
-        }
-        if (s.terminated == 0) {
-            ASSERT_EQ(s.form.AlphaBlendValue(), 254 - ticks) << ms << " ms";
-        }
-    }
-    EXPECT_EQ(ticks, 254) << "the end comes in the 254th tick after time 0";
-    EXPECT_EQ(s.terminated, 1);
-    EXPECT_EQ(s.form.AlphaBlendValue(), 0);
-    EXPECT_DOUBLE_EQ(s.form.windowOpacity(), 0.0);
-    EXPECT_FALSE(s.form.Timer1->isActive());
-
-    // A tick that still arrives changes nothing and opens no game.
-    s.form.Timer1Timer();
-    EXPECT_EQ(s.form.AlphaBlendValue(), 0);
-    EXPECT_EQ(s.terminated, 1);
-    EXPECT_EQ(s.gameShown, 1);
 }
 
 TEST(Splash, NoGameWhileTheGameWindowIsAlreadyVisible) {
@@ -156,6 +110,8 @@ TEST(Splash, TheRealTimersRunTheWholeFadeAfterAGameClosedAtOnce) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return s.terminated > 0; }, 20000));
     QTest::qWait(50);
     EXPECT_EQ(s.gameShown, 1);
+    EXPECT_FALSE(s.splashVisibleDuringGame);
+    EXPECT_FALSE(s.timer1ActiveDuringGame) << "the fade's timer waits for the game";
     EXPECT_EQ(s.terminated, 1);
     EXPECT_EQ(blendAtEnd, 0);
 }

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/AuthorWindowModel.h"
 #include "common/Cp1251.h"
 #include "game/FieldView.h"
 #include "game/GameWindow.h"
@@ -1346,6 +1347,44 @@ TEST_F(Behaviour, AltF4LeavesTheSplashUpForItsFullTime) {
     EXPECT_EQ(d->GamesShown(), 1);
 }
 
+// Opaque and borderless at the picture's size, the text hidden; the first
+// tick shows the game window with the splash off the screen meanwhile, and
+// the fade starts in the tick that returns from it: one step in that tick
+// and one in each tick after it, the closing text blinking with every tick
+// of the blink timer, the end of the program in the tick that makes the
+// window transparent, and nothing after that.
+TEST_F(Behaviour, TheSplashShowsTheGameOnceThenFadesWithTheTextBlinking) {
+    d->ShowSplash();
+    EXPECT_EQ(d->SplashClient(), (TSize{400, 300}));
+    EXPECT_FALSE(d->SplashFramed());
+    EXPECT_EQ(d->SplashBlend(), 255);
+    EXPECT_FALSE(d->SplashTextShown());
+    d->SplashTimer1(); // the tick three seconds after the start: the game, then time 0
+    EXPECT_EQ(d->GamesShown(), 1);
+    EXPECT_FALSE(d->SplashShownDuringGame());
+    EXPECT_TRUE(d->SplashShown());
+    EXPECT_EQ(d->SplashBlend(), 254) << "the first step is in the returning tick";
+    EXPECT_FALSE(d->SplashTextShown());
+    // The timers as they would fire: the fade every 5 ms, the blink every 500 ms.
+    int ticks = 0;
+    for (int ms = 5; d->SplashEnds() == 0 && ms <= 5000; ms += 5) {
+        if (ms % 500 == 0) d->SplashTimer2();
+        d->SplashTimer1();
+        ++ticks;
+        ASSERT_EQ(d->SplashTextShown(), ms / 500 % 2 == 1) << ms << " ms";
+        if (d->SplashEnds() == 0) {
+            ASSERT_EQ(d->SplashBlend(), 254 - ticks) << ms << " ms";
+        }
+    }
+    EXPECT_EQ(ticks, 254) << "the end comes in the 254th tick after time 0";
+    EXPECT_EQ(d->SplashEnds(), 1);
+    EXPECT_EQ(d->SplashBlend(), 0);
+    d->SplashTimer1(); // a tick that still arrives
+    EXPECT_EQ(d->SplashBlend(), 0);
+    EXPECT_EQ(d->SplashEnds(), 1);
+    EXPECT_EQ(d->GamesShown(), 1);
+}
+
 // --- The author window -------------------------------------------------------------
 
 TEST_F(Behaviour, TheAuthorWindowsCloseKeys) {
@@ -1386,6 +1425,41 @@ TEST_F(Behaviour, TheAuthorWindowsCloseKeys) {
         EXPECT_EQ(closed, row.closes) << row.what;
         EXPECT_FALSE(d->AuthorShown()) << row.what;
     }
+}
+
+// The window as it opens: its caption, size and places, the button's caption
+// and the biography. The photo starts with Image7 and each click shows the
+// next one, 7, 1, 6, 7, a double click moving it on once; the focus starts in
+// the biography and Tab takes it to the button.
+TEST_F(Behaviour, TheAuthorWindowsLayoutPhotosAndFocus) {
+    TWindowDriver::TAuthorShown shown;
+    std::vector<std::string> photos;
+    std::string focusFirst, focusAfterTab;
+    const bool closed = d->ShowAuthor([&] {
+        shown = d->AuthorWindowShown();
+        focusFirst = d->AuthorFocus();
+        photos.push_back(d->AuthorPhoto());
+        for (bool twice : {false, false, false, true, false, true}) {
+            d->ClickAuthorPhoto(twice);
+            photos.push_back(d->AuthorPhoto());
+        }
+        d->AuthorTab();
+        focusAfterTab = d->AuthorFocus();
+        d->ClickAuthorButton();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(shown.Caption, AuthorName());
+    EXPECT_EQ(shown.Client, (TSize{457, 300}));
+    EXPECT_EQ(shown.Photo, (TRect{0, 0, 205, 256}));
+    EXPECT_EQ(shown.Memo, (TRect{207, 0, 250, 256}));
+    EXPECT_EQ(shown.Button, (TRect{178, 265, 100, 25}));
+    EXPECT_EQ(Utf8FromCp1251(shown.ButtonText), "Исчезни!");
+    std::string biography = AuthorBiography();
+    biography.erase(std::remove(biography.begin(), biography.end(), '\r'), biography.end());
+    EXPECT_EQ(shown.MemoText, biography);
+    EXPECT_EQ(photos, (std::vector<std::string>{"photo7", "photo1", "photo6", "photo7", "photo1", "photo6", "photo7"}));
+    EXPECT_EQ(focusFirst, "BioMemo");
+    EXPECT_EQ(focusAfterTab, "CloseButton");
 }
 
 // The help window: its caption and its memo's twelve lines; the memo has the

@@ -1,15 +1,10 @@
 #pragma once
-#include <QDialog>
-
-#include "ui/qt/Forms.h"
 #include <QObject>
-#include <QWidget>
 #include <cstdint>
 #include <memory>
-#include <string>
 
-#include "common/AuthorWindowModel.h"
-#include "common/KeyWatcher.h"
+#include "common/AuthorDialog.h"
+#include "ui/qt/PlannedDialog.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -18,23 +13,9 @@ class QTimer;
 
 namespace zk {
 
-// Holds the author's three pictures; never shown.
-class TNewForm : public QWidget {
+// The author window itself, built from its model's plan.
+class TAuthorForm : public TAuthorDialog<TPlannedDialog> {
     Q_OBJECT
-public:
-    explicit TNewForm(QWidget* parent = nullptr);
-
-    QLabel* Image1;
-    QLabel* Image6;
-    QLabel* Image7;
-};
-
-// The author window itself: a fixed dialog on which Esc does nothing and
-// Enter presses a button only when the button has the focus.
-class TAuthorForm : public TFormDialog {
-    Q_OBJECT
-public:
-    TAuthorForm();
 };
 
 // Watches the keyboard for the hidden key sequence and, once it has been
@@ -54,9 +35,8 @@ public:
     // returns once it has been closed; the caller then destroys it.
     static std::unique_ptr<tFotoAutor> CreateAuthorWindow();
 
-    // The two halves of CreateAuthorWindow: building the window (the holder,
-    // the form and its controls, the close keys' check), then showing it
-    // modally and freeing the holder.
+    // The two halves of CreateAuthorWindow: building the window and its close
+    // keys' check, then showing it modally.
     static std::unique_ptr<tFotoAutor> BuildAuthorWindow();
     void ShowAuthorWindow();
 
@@ -64,11 +44,11 @@ public:
     void WatchTimerTick();
     // The window that the completed sequence opens.
     void OpenAuthorWindow();
-    // Shift and Esc both down close the window: looked at whenever a key
-    // changes while the window is open.
+    // The close keys' check: looked at whenever a key changes while the
+    // window is open.
     void CloseKeyTimerTick();
-    void PhotoClick();
-    void CloseButtonClick();
+    // The number of the photo shown: 7, 1 or 6.
+    uint8_t PhotoNumber() const { return AuthorForm->Model().PhotoNumber(); }
 
     TAuthorForm* AuthorForm = nullptr;
     QLabel* Photo = nullptr;
@@ -77,20 +57,11 @@ public:
     QTimer* WatchTimer = nullptr;       // single shot, set to the watcher's deadline
     QMetaObject::Connection CloseKeyWatch; // the close keys' check, on every key change
     std::unique_ptr<TAuthorWatch> Watch; // the watcher's timing: KeyFlags, LastKeyTime and the keys last seen
-    uint8_t PhotoNumber = 0;
-    TNewForm* NewForm = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     tFotoAutor() = default;
-    void ShowHolderPicture(const QLabel* image);
     class TPort;
     std::unique_ptr<TPort> port_;
-    // The left button went down on the photo by a single press, and has not
-    // come up yet.
-    bool photoPressed_ = false;
 };
 
 } // namespace zk

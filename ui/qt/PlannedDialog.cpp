@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,7 +24,7 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan, QWidget* parent)
     : TFormDialog(parent), closeBox_(plan.CloseBox), escKey_(plan.EscKey) {
     if (!plan.Name.empty()) setObjectName(QString::fromStdString(plan.Name));
     setWindowTitle(ToQ(plan.Caption));
-    setFont(SansSerifFont(plan.FontPixels));
+    if (plan.FontPixels > 0) setFont(SansSerifFont(plan.FontPixels));
     setFixedSize(plan.Client.Width, plan.Client.Height);
 
     // A button that has had the focus is pressed by Enter only where the plan
@@ -102,14 +103,23 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan, QWidget* parent)
                 picture->hide();
             }
             picture->lower();
+            if (c.Action != TDialogAction::None) {
+                clickable_.emplace_back(picture, c.Action);
+                picture->installEventFilter(this);
+            }
             widget = picture;
             break;
         }
         case TControlKind::Memo: {
             auto* memo = new QPlainTextEdit(this);
             memo->setGeometry(QtRect(c.Bounds));
-            if (c.FontPixels > 0 || c.Bold)
+            if (c.FontPixels > 0 || (c.Bold && plan.FontPixels > 0)) {
                 memo->setFont(SansSerifFont(c.FontPixels > 0 ? c.FontPixels : plan.FontPixels, c.Bold));
+            } else if (c.Bold) {
+                QFont f = memo->font();
+                f.setBold(true);
+                memo->setFont(f);
+            }
             memo->setReadOnly(true);
             memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             memo->setFocusPolicy(Qt::StrongFocus);
@@ -118,6 +128,7 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan, QWidget* parent)
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             memo->setPlainText(ToQLines(c.Text));
+            if (c.Frameless) memo->setFrameShape(QFrame::NoFrame);
             widget = memo;
             break;
         }
@@ -141,6 +152,37 @@ std::vector<std::string> TPlannedDialog::EditTexts() const {
 
 void TPlannedDialog::SetEditTexts(const std::vector<std::string>& texts) {
     for (size_t i = 0; i < texts.size() && i < edits_.size(); ++i) edits_[i]->setText(ToQ(texts[i]));
+}
+
+void TPlannedDialog::SetPicture(const std::string& name, const std::string& picture) {
+    auto* label = Control<QLabel>(name.c_str());
+    if (label == nullptr) return;
+    const QPixmap pixmap(QStringLiteral(":/%1.bmp").arg(QString::fromStdString(picture)));
+    label->setPixmap(pixmap);
+    label->resize(pixmap.size());
+}
+
+bool TPlannedDialog::eventFilter(QObject* watched, QEvent* event) {
+    // A click: the left button pressed on the picture and released over it.
+    // The second press of a double click comes as a double-click event and
+    // makes no click of its own, so a double click counts once.
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
+        for (const auto& [picture, action] : clickable_) {
+            if (watched != picture) continue;
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) break;
+            const bool clicked = type == QEvent::MouseButtonRelease && pressed_ == picture &&
+                                 picture->rect().contains(mouse->position().toPoint());
+            pressed_ = type == QEvent::MouseButtonPress ? picture : nullptr;
+            if (clicked) {
+                const TDialogAction act = action;
+                RunHandler(this, [this, act] { Act(act); });
+            }
+            break;
+        }
+    }
+    return TFormDialog::eventFilter(watched, event);
 }
 
 void TPlannedDialog::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/DialogPlan.h"
@@ -29,6 +30,9 @@ public:
     T* Control(const char* name) const {
         return findChild<T*>(QString::fromLatin1(name));
     }
+    // The picture control `name` shows the program's picture `picture` at its
+    // own size.
+    void SetPicture(const std::string& name, const std::string& picture);
 
 protected:
     // Carries out a button's action; it runs as the button's handler.
@@ -37,12 +41,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Centres the dialog and gives the focus to its opening control.
     void showEvent(QShowEvent* event) override;
+    // A click on a picture that has an action.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TDialogAction closeBox_;
     std::vector<QLineEdit*> edits_;
     TDialogAction escKey_ = TDialogAction::None;
     QWidget* focus_ = nullptr;
+    // The pictures that have an action, and the one the left button went
+    // down on by a single press and has not come up yet.
+    std::vector<std::pair<QWidget*, TDialogAction>> clickable_;
+    QWidget* pressed_ = nullptr;
 };
 
 } // namespace zk

@@ -8,12 +8,11 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "common/App.h"
-#include "common/WindowDesigns.h"
 #include "ui/qt/Application.h"
 #include "ui/qt/Pictures.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/Fonts.h"
+#include "ui/qt/Forms.h"
 #include "ui/qt/Handlers.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
@@ -22,8 +21,6 @@
 namespace zk {
 
 namespace {
-constexpr int kSplashWidth = TSplashDesign::Width;
-constexpr int kSplashHeight = TSplashDesign::Height;
 
 // The closing text takes the size of its text when it is first shown, or
 // once the splash's first frame is out if that comes first: laying out a
@@ -61,24 +58,27 @@ void Apply(QTimer* timer, bool enabled, int interval) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     InitPictures();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(ToQ(ApplicationTitle()));
-    setFixedSize(kSplashWidth, kSplashHeight);
+    const TSplashPlan plan = SplashPlan();
+    setWindowTitle(ToQ(plan.Caption));
+    setFixedSize(plan.Client.Width, plan.Client.Height);
 
     Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, kSplashWidth, kSplashHeight);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/splash.bmp")));
+    Image1->setObjectName(QString::fromStdString(plan.Picture.Name));
+    Image1->setGeometry(QtRect(plan.Picture.Bounds));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/%1.bmp").arg(QString::fromStdString(plan.Picture.Picture))));
 
     // Drawn over the picture, which shows through around the letters.
-    auto* closing = new TClosingLabel(ToQ(ClosingText()), this);
+    const TDialogControl& text = plan.Closing;
+    auto* closing = new TClosingLabel(ToQ(text.Text), this);
     Label1 = closing;
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(SansSerifFont(TSplashDesign::LabelPixels));
-    QPalette red = Label1->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Label1->setPalette(red);
+    Label1->setObjectName(QString::fromStdString(text.Name));
+    Label1->setFont(SansSerifFont(text.FontPixels, text.Bold));
+    QPalette colour = Label1->palette();
+    colour.setColor(QPalette::WindowText,
+                    QColor((text.Colour >> 16) & 0xFF, (text.Colour >> 8) & 0xFF, text.Colour & 0xFF));
+    Label1->setPalette(colour);
     Label1->setAutoFillBackground(false);
-    Label1->move(TSplashDesign::LabelLeft, TSplashDesign::LabelTop);
+    Label1->move(text.Bounds.Left, text.Bounds.Top);
     Label1->hide();
 
     Timer1 = new QTimer(this);

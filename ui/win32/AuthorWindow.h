@@ -1,56 +1,27 @@
 #pragma once
 #include <windows.h>
 
-#include <cstdint>
 #include <memory>
 
-#include "common/AuthorWindowModel.h"
-#include "common/KeyWatcher.h"
+#include "common/AuthorDialog.h"
+#include "ui/win32/PlannedDialog.h"
 #include "ui/win32/TickWindow.h"
-#include "ui/win32/Window.h"
 
 namespace zk {
 
-// Holds the author's three pictures; never shown.
-class TNewForm {
+// The author window itself, built from its model's plan.
+class TAuthorForm : public TAuthorDialog<TPlannedDialog> {
 public:
-    TNewForm();
-    ~TNewForm();
-    TNewForm(const TNewForm&) = delete;
-    TNewForm& operator=(const TNewForm&) = delete;
-
-    HBITMAP Image1 = nullptr;
-    HBITMAP Image6 = nullptr;
-    HBITMAP Image7 = nullptr;
-};
-
-class tFotoAutor;
-
-// The author window itself: a fixed dialog on which Esc does nothing and
-// Enter presses the button only when the button has the focus.
-class TAuthorForm : public TDialogWindow {
-public:
-    explicit TAuthorForm(tFotoAutor& owner);
-    using TDialogWindow::AddControl;
-    using TDialogWindow::CloseModal;
-    using TDialogWindow::SetClientSize;
-
+    // The controls' ids, which the planned dialog gives in the plan's order.
     enum : int { PhotoId = 100, BioMemoId = 101, CloseButtonId = 102 };
-
-protected:
-    void ButtonClick(int id) override;
-    bool Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
-
-private:
-    tFotoAutor& owner_;
 };
 
 // Watches the keyboard for the hidden key sequence and, once it has been
 // typed, shows the author window. One watcher instance lives for the whole
 // program; each opening of the window is a short-lived instance of its own.
-class tFotoAutor {
+class tFotoAutor : private TAuthorWatchPort {
 public:
-    ~tFotoAutor();
+    ~tFotoAutor() override;
     tFotoAutor(const tFotoAutor&) = delete;
     tFotoAutor& operator=(const tFotoAutor&) = delete;
 
@@ -65,29 +36,27 @@ public:
 
     // The watcher's wake: a key changed, or WatchTimer came.
     void WatchTimerTick();
-    // Shift and Esc both down close the window: looked at whenever a key
-    // changes while the window is open.
+    // The close keys' check: looked at whenever a key changes while the
+    // window is open.
     void CloseKeyTimerTick();
-    void PhotoClick();
-    void CloseButtonClick();
 
     std::unique_ptr<TAuthorForm> AuthorForm;
-    HWND Photo = nullptr;
-    HWND CloseButton = nullptr;
-    HWND BioMemo = nullptr;
     std::unique_ptr<TOneShotTimer> WatchTimer; // set to the watcher's deadline
     int CloseKeyWatch = 0;                     // the close keys' check, on every key change
     int KeyWatch = 0;                          // the watcher's, on every key change
     std::unique_ptr<TOneShotTimer> OpenTimer;  // opens the window from the message loop
     std::unique_ptr<TAuthorWatch> Watch;       // the watcher's timing: KeyFlags, LastKeyTime and the keys last seen
-    uint8_t PhotoNumber = 0;
-    std::unique_ptr<TNewForm> NewForm;
 
 private:
     tFotoAutor() = default;
-    void ShowHolderPicture(HBITMAP picture);
-    class TPort;
-    std::unique_ptr<TPort> port_;
+    // The watcher's port: the thread's key state, its one timer, and the
+    // window opened from the message loop, not inside the key message that
+    // completed the sequence.
+    bool KeyDown(int virtualKey) override { return KeyIsDown(virtualKey); }
+    void StartWatchTimer(int ms) override { WatchTimer->Start(ms); }
+    void StopWatchTimer() override { WatchTimer->Stop(); }
+    void OpenSoon() override { OpenTimer->Start(0); }
+    void ShowAuthorWindow() override { CreateAuthorWindow(); } // destroyed as soon as it returns
 };
 
 } // namespace zk

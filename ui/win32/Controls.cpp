@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/win32/Fonts.h"
+#include "ui/win32/Resources.h"
 
 namespace zk {
 
@@ -193,6 +194,14 @@ void AddHint(HWND control, const std::wstring& text) {
 HBITMAP LoadPicture(int id) {
     return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
                                            IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+
+HBITMAP LoadPicture(const std::string& name) {
+    static const std::map<std::string, int> ids{{"help", ZK_PICTURE_HELP},     {"splash", ZK_PICTURE_SPLASH},
+                                                {"photo1", ZK_PICTURE_PHOTO1}, {"photo6", ZK_PICTURE_PHOTO6},
+                                                {"photo7", ZK_PICTURE_PHOTO7}};
+    const auto id = ids.find(name);
+    return id != ids.end() ? LoadPicture(id->second) : nullptr;
 }
 
 TSize PictureSize(HBITMAP picture) {

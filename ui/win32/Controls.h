@@ -52,6 +52,9 @@ private:
 
 // A picture resource for a picture control (a 24-bit bitmap), or null.
 HBITMAP LoadPicture(int id);
+// One of the program's pictures by its name in a plan ("help", "splash",
+// "photo7"), or null.
+HBITMAP LoadPicture(const std::string& name);
 // The size of a picture in pixels.
 TSize PictureSize(HBITMAP picture);
 

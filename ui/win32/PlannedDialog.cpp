@@ -1,7 +1,6 @@
 #include "ui/win32/PlannedDialog.h"
 
 #include "ui/win32/Fonts.h"
-#include "ui/win32/Resources.h"
 #include "ui/win32/WinText.h"
 
 namespace zk {
@@ -10,18 +9,13 @@ namespace {
 // Control ids: the first control of the plan has this one, the next one the
 // next id.
 constexpr int kFirstId = 100;
-
-// The program's pictures by their names in a plan.
-int PictureId(const std::string& name) {
-    if (name == "help") return ZK_PICTURE_HELP;
-    if (name == "splash") return ZK_PICTURE_SPLASH;
-    return 0;
-}
 } // namespace
 
 TPlannedDialog::TPlannedDialog(const TDialogPlan& plan) : closeBox_(plan.CloseBox), escKey_(plan.EscKey) {
     CreateDialogHandle(ToWide(plan.Caption), plan.Client.Width, plan.Client.Height);
-    HFONT dialogFont = SansSerifFont(plan.FontPixels);
+    // The platform's default font: 8 points.
+    const int fontPixels = plan.FontPixels > 0 ? plan.FontPixels : PointsToPixels(8);
+    HFONT dialogFont = SansSerifFont(fontPixels);
     // Edits, memos, buttons, wrapped labels and pictures first, in plan (and
     // tab) order: a child made earlier lies above the ones made later, so the
     // other labels lie under them.
@@ -29,7 +23,7 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan) : closeBox_(plan.CloseBo
     for (const TDialogControl& c : plan.Controls) {
         const int controlId = id++;
         HWND window = nullptr;
-        HFONT font = c.FontPixels > 0 || c.Bold ? SansSerifFont(c.FontPixels > 0 ? c.FontPixels : plan.FontPixels, c.Bold)
+        HFONT font = c.FontPixels > 0 || c.Bold ? SansSerifFont(c.FontPixels > 0 ? c.FontPixels : fontPixels, c.Bold)
                                                 : dialogFont;
         const TRect& r = c.Bounds;
         switch (c.Kind) {
@@ -56,16 +50,19 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan) : closeBox_(plan.CloseBo
             }
             break;
         case TControlKind::Memo:
-            window = MakeMemo(Handle(), controlId, r.Left, r.Top, r.Width, r.Height, font, true);
+            window = MakeMemo(Handle(), controlId, r.Left, r.Top, r.Width, r.Height, font, !c.Frameless);
             SetWindowTextW(window, ToWideLines(c.Text).c_str());
             memos_.push_back(window);
             break;
         case TControlKind::Picture: {
             // The picture control takes the size of its picture.
-            HBITMAP picture = LoadPicture(PictureId(c.Picture));
+            HBITMAP picture = LoadPicture(c.Picture);
             if (picture != nullptr) pictures_.push_back(picture);
             const TSize size = PictureSize(picture);
-            window = AddControl(L"STATIC", controlId, L"", SS_BITMAP, r.Left, r.Top, size.Width, size.Height, font);
+            // A picture with an action reports its clicks as a button does.
+            const DWORD notify = c.Action != TDialogAction::None ? SS_NOTIFY : 0;
+            window = AddControl(L"STATIC", controlId, L"", SS_BITMAP | notify, r.Left, r.Top, size.Width, size.Height,
+                                font);
             SetControlPicture(window, picture); // smoothly scaled to the window's scale
             break;
         }
@@ -79,7 +76,7 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan) : closeBox_(plan.CloseBo
             c.Colour < 0 ? GetSysColor(COLOR_BTNTEXT)
                          : RGB((c.Colour >> 16) & 0xFF, (c.Colour >> 8) & 0xFF, c.Colour & 0xFF);
         auto label = std::make_unique<TLabel>(Handle(), c.Bounds.Left, c.Bounds.Top,
-                                              SansSerifFont(c.FontPixels > 0 ? c.FontPixels : plan.FontPixels, c.Bold),
+                                              SansSerifFont(c.FontPixels > 0 ? c.FontPixels : fontPixels, c.Bold),
                                               colour);
         label->SetText(ToWide(c.Text));
         if (!c.Hint.empty()) AddHint(label->Handle(), ToWide(c.Hint));
@@ -119,6 +116,17 @@ TLabel* TPlannedDialog::Label(const std::string& name) const {
     return nullptr;
 }
 
+void TPlannedDialog::SetPicture(const std::string& name, const std::string& picture) {
+    HWND control = Control(name);
+    HBITMAP loaded = LoadPicture(picture);
+    if (control == nullptr || loaded == nullptr) {
+        if (loaded != nullptr) DeleteObject(loaded);
+        return;
+    }
+    SetControlPicture(control, loaded); // the control keeps a copy of its own
+    DeleteObject(loaded);
+}
+
 void TPlannedDialog::EscKey() {
     if (escKey_ != TDialogAction::None) Act(escKey_);
 }
@@ -139,7 +147,8 @@ bool TPlannedDialog::Message(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR
 
 void TPlannedDialog::ButtonClick(int id) {
     for (const TBuilt& c : controls_)
-        if (GetDlgCtrlID(c.Window) == id && c.Kind == TControlKind::Button) Act(c.Action);
+        if (GetDlgCtrlID(c.Window) == id && (c.Kind == TControlKind::Button || c.Kind == TControlKind::Picture))
+            Act(c.Action);
 }
 
 } // namespace zk

@@ -28,6 +28,9 @@ public:
     HWND Control(const std::string& name) const;
     // A label by its name in the plan; null when there is none.
     TLabel* Label(const std::string& name) const;
+    // The picture control `name` shows the program's picture `picture` at its
+    // own size.
+    void SetPicture(const std::string& name, const std::string& picture);
 
 protected:
     // Carries out a button's action; it runs as the button's handler.

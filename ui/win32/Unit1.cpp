@@ -2,43 +2,30 @@
 
 #include <algorithm>
 
-#include "common/App.h"
 #include "common/Cp1251.h"
-#include "common/WindowDesigns.h"
 #include "ui/win32/Controls.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/MessageBoxes.h"
-#include "ui/win32/Resources.h"
 #include "ui/win32/Unit2.h"
 #include "ui/win32/WinText.h"
 
 namespace zk {
 
 namespace {
-constexpr int kSplashWidth = TSplashDesign::Width;
-constexpr int kSplashHeight = TSplashDesign::Height;
-constexpr int kLabelLeft = TSplashDesign::LabelLeft;
-constexpr int kLabelTop = TSplashDesign::LabelTop;
-constexpr int kLabelPixels = TSplashDesign::LabelPixels;
 constexpr UINT kTimer1Message = WM_APP + 1;
 constexpr UINT kTimer2Message = WM_APP + 2;
 constexpr UINT kFirstFrameMessage = WM_APP + 3;
 
-const std::wstring& ClosingCaption() {
-    static const std::wstring text = ToWide(ClosingText());
-    return text;
-}
-
 } // namespace
 
 TForm1::TForm1()
-    : Timer1(kTimer1Message), Timer2(kTimer2Message) {
+    : Timer1(kTimer1Message), Timer2(kTimer2Message), plan_(SplashPlan()), label1Text_(ToWide(plan_.Closing.Text)) {
     // Borderless and alpha-blended; being unowned, it has a button on the task bar.
-    CreateHandle(WS_EX_LAYERED, kFormClass, ToWide(ApplicationTitle()), WS_POPUP,
-                 0, 0, ScreenScale().ToDevice(kSplashWidth), ScreenScale().ToDevice(kSplashHeight), nullptr);
+    CreateHandle(WS_EX_LAYERED, kFormClass, ToWide(plan_.Caption), WS_POPUP, 0, 0,
+                 ScreenScale().ToDevice(plan_.Client.Width), ScreenScale().ToDevice(plan_.Client.Height), nullptr);
     Timer1.SetWindow(Handle());
     Timer2.SetWindow(Handle());
-    image1_ = LoadPicture(ZK_PICTURE_SPLASH);
+    image1_ = LoadPicture(plan_.Picture.Picture);
     Terminate = [] { PostQuitMessage(0); };
     SetLayeredWindowAttributes(Handle(), 0, static_cast<BYTE>(timeline_.BlendValue()), LWA_ALPHA);
     CentreOnScreen(Handle());
@@ -109,6 +96,8 @@ void TForm1::Apply() {
 }
 
 void TForm1::Timer1Timer() {
+    // A tick that still arrives after the end changes nothing.
+    if (timeline_.Ended()) return;
     if (timeline_.Timer1Tick(GameVisible && GameVisible())) {
         Apply();
         ShowWindow(Handle(), SW_HIDE);
@@ -126,10 +115,14 @@ void TForm1::Timer2Timer() {
     Apply();
 }
 
+HFONT TForm1::Label1Font() {
+    return ScaledFont(SansSerifFont(plan_.Closing.FontPixels, plan_.Closing.Bold), WindowScale(Handle()));
+}
+
 RECT TForm1::Label1Rect() {
     const TDisplayScale scale = WindowScale(Handle());
-    const TSize size = LabelSize(ScaledFont(SansSerifFont(kLabelPixels), scale), ClosingCaption());
-    const int left = scale.ToDevice(kLabelLeft), top = scale.ToDevice(kLabelTop);
+    const TSize size = LabelSize(Label1Font(), label1Text_);
+    const int left = scale.ToDevice(plan_.Closing.Bounds.Left), top = scale.ToDevice(plan_.Closing.Bounds.Top);
     return {left, top, left + size.Width, top + size.Height};
 }
 
@@ -137,19 +130,23 @@ void TForm1::Paint(HDC dc) {
     // Drawn off the screen first, so that a blink never shows the picture
     // without the text or the other way round.
     const TDisplayScale scale = WindowScale(Handle());
-    const int width = scale.ToDevice(kSplashWidth), height = scale.ToDevice(kSplashHeight);
+    const int width = scale.ToDevice(plan_.Client.Width), height = scale.ToDevice(plan_.Client.Height);
     HDC buffer = CreateCompatibleDC(dc);
     HBITMAP canvas = CreateCompatibleBitmap(dc, width, height);
     HGDIOBJ oldCanvas = SelectObject(buffer, canvas);
     const RECT all{0, 0, width, height};
     FillRect(buffer, &all, GetSysColorBrush(COLOR_BTNFACE));
-    if (image1_ != nullptr) DrawPicture(buffer, 0, 0, width, height, image1_);
+    const TRect& picture = plan_.Picture.Bounds;
+    if (image1_ != nullptr)
+        DrawPicture(buffer, scale.ToDevice(picture.Left), scale.ToDevice(picture.Top), scale.ToDevice(picture.Width),
+                    scale.ToDevice(picture.Height), image1_);
     if (label1Shown_) {
         const RECT label = Label1Rect();
-        HGDIOBJ oldFont = SelectObject(buffer, ScaledFont(SansSerifFont(kLabelPixels), scale));
+        const int32_t colour = plan_.Closing.Colour;
+        HGDIOBJ oldFont = SelectObject(buffer, Label1Font());
         SetBkMode(buffer, TRANSPARENT);
-        SetTextColor(buffer, RGB(255, 0, 0));
-        DrawLine(buffer, label.left, label.top, ClosingCaption());
+        SetTextColor(buffer, RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
+        DrawLine(buffer, label.left, label.top, label1Text_);
         SelectObject(buffer, oldFont);
     }
     BitBlt(dc, 0, 0, width, height, buffer, 0, 0, SRCCOPY);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "common/SplashTimeline.h"
 #include "ui/win32/PreciseTimer.h"
@@ -43,6 +44,8 @@ public:
     const TSplashTimeline& Timeline() const { return timeline_; }
     // The blend value the window has now.
     int AlphaBlendValue() const;
+    // Whether the closing text is drawn on the picture now.
+    bool Label1Shown() const { return label1Shown_; }
 
     TPreciseTimer Timer1;
     TPreciseTimer Timer2;
@@ -54,9 +57,13 @@ private:
     // The timers, the blend value and the text as the timeline has them.
     void Apply();
     void Paint(HDC dc);
+    // The closing text's font at the window's scale, and its place.
+    HFONT Label1Font();
     RECT Label1Rect();
 
     TSplashTimeline timeline_;
+    TSplashPlan plan_;
+    std::wstring label1Text_;
     HBITMAP image1_ = nullptr;
     bool label1Shown_ = false;
     bool painted_ = false;

@@ -247,6 +247,46 @@ public:
     virtual void DialogKey(int virtualKey) = 0;
     virtual void FocusDialog(const std::string& name) = 0;
     virtual void DialogCloseBox() = 0;
+
+    // --- The author window as it shows ----------------------------------------
+    // Inside ShowAuthor: the open window's caption, client size and the
+    // photo's, biography's and button's boxes in logical client pixels, the
+    // button's caption and the biography's text ('\n' between paragraphs).
+    struct TAuthorShown {
+        std::string Caption;
+        TSize Client;
+        TRect Photo, Memo, Button;
+        std::string ButtonText, MemoText;
+    };
+    virtual TAuthorShown AuthorWindowShown() = 0;
+    // Which of the program's photos the photo shows: "photo7", "photo1",
+    // "photo6"; "" for none of them.
+    virtual std::string AuthorPhoto() = 0;
+    // The plan's name of the control that has the focus ("BioMemo",
+    // "CloseButton"; "" for none).
+    virtual std::string AuthorFocus() = 0;
+    // The left button clicked on the photo's middle, once or as a double click,
+    // as the window system delivers it.
+    virtual void ClickAuthorPhoto(bool twice) = 0;
+    // Tab pressed and let go where the focus is.
+    virtual void AuthorTab() = 0;
+
+    // --- The splash step by step ------------------------------------------------
+    // Shows the splash with its timeline not started; its ticks come only
+    // from SplashTimer1 and SplashTimer2, each as its timer runs it. The game
+    // window it would show is counted (GamesShown), with whether the splash
+    // was on the screen meanwhile; the end of the program is counted.
+    virtual void ShowSplash() = 0;
+    virtual void SplashTimer1() = 0;
+    virtual void SplashTimer2() = 0;
+    // The window's client size in logical pixels, its blend value (255
+    // opaque), whether it has a frame, whether the closing text is shown.
+    virtual TSize SplashClient() = 0;
+    virtual int SplashBlend() = 0;
+    virtual bool SplashFramed() = 0;
+    virtual bool SplashTextShown() = 0;
+    virtual bool SplashShownDuringGame() = 0;
+    virtual int SplashEnds() = 0;
 };
 
 // The driver of the front-end this test program is built with.

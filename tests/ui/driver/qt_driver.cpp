@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <optional>
 
 #include "common/App.h"
@@ -426,7 +428,66 @@ public:
     }
     void DialogCloseBox() override { form3_->close(); }
 
+    TAuthorShown AuthorWindowShown() override {
+        TAuthorShown shown;
+        TAuthorForm* form = author_->AuthorForm;
+        shown.Caption = FromQ(form->windowTitle());
+        shown.Client = {form->width(), form->height()};
+        shown.Photo = Box(author_->Photo);
+        shown.Memo = Box(author_->BioMemo);
+        shown.Button = Box(author_->CloseButton);
+        shown.ButtonText = FromQ(author_->CloseButton->text());
+        shown.MemoText = FromQ(author_->BioMemo->toPlainText());
+        return shown;
+    }
+    std::string AuthorPhoto() override {
+        const QImage shown = author_->Photo->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const char* photo : {"photo7", "photo1", "photo6"}) {
+            const QImage picture(QStringLiteral(":/%1.bmp").arg(QLatin1String(photo)));
+            if (!picture.isNull() && shown == picture.convertToFormat(QImage::Format_RGB32)) return photo;
+        }
+        return "";
+    }
+    std::string AuthorFocus() override {
+        QWidget* focus = author_->AuthorForm->focusWidget();
+        return focus != nullptr ? focus->objectName().toStdString() : std::string();
+    }
+    void ClickAuthorPhoto(bool twice) override {
+        // Through the window, as the window system delivers the clicks.
+        QWindow* window = author_->AuthorForm->windowHandle();
+        const QPoint at = author_->Photo->geometry().center();
+        if (twice)
+            QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        else
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    void AuthorTab() override {
+        QWidget* focus = author_->AuthorForm->focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : author_->AuthorForm, Qt::Key_Tab);
+    }
+
+    void ShowSplash() override {
+        splash_ = std::make_unique<TForm1>();
+        splash_->GameVisible = [] { return false; };
+        splash_->ShowGameModal = [this] {
+            ++gamesShown_;
+            splashShownDuringGame_ = splash_->isVisible();
+        };
+        splash_->Terminate = [this] { ++splashEnds_; };
+        splash_->show();
+    }
+    void SplashTimer1() override { splash_->Timer1Timer(); }
+    void SplashTimer2() override { splash_->Timer2Timer(); }
+    TSize SplashClient() override { return {splash_->width(), splash_->height()}; }
+    int SplashBlend() override { return splash_->AlphaBlendValue(); }
+    bool SplashFramed() override { return !(splash_->windowFlags() & Qt::FramelessWindowHint); }
+    bool SplashTextShown() override { return splash_->Label1->isVisible(); }
+    bool SplashShownDuringGame() override { return splashShownDuringGame_; }
+    int SplashEnds() override { return splashEnds_; }
+
 private:
+    bool splashShownDuringGame_ = false;
+    int splashEnds_ = 0;
     static TRect Box(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }
     static void KeyOn(QWidget* window, int virtualKey) {
         QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;

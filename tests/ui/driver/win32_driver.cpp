@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "common/App.h"
 #include "common/AuthorWindowModel.h"
@@ -633,6 +635,113 @@ public:
         Drain(form4_->Handle());
     }
 
+    TAuthorShown AuthorWindowShown() override {
+        TAuthorShown shown;
+        const TDisplayScale scale = WindowScale(author_);
+        const auto logical = [&](int id) {
+            const TRect r = ClientRect(GetDlgItem(author_, id));
+            const int left = scale.ToLogical(r.Left), top = scale.ToLogical(r.Top);
+            return TRect{left, top, scale.ToLogical(r.Right()) - left, scale.ToLogical(r.Bottom()) - top};
+        };
+        RECT client{};
+        GetClientRect(author_, &client);
+        shown.Caption = FromWide(WindowText(author_));
+        shown.Client = {scale.ToLogical(client.right), scale.ToLogical(client.bottom)};
+        shown.Photo = logical(TAuthorForm::PhotoId);
+        shown.Memo = logical(TAuthorForm::BioMemoId);
+        shown.Button = logical(TAuthorForm::CloseButtonId);
+        shown.ButtonText = FromWide(WindowText(GetDlgItem(author_, TAuthorForm::CloseButtonId)));
+        std::string memo = FromWide(WindowText(GetDlgItem(author_, TAuthorForm::BioMemoId)));
+        memo.erase(std::remove(memo.begin(), memo.end(), '\r'), memo.end());
+        shown.MemoText = memo;
+        return shown;
+    }
+    std::string AuthorPhoto() override {
+        // The photo shown, at the window's scale, against each photo at its
+        // own size: the one whose pixels are nearest at a grid of points.
+        const auto shown = reinterpret_cast<HBITMAP>(
+            SendMessageW(GetDlgItem(author_, TAuthorForm::PhotoId), STM_GETIMAGE, IMAGE_BITMAP, 0));
+        const TPixels seen = Pixels(shown);
+        std::string best;
+        double bestDistance = 24.0; // the mean difference of a channel that still counts as the same
+        for (const char* photo : {"photo7", "photo1", "photo6"}) {
+            HBITMAP picture = LoadPicture(std::string(photo));
+            const TPixels known = Pixels(picture);
+            if (picture != nullptr) DeleteObject(picture);
+            if (seen.Width == 0 || known.Width == 0) continue;
+            double sum = 0;
+            int count = 0;
+            for (int gy = 1; gy < 16; ++gy)
+                for (int gx = 1; gx < 16; ++gx) {
+                    const uint32_t a = seen.At(seen.Width * gx / 16, seen.Height * gy / 16);
+                    const uint32_t b = known.At(known.Width * gx / 16, known.Height * gy / 16);
+                    for (int shift : {0, 8, 16})
+                        sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                    count += 3;
+                }
+            if (sum / count < bestDistance) {
+                bestDistance = sum / count;
+                best = photo;
+            }
+        }
+        return best;
+    }
+    std::string AuthorFocus() override {
+        const struct {
+            int id;
+            const char* name;
+        } controls[] = {{TAuthorForm::PhotoId, "Photo"},
+                        {TAuthorForm::BioMemoId, "BioMemo"},
+                        {TAuthorForm::CloseButtonId, "CloseButton"}};
+        for (const auto& c : controls)
+            if (GetFocus() != nullptr && GetFocus() == GetDlgItem(author_, c.id)) return c.name;
+        return "";
+    }
+    void ClickAuthorPhoto(bool twice) override {
+        // As the window system delivers the clicks: the second press of a
+        // double click comes as a double click where the control's class
+        // asks for them.
+        HWND photo = GetDlgItem(author_, TAuthorForm::PhotoId);
+        RECT r{};
+        GetClientRect(photo, &r);
+        const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+        const bool doubleClicks = (GetClassLongPtrW(photo, GCL_STYLE) & CS_DBLCLKS) != 0;
+        PostMessageW(photo, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(photo, WM_LBUTTONUP, 0, at);
+        if (twice) {
+            PostMessageW(photo, doubleClicks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
+            PostMessageW(photo, WM_LBUTTONUP, 0, at);
+        }
+        Drain(author_);
+    }
+    void AuthorTab() override { KeyOn(author_, VK_TAB); }
+
+    void ShowSplash() override {
+        splash_ = std::make_unique<TForm1>();
+        splash_->GameVisible = [] { return false; };
+        splash_->ShowGameModal = [this] {
+            ++gamesShown_;
+            splashShownDuringGame_ = IsWindowVisible(splash_->Handle()) != FALSE;
+        };
+        splash_->Terminate = [this] { ++splashEnds_; };
+        splash_->Show();
+    }
+    void SplashTimer1() override { splash_->Timer1Timer(); }
+    void SplashTimer2() override { splash_->Timer2Timer(); }
+    TSize SplashClient() override {
+        RECT r{};
+        GetClientRect(splash_->Handle(), &r);
+        const TDisplayScale scale = WindowScale(splash_->Handle());
+        return {scale.ToLogical(r.right), scale.ToLogical(r.bottom)};
+    }
+    int SplashBlend() override { return splash_->AlphaBlendValue(); }
+    bool SplashFramed() override {
+        return (GetWindowLongW(splash_->Handle(), GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME | WS_BORDER)) != 0;
+    }
+    bool SplashTextShown() override { return splash_->Label1Shown(); }
+    bool SplashShownDuringGame() override { return splashShownDuringGame_; }
+    int SplashEnds() override { return splashEnds_; }
+
 private:
     // A pointer message on the field at the first device pixel of a field pixel.
     void FieldMouse(UINT message, WPARAM buttons, int x, int y) {
@@ -640,6 +749,37 @@ private:
         const TDisplayScale scale = WindowScale(field);
         SendMessageW(field, message, buttons, MAKELPARAM(scale.FirstDevicePixel(x), scale.FirstDevicePixel(y)));
     }
+
+    // A picture's pixels as 0x00RRGGBB, top row first.
+    struct TPixels {
+        int Width = 0, Height = 0;
+        std::vector<uint32_t> Bits;
+        uint32_t At(int x, int y) const { return Bits[static_cast<size_t>(y) * static_cast<size_t>(Width) + x]; }
+    };
+    static TPixels Pixels(HBITMAP picture) {
+        TPixels p;
+        BITMAP bm{};
+        if (picture == nullptr || GetObjectW(picture, sizeof bm, &bm) == 0) return p;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = bm.bmWidth;
+        info.bmiHeader.biHeight = -std::abs(bm.bmHeight);
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        std::vector<uint32_t> bits(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(std::abs(bm.bmHeight)));
+        HDC dc = GetDC(nullptr);
+        const int rows = GetDIBits(dc, picture, 0, static_cast<UINT>(std::abs(bm.bmHeight)), bits.data(), &info,
+                                   DIB_RGB_COLORS);
+        ReleaseDC(nullptr, dc);
+        if (rows != std::abs(bm.bmHeight)) return p;
+        p.Width = bm.bmWidth;
+        p.Height = std::abs(bm.bmHeight);
+        p.Bits = std::move(bits);
+        return p;
+    }
+    bool splashShownDuringGame_ = false;
+    int splashEnds_ = 0;
     // A key down and up on the window's focus, through its dialog keys.
     void KeyOn(HWND window, int virtualKey) {
         HWND focus = GetFocus() != nullptr && (GetFocus() == window || IsChild(window, GetFocus())) ? GetFocus()

@@ -25,7 +25,6 @@
 #include "common/InputDialogModel.h"
 #include "common/Random.h"
 #include "common/TextFiles.h"
-#include "common/WindowDesigns.h"
 #include "game/GameParts.h"
 #include "game/Layout.h"
 #include "platform/win32/PathCodec.h"
@@ -634,7 +633,7 @@ TEST_F(DisplayScale, EveryWindowLaidOutAtTheScreensScale) {
 
         // The splash and the help window's picture, smoothly scaled.
         TForm1 splash;
-        EXPECT_EQ(FrameOf(splash.Handle()), scale.ToDevice(TSize{TSplashDesign::Width, TSplashDesign::Height}));
+        EXPECT_EQ(FrameOf(splash.Handle()), scale.ToDevice(SplashPlan().Client));
         TForm4 help;
         const HBITMAP picture = LoadPicture(ZK_PICTURE_HELP);
         const TSize pictureSize = PictureSize(picture);
