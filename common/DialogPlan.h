@@ -19,6 +19,7 @@ enum class TControlKind {
     Button,
     Picture, // a picture of the program's, at its own size, its corner at the bounds' corner
     Memo,    // read-only lines, wrapped at its width, with a vertical scroll bar
+    MaskEdit, // an edit with an input mask (the masked edit's grammar) and a password character
 };
 
 // What a button does; the dialog's model carries out the steps.
@@ -50,6 +51,10 @@ struct TDialogControl {
     bool ReadOnly = false;
     // A picture's name among the program's pictures: "help", "splash".
     std::string Picture;
+    // A masked edit's mask (empty: a plain edit) and password character (0:
+    // none); its Text is the default text, formatted by the mask.
+    std::string Mask;
+    char PasswordChar = 0;
 };
 
 struct TDialogPlan {
@@ -63,6 +68,9 @@ struct TDialogPlan {
     std::string Name;
     // What Esc does, wherever the focus is.
     TDialogAction EscKey = TDialogAction::None;
+    // The control that takes the focus when the dialog opens; empty: the
+    // default button, or the first control that takes the focus.
+    std::string Focus;
 };
 
 // What a planned dialog's window does for its model: the texts of its

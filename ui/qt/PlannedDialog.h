@@ -11,10 +11,12 @@ class QPushButton;
 
 namespace zk {
 
-// A dialog built from its plan: labels, edits, memos, pictures and buttons
+// A dialog built from its plan: labels, edits, masked edits, memos, pictures and buttons
 // named, placed and ordered as the plan says. A button's action, the close
 // box's and Esc's goes to Act; the texts of the edits, in plan order, are read
 // and set here.
+class TMaskEdit;
+
 class TPlannedDialog : public TFormDialog, public TDialogScreen {
     Q_OBJECT
 public:
@@ -30,6 +32,9 @@ public:
         return findChild<T*>(QString::fromLatin1(name));
     }
 
+    // The masked edits, in plan order.
+    const std::vector<TMaskEdit*>& MaskEdits() const { return maskEdits_; }
+
 protected:
     // Carries out a button's action; it runs as the button's handler.
     virtual void Act(TDialogAction action) = 0;
@@ -43,6 +48,7 @@ private:
     std::vector<QLineEdit*> edits_;
     TDialogAction escKey_ = TDialogAction::None;
     QWidget* focus_ = nullptr;
+    std::vector<TMaskEdit*> maskEdits_;
 };
 
 } // namespace zk

@@ -11,7 +11,9 @@
 
 namespace zk {
 
-// A dialog built from its plan: labels, edits, memos, pictures and buttons
+class TMaskEdit;
+
+// A dialog built from its plan: labels, edits, masked edits, memos, pictures and buttons
 // named, placed and ordered as the plan says. A button's action, the close
 // box's and Esc's goes to Act; the texts of the edits, in plan order, are read
 // and set here.
@@ -28,6 +30,9 @@ public:
     HWND Control(const std::string& name) const;
     // A label by its name in the plan; null when there is none.
     TLabel* Label(const std::string& name) const;
+
+    // The masked edits, in plan order.
+    const std::vector<TMaskEdit*>& MaskEdits() const { return maskEditList_; }
 
 protected:
     // Carries out a button's action; it runs as the button's handler.
@@ -54,6 +59,11 @@ private:
     HWND defaultButton_ = nullptr;
     std::vector<HWND> memos_;
     std::vector<HBITMAP> pictures_;
+    TMaskEdit* MaskEditOf(HWND edit) const;
+    std::vector<std::unique_ptr<TMaskEdit>> maskEdits_;
+    std::vector<TMaskEdit*> maskEditList_;
+    HWND firstFocus_ = nullptr; // the first control that takes the focus
+    HWND opening_ = nullptr;    // the plan's opening focus, where it names one
 };
 
 } // namespace zk
