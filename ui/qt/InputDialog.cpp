@@ -4,9 +4,9 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <algorithm>
-#include <memory>
 
 #include "common/App.h"
+#include "common/PlannedInputPort.h"
 #include "ui/qt/Fonts.h"
 #include "ui/qt/Handlers.h"
 #include "ui/qt/MaskEdit.h"
@@ -29,7 +29,7 @@ public:
             ConnectHandler(button, &QPushButton::clicked, this, [handler = handlers[k], button] { handler(button); });
         }
     }
-    void End() { QDialog::done(QDialog::Rejected); }
+    void ShowModal() { exec(); }
 
 protected:
     void Act(TDialogAction action) override {
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-class TQtInputPort final : public TInputDialogPort {
+class TQtInputPort final : public TPlannedInputPort<TInputForm, TButtonHandler> {
 public:
     TTextMeasure& Measure() override { return measure_; }
     int EditHeight(const TFont& font) override {
@@ -46,27 +46,12 @@ public:
         edit.setFont(SansSerifFont(font.Pixels));
         return edit.sizeHint().height();
     }
-
-    void MakeDialog(const TDialogPlan& plan) override { form_ = std::make_unique<TInputForm>(plan, handlers_); }
-    std::vector<std::string> EditTexts() override {
-        std::vector<std::string> texts;
-        return form_ ? form_->EditTexts() : std::vector<std::string>();
-    }
-    void ShowModal() override { form_->exec(); }
-    void EndModal() override { form_->End(); }
-    void FreeDialog() override { form_.reset(); }
     void MessageBox(const std::string& caption, const std::string& text) override {
         ShowMessageBox(caption, text);
     }
 
-    QDialog* Form() const { return form_.get(); }
-    const std::vector<TMaskEdit*>& Edits() const { return form_ ? form_->MaskEdits() : none_; }
-    std::vector<TButtonHandler> handlers_; // of the next dialog's extra buttons
-
 private:
     TQtTextMeasure measure_;
-    std::unique_ptr<TInputForm> form_;
-    const std::vector<TMaskEdit*> none_;
 };
 
 TQtInputPort& Port() {
@@ -82,7 +67,7 @@ TInputDialogModel& InputDialog() {
 }
 
 QDialog* InputDialogForm() { return Port().Form(); }
-const std::vector<TMaskEdit*>& InputDialogEdits() { return Port().Edits(); }
+const std::vector<TMaskEdit*>& InputDialogEdits() { return Port().MaskEdits(); }
 
 TSize TQtTextMeasure::TextSize(const std::string& text, const TFont& font) {
     // As a label of the dialog draws it: fallback fonts for letters the font
@@ -95,12 +80,7 @@ TSize TQtTextMeasure::TextSize(const std::string& text, const TFont& font) {
 
 void InputFields(const TInputRequest& request, const std::vector<TButtonHandler>& buttonHandlers,
                  TLineList& result) {
-    if (InputDialog().InputForm()) return;
-    TInputRequest withButtons = request;
-    withButtons.HandlerCount = buttonHandlers.size();
-    Port().handlers_ = buttonHandlers;
-    InputDialog().InputFields(withButtons, result);
-    Port().handlers_.clear();
+    Port().InputFields(InputDialog(), request, buttonHandlers, result);
 }
 
 void InputFields(const std::string& caption, const std::vector<std::string>& prompts,

@@ -1,9 +1,9 @@
 #include "ui/win32/InputDialog.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "common/App.h"
+#include "common/PlannedInputPort.h"
 #include "ui/win32/Controls.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/MaskEdit.h"
@@ -22,7 +22,6 @@ class TInputForm final : public TPlannedDialog {
 public:
     TInputForm(const TDialogPlan& plan, std::vector<TButtonHandler> handlers)
         : TPlannedDialog(plan), handlers_(std::move(handlers)) {}
-    using TPlannedDialog::CloseModal;
 
     std::vector<const TLabel*> Labels() const {
         std::vector<const TLabel*> labels;
@@ -70,32 +69,17 @@ private:
     HGDIOBJ old_;
 };
 
-class TWin32InputPort final : public TInputDialogPort {
+class TWin32InputPort final : public TPlannedInputPort<TInputForm, TButtonHandler> {
 public:
     TTextMeasure& Measure() override { return measure_; }
     // One line of the font high, with the edit's frame.
     int EditHeight(const TFont& font) override { return TMeasureDc(font).LineHeight() + 8; }
-
-    void MakeDialog(const TDialogPlan& plan) override { form_ = std::make_unique<TInputForm>(plan, handlers_); }
-    std::vector<std::string> EditTexts() override {
-        return form_ ? form_->EditTexts() : std::vector<std::string>();
-    }
-    void ShowModal() override { form_->ShowModal(); }
-    void EndModal() override { form_->CloseModal(); }
-    void FreeDialog() override { form_.reset(); }
     void MessageBox(const std::string& caption, const std::string& text) override {
         ShowMessageBox(caption, text);
     }
 
-    TDialogWindow* Form() const { return form_.get(); }
-    std::vector<const TLabel*> Labels() const { return form_ ? form_->Labels() : std::vector<const TLabel*>(); }
-    const std::vector<TMaskEdit*>& Edits() const { return form_ ? form_->MaskEdits() : none_; }
-    std::vector<TButtonHandler> handlers_; // of the next dialog's extra buttons
-
 private:
     TGdiTextMeasure measure_;
-    std::unique_ptr<TInputForm> form_;
-    const std::vector<TMaskEdit*> none_;
 };
 
 TWin32InputPort& Port() {
@@ -111,8 +95,10 @@ TInputDialogModel& InputDialog() {
 }
 
 TDialogWindow* InputDialogForm() { return Port().Form(); }
-const std::vector<TMaskEdit*>& InputDialogEdits() { return Port().Edits(); }
-std::vector<const TLabel*> InputDialogLabels() { return Port().Labels(); }
+const std::vector<TMaskEdit*>& InputDialogEdits() { return Port().MaskEdits(); }
+std::vector<const TLabel*> InputDialogLabels() {
+    return Port().Form() != nullptr ? Port().Form()->Labels() : std::vector<const TLabel*>();
+}
 
 TSize TGdiTextMeasure::TextSize(const std::string& text, const TFont& font) {
     const TMeasureDc dc(font);
@@ -136,12 +122,7 @@ void InputFields(const std::string& caption, const std::vector<std::string>& pro
 
 void InputFields(const TInputRequest& request, const std::vector<TButtonHandler>& buttonHandlers,
                  TLineList& result) {
-    if (InputDialog().InputForm()) return; // the handlers of the open one stay
-    Port().handlers_ = buttonHandlers;
-    TInputRequest described = request;
-    described.HandlerCount = buttonHandlers.size();
-    InputDialog().InputFields(described, result);
-    Port().handlers_.clear();
+    Port().InputFields(InputDialog(), request, buttonHandlers, result);
 }
 
 void ShowMessageBox(const std::string& caption, const std::string& text) {
