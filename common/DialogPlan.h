@@ -19,6 +19,7 @@ enum class TControlKind {
     Button,
     Picture, // a picture of the program's, at its own size, its corner at the bounds' corner
     Memo,    // read-only lines, wrapped at its width, with a vertical scroll bar
+    MaskEdit, // an edit with an input mask (the masked edit's grammar) and a password character
 };
 
 // What a button does; the dialog's model carries out the steps.
@@ -55,6 +56,11 @@ struct TDialogControl {
     bool Frameless = false;
     // A picture whose Action is not None carries it out when it is clicked
     // (pressed and let go over it; a double click counts once).
+
+    // A masked edit's mask (empty: a plain edit) and password character (0:
+    // none); its Text is the default text, formatted by the mask.
+    std::string Mask;
+    char PasswordChar = 0;
 };
 
 struct TDialogPlan {
@@ -69,6 +75,9 @@ struct TDialogPlan {
     std::string Name;
     // What Esc does, wherever the focus is.
     TDialogAction EscKey = TDialogAction::None;
+    // The control that takes the focus when the dialog opens; empty: the
+    // default button, or the first control that takes the focus.
+    std::string Focus;
 };
 
 // What a planned dialog's window does for its model: the texts of its

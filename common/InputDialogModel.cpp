@@ -153,30 +153,53 @@ void FillInputResult(TLineList& result, bool accepted, const std::vector<std::st
     for (const std::string& text : editTexts) result.Add(TrimSpaces(text));
 }
 
+TDialogPlan InputDialogPlan(const TInputRequest& request, const std::string& programTitle,
+                            TTextMeasure& measure, int editHeight) {
+    const TInputPlan fields = PlanInputFields(request, programTitle);
+    TDialogPlan plan;
+    plan.Name = "InputForm";
+    plan.Caption = fields.Caption;
+    plan.FontPixels = InputDialogFont.Pixels;
+    plan.CloseBox = TDialogAction::Close;
+    plan.EscKey = TDialogAction::None;
+    std::vector<std::string> labelTexts;
+    TInputMeasures measures;
+    for (const TInputField& field : fields.Fields) {
+        labelTexts.push_back(JoinWrapped(WrapPrompt(field.Prompt, InputLabelWrapWidth, measure, InputDialogFont)));
+        measures.Labels.push_back(measure.TextSize(labelTexts.back(), InputDialogFont));
+    }
+    measures.EditHeight = editHeight;
+    const TInputLayout layout = LayoutInputFields(measures, fields.ButtonCaptions.size());
+    plan.Client = layout.Client;
+    auto add = [&plan](TControlKind kind, std::string name, const TRect& bounds, std::string text) -> TDialogControl& {
+        TDialogControl& c = plan.Controls.emplace_back();
+        c.Kind = kind;
+        c.Name = std::move(name);
+        c.Bounds = bounds;
+        c.Text = std::move(text);
+        return c;
+    };
+    for (size_t i = 0; i < fields.Fields.size(); ++i) {
+        TDialogControl& edit = add(TControlKind::MaskEdit, "InputEdit" + std::to_string(i), layout.Edits[i],
+                                   fields.Fields[i].DefaultText);
+        edit.Mask = fields.Fields[i].Mask;
+        edit.PasswordChar = fields.Fields[i].PasswordChar;
+    }
+    for (size_t k = 0; k < fields.ButtonCaptions.size(); ++k)
+        add(TControlKind::Button, "InputButton" + std::to_string(k), layout.Buttons[k], fields.ButtonCaptions[k]);
+    TDialogControl& ok = add(TControlKind::Button, "InputOk", layout.Ok, "OK");
+    ok.Default = true;
+    ok.Action = TDialogAction::ApplyAndClose;
+    add(TControlKind::Button, "InputCancel", layout.Cancel, W("Отмена")).Action = TDialogAction::Close;
+    for (size_t i = 0; i < fields.Fields.size(); ++i)
+        add(TControlKind::Label, "InputLabel" + std::to_string(i), layout.Labels[i], labelTexts[i]);
+    plan.Focus = "InputEdit0";
+    return plan;
+}
+
 void TInputDialogModel::InputFields(const TInputRequest& request, TLineList& result) {
     if (open_) return;
-    const TInputPlan plan = PlanInputFields(request, ApplicationTitle());
-    TInputDialogView view;
-    view.Caption = plan.Caption;
-    view.Font = InputDialogFont;
-    TInputMeasures measures;
-    for (const TInputField& field : plan.Fields) {
-        std::string shown = JoinWrapped(WrapPrompt(field.Prompt, InputLabelWrapWidth, port_.Measure(), view.Font));
-        measures.Labels.push_back(port_.Measure().TextSize(shown, view.Font));
-        view.LabelTexts.push_back(std::move(shown));
-    }
-    measures.EditHeight = port_.EditHeight(view.Font);
-    const TInputLayout layout = LayoutInputFields(measures, plan.ButtonCaptions.size());
-    view.Client = layout.Client;
-    view.Labels = layout.Labels;
-    view.Fields = plan.Fields;
-    view.Edits = layout.Edits;
-    view.ButtonCaptions = plan.ButtonCaptions;
-    view.Buttons = layout.Buttons;
-    view.OkCaption = "OK";
-    view.Ok = layout.Ok;
-    view.CancelCaption = W("Отмена");
-    view.Cancel = layout.Cancel;
+    const TDialogPlan plan = InputDialogPlan(request, ApplicationTitle(), port_.Measure(), port_.EditHeight(InputDialogFont));
 
     // Whatever ends the call, the dialog goes and a next one may open.
     struct TRelease {
@@ -188,7 +211,7 @@ void TInputDialogModel::InputFields(const TInputRequest& request, TLineList& res
         }
     } release{*this};
     open_ = true;
-    port_.MakeDialog(view);
+    port_.MakeDialog(plan);
     result_ = 2;
     modal_ = true;
     port_.ShowModal();

@@ -83,6 +83,15 @@ struct TInputLayout {
 };
 TInputLayout LayoutInputFields(const TInputMeasures& measures, size_t buttonCount);
 
+// The dialog as a plan ("InputForm"), its prompts wrapped and measured in
+// the dialog's font, edits of the given height: in tab order the masked
+// edits "InputEdit0".., the extra buttons "InputButton0".. (no action),
+// "InputOk" (the default button, ApplyAndClose) and "InputCancel" (Close),
+// then the labels "InputLabel0".. holding the wrapped lines. The focus opens
+// in the first edit; the close box is "Отмена", and Esc does nothing.
+TDialogPlan InputDialogPlan(const TInputRequest& request, const std::string& programTitle,
+                            TTextMeasure& measure, int editHeight);
+
 // "OK" is accepted when any edit's text, as the edit gives it, is not empty;
 // otherwise the dialog shows InputEmptyMessage() and stays open.
 bool InputAccepted(const std::vector<std::string>& editTexts);

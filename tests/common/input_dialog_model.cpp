@@ -201,7 +201,7 @@ namespace {
 struct TRecordingPort final : TInputDialogPort {
     TFixedMeasure measure;
     std::vector<std::string> calls;
-    std::vector<TInputDialogView> views;
+    std::vector<TDialogPlan> views;
     std::vector<std::string> texts;
     std::vector<std::pair<std::string, std::string>> boxes;
     // Run inside the modal showing, as the player's actions.
@@ -210,11 +210,12 @@ struct TRecordingPort final : TInputDialogPort {
 
     TTextMeasure& Measure() override { return measure; }
     int EditHeight(const TFont&) override { return 21; }
-    void MakeDialog(const TInputDialogView& view) override {
+    void MakeDialog(const TDialogPlan& plan) override {
         calls.push_back("make");
-        views.push_back(view);
+        views.push_back(plan);
         texts.clear();
-        for (const TInputField& f : view.Fields) texts.push_back(f.DefaultText);
+        for (const TDialogControl& c : plan.Controls)
+            if (c.Kind == TControlKind::MaskEdit) texts.push_back(c.Text);
     }
     std::vector<std::string> EditTexts() override { return texts; }
     void ShowModal() override {
@@ -316,6 +317,32 @@ TEST(InputDialogModel, TheDialogGoesWhenItsShowingFails) {
     EXPECT_EQ(port.views.size(), 2u) << "a later call opens a dialog again";
 }
 
+// A plan's control, as the tests compare it.
+struct TPlanned {
+    TControlKind kind;
+    std::string name;
+    TRect bounds;
+    std::string text;
+    bool isDefault = false;
+    TDialogAction action = TDialogAction::None;
+    std::string mask = {};
+    char password = 0;
+    bool operator==(const TPlanned&) const = default;
+};
+
+std::vector<TPlanned> Planned(const TDialogPlan& plan) {
+    std::vector<TPlanned> controls;
+    for (const TDialogControl& c : plan.Controls)
+        controls.push_back({c.Kind, c.Name, c.Bounds, c.Text, c.Default, c.Action, c.Mask, c.PasswordChar});
+    return controls;
+}
+
+void PrintTo(const TPlanned& c, std::ostream* os) {
+    *os << c.name << " kind " << static_cast<int>(c.kind) << " {" << c.bounds.Left << "," << c.bounds.Top << ","
+        << c.bounds.Width << "," << c.bounds.Height << "} \"" << c.text << "\" default " << c.isDefault
+        << " action " << static_cast<int>(c.action) << " mask \"" << c.mask << "\" password " << int(c.password);
+}
+
 TEST(InputDialogModel, TheNamePromptAsThePortIsAskedToMakeIt) {
     TRecordingPort port;
     TInputDialogModel model(port);
@@ -323,22 +350,24 @@ TEST(InputDialogModel, TheNamePromptAsThePortIsAskedToMakeIt) {
     TInputDialogs screen(model);
     AskPlayerName(screen);
     ASSERT_EQ(port.views.size(), 1u);
-    const TInputDialogView& v = port.views[0];
+    const TDialogPlan& v = port.views[0];
+    EXPECT_EQ(v.Name, "InputForm");
     EXPECT_EQ(v.Caption, W("Ввод имени"));
-    EXPECT_EQ(v.Font.Pixels, 11);
-    EXPECT_EQ(v.LabelTexts, std::vector<std::string>{W("В поле ввода введите Ваше имя:")});
-    ASSERT_EQ(v.Fields.size(), 1u);
-    EXPECT_EQ(v.Fields[0].Mask, ">c<ccccccccccccccccc");
-    EXPECT_EQ(v.Fields[0].PasswordChar, 0);
-    // 30 letters of 7 pixels: the label 210 wide, the edit as wide.
-    EXPECT_EQ(v.Labels, (std::vector<TRect>{{8, 8, 210, 13}}));
-    EXPECT_EQ(v.Edits, (std::vector<TRect>{{8, 29, 210, 21}}));
-    EXPECT_EQ(v.OkCaption, "OK");
-    EXPECT_EQ(v.CancelCaption, W("Отмена"));
-    EXPECT_EQ(v.Ok, (TRect{34, 58, 75, 25}));
-    EXPECT_EQ(v.Cancel, (TRect{117, 58, 75, 25}));
+    EXPECT_EQ(v.FontPixels, 11);
+    // 30 letters of 7 pixels: the label 210 wide, the edit as wide; in tab
+    // order the edit, "OK" (the default button) and "Отмена", then the label.
+    using K = TControlKind;
+    using A = TDialogAction;
+    EXPECT_EQ(Planned(v), (std::vector<TPlanned>{
+                              {K::MaskEdit, "InputEdit0", {8, 29, 210, 21}, "", false, A::None, ">c<ccccccccccccccccc"},
+                              {K::Button, "InputOk", {34, 58, 75, 25}, "OK", true, A::ApplyAndClose},
+                              {K::Button, "InputCancel", {117, 58, 75, 25}, W("Отмена"), false, A::Close},
+                              {K::Label, "InputLabel0", {8, 8, 210, 13}, W("В поле ввода введите Ваше имя:")},
+                          }));
     EXPECT_EQ(v.Client, (TSize{226, 91}));
-    EXPECT_TRUE(v.ButtonCaptions.empty());
+    EXPECT_EQ(v.Focus, "InputEdit0") << "the focus opens in the edit, not on the default button";
+    EXPECT_EQ(v.EscKey, A::None) << "no button answers Esc";
+    EXPECT_EQ(v.CloseBox, A::Close) << "the close box is Отмена";
 
     // A long prompt: its label holds the wrapped lines, and the next field
     // moves down by the label's whole height.
@@ -346,8 +375,36 @@ TEST(InputDialogModel, TheNamePromptAsThePortIsAskedToMakeIt) {
     for (int i = 0; i < 40; ++i) prompt += "word long ";
     TLineList result;
     model.InputFields({"", {prompt, "b"}, {}, {}, {}, {}, 0}, result);
-    const TInputDialogView& l = port.views[1];
-    EXPECT_EQ(l.LabelTexts[0], JoinWrapped(WrapPrompt(prompt, 700, port.measure, {11})));
-    EXPECT_EQ(l.Labels[0], (TRect{8, 8, 693, 4 * 13}));
-    EXPECT_EQ(l.Labels[1].Top, l.Edits[0].Bottom() + 8);
+    const std::vector<TPlanned> l = Planned(port.views[1]);
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[4].text, JoinWrapped(WrapPrompt(prompt, 700, port.measure, {11})));
+    EXPECT_EQ(l[4].bounds, (TRect{8, 8, 693, 4 * 13}));
+    EXPECT_EQ(l[5].bounds.Top, l[0].bounds.Bottom() + 8);
+    EXPECT_EQ(l[1].bounds.Top, l[5].bounds.Bottom() + 8);
+}
+
+TEST(InputDialogModel, ThePlanOfSeveralFieldsWithMasksPasswordsAndExtraButtons) {
+    TFixedMeasure measure;
+    const TInputRequest request{W("Вход"), {"ab", "abcd", "c"}, {"x", "", "12"}, {"", "999", "00;0;_"},
+                                {'*', 0, 0}, {"1", "2", "3"}, 2};
+    const TDialogPlan plan = InputDialogPlan(request, W("Зоркубик"), measure, 21);
+    using K = TControlKind;
+    using A = TDialogAction;
+    // Edits 200 wide, the extra buttons beside the first two, 4 above them.
+    EXPECT_EQ(Planned(plan), (std::vector<TPlanned>{
+                                 {K::MaskEdit, "InputEdit0", {8, 29, 200, 21}, "x", false, A::None, "", '*'},
+                                 {K::MaskEdit, "InputEdit1", {8, 79, 200, 21}, "", false, A::None, "999"},
+                                 {K::MaskEdit, "InputEdit2", {8, 129, 200, 21}, "12", false, A::None, "00;0;_"},
+                                 {K::Button, "InputButton0", {216, 25, 75, 25}, "1"},
+                                 {K::Button, "InputButton1", {216, 75, 75, 25}, "2"},
+                                 {K::Button, "InputOk", {70, 158, 75, 25}, "OK", true, A::ApplyAndClose},
+                                 {K::Button, "InputCancel", {153, 158, 75, 25}, W("Отмена"), false, A::Close},
+                                 {K::Label, "InputLabel0", {8, 8, 14, 13}, "ab"},
+                                 {K::Label, "InputLabel1", {8, 58, 28, 13}, "abcd"},
+                                 {K::Label, "InputLabel2", {8, 108, 7, 13}, "c"},
+                             }));
+    EXPECT_EQ(plan.Caption, W("Вход"));
+    EXPECT_EQ(plan.Client, (TSize{299, 191}));
+    EXPECT_EQ(plan.Focus, "InputEdit0");
+    EXPECT_EQ(plan.EscKey, A::None);
 }

@@ -175,23 +175,6 @@ TEST_F(InputDialogTest, MaskFormatsDefaultTextAndLiterals) {
     EXPECT_EQ(plain.Text(), "  a_b ");
 }
 
-// The places are the behaviour suite's; the tab order is Qt's focus chain.
-TEST_F(InputDialogTest, TabOrderRunsThroughTheEditsThenOkAndCancel) {
-    std::vector<QWidget*> order;
-    Soon([&] {
-        for (QWidget* w = InputDialogEdits()[0]; order.size() < 5; w = w->nextInFocusChain())
-            if (w->focusPolicy() & Qt::TabFocus) order.push_back(w);
-        order.push_back(Button("InputOk"));
-        order.push_back(Button("InputCancel"));
-        InputDialog().InputCancelClick();
-    });
-    TLineList result;
-    InputFields("", {"a", "b", "c"}, {"x"}, {}, {}, result);
-    EXPECT_EQ(result.Count(), 0);
-    EXPECT_EQ(order[3], order[5]) << "after the three edits comes OK";
-    EXPECT_EQ(order[4], order[6]);
-}
-
 // Many prompts of random words: each label shows every word of its prompt,
 // in the lines that wrapping at 700 pixels gives, all inside the label.
 TEST_F(InputDialogTest, WrappedPromptsShowEveryWord) {
@@ -280,17 +263,6 @@ TEST_F(InputDialogTest, TheEmptyFieldsBoxHasTheTitleAndNoIcon) {
     EXPECT_EQ(boxes.boxes[0].caption, W("Зоркубик"));
     EXPECT_EQ(boxes.boxes[0].text, W("Пожалуйста, введите требуемые данные!"));
     EXPECT_EQ(boxes.boxes[0].icon, TBoxIcon::None);
-}
-
-TEST_F(InputDialogTest, PasswordCharacterHidesTheText) {
-    QString shown;
-    Soon([&] {
-        QTest::keyClicks(InputDialogEdits()[0], "secret");
-        shown = InputDialogEdits()[0]->displayText();
-        QTest::mouseClick(Button("InputOk"), Qt::LeftButton);
-    });
-    EXPECT_EQ(InputText(dialogs, W("Пароль"), "", "", "", '*'), "secret");
-    EXPECT_EQ(shown, QStringLiteral("******"));
 }
 
 } // namespace

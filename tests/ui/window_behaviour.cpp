@@ -341,6 +341,49 @@ TEST_F(Behaviour, ASecondDialogIsRefusedWhileOneIsOpen) {
     EXPECT_TRUE(stillOne);
 }
 
+// The focus opens in the first edit, and Tab runs through the edits, then
+// "OK" and "Отмена", and back to the first edit.
+TEST_F(Behaviour, TheFocusOpensInTheFirstEditAndTabRunsThroughTheDialog) {
+    std::vector<std::string> order;
+    TLineList result;
+    ASSERT_TRUE(WhileOpen([&] { d->InputScreen().InputFields({"", {"a", "b", "c"}, {"x"}, {}, {}, {}, 0}, result); },
+                          [&] {
+                              order.push_back(d->PromptFocus());
+                              for (int i = 0; i < 5; ++i) {
+                                  d->PromptTab();
+                                  order.push_back(d->PromptFocus());
+                              }
+                              d->PressPrompt(false);
+                          }));
+    EXPECT_EQ(order, (std::vector<std::string>{"InputEdit0", "InputEdit1", "InputEdit2", "InputOk", "InputCancel",
+                                               "InputEdit0"}));
+    EXPECT_EQ(result.Count(), 0);
+}
+
+// A mask shapes the default text and what is typed, its literals shown and,
+// as the mask says, left out of the text; a password character hides every
+// letter, the text itself kept.
+TEST_F(Behaviour, MasksAndPasswordCharactersInTheDialog) {
+    std::vector<std::string> shownAtFirst, shownTyped;
+    TLineList result;
+    ASSERT_TRUE(WhileOpen([&] {
+        d->InputScreen().InputFields({"", {"a", "b", "c"}, {W("иВАН")}, {">c<ccccccccccccccccc", "99.99;0;*"},
+                                      {0, 0, '*'}, {}, 0},
+                                     result);
+    }, [&] {
+        shownAtFirst = d->PromptEditsShown();
+        d->TypeInPromptField(1, "1a2345");
+        d->TypeInPromptField(2, "secret");
+        shownTyped = d->PromptEditsShown();
+        d->PressPrompt(true);
+    }));
+    EXPECT_EQ(shownAtFirst, (std::vector<std::string>{W("Иван") + std::string(14, '_'), "**.**", ""}));
+    EXPECT_EQ(shownTyped, (std::vector<std::string>{W("Иван") + std::string(14, '_'), "12.34", "******"}));
+    std::vector<std::string> lines;
+    for (int i = 0; i < result.Count(); ++i) lines.push_back(GetLine(result, i));
+    EXPECT_EQ(lines, (std::vector<std::string>{W("Иван"), "1234", "secret"}));
+}
+
 // --- The parameters dialog -----------------------------------------------------
 
 TEST_F(Behaviour, TheDialogLimitsSavesAndRecordsOnApplyAndOk) {

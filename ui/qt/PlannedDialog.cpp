@@ -14,6 +14,7 @@
 
 #include "ui/qt/Fonts.h"
 #include "ui/qt/Handlers.h"
+#include "ui/qt/MaskEdit.h"
 #include "ui/qt/Pictures.h"
 #include "ui/qt/Pointer.h"
 #include "ui/qt/QtText.h"
@@ -33,6 +34,7 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan, QWidget* parent)
         std::any_of(plan.Controls.begin(), plan.Controls.end(), [](const TDialogControl& c) { return c.Default; });
     QWidget* previous = nullptr;
     QWidget* first = nullptr;
+    QWidget* opening = nullptr; // the plan's opening focus
     for (const TDialogControl& c : plan.Controls) {
         QWidget* widget = nullptr;
         switch (c.Kind) {
@@ -52,7 +54,7 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan, QWidget* parent)
                                                           c.Colour & 0xFF));
                 label->setPalette(pal);
             }
-            label->setText(ToQ(c.Text));
+            label->setText(ToQLines(c.Text));
             if (c.Wrap) {
                 label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -76,6 +78,17 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan, QWidget* parent)
                 edit->setCursorPosition(0);
             }
             edits_.push_back(edit);
+            widget = edit;
+            break;
+        }
+        case TControlKind::MaskEdit: {
+            auto* edit = new TMaskEdit(this);
+            edit->setGeometry(QtRect(c.Bounds));
+            edit->SetPasswordChar(c.PasswordChar);
+            edit->SetEditMask(c.Mask);
+            edit->SetText(c.Text);
+            edits_.push_back(edit);
+            maskEdits_.push_back(edit);
             widget = edit;
             break;
         }
@@ -138,20 +151,31 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan, QWidget* parent)
         if (c.Kind == TControlKind::Label || c.Kind == TControlKind::Picture) continue;
         if (previous != nullptr) setTabOrder(previous, widget);
         if (first == nullptr) first = widget;
+        if (!plan.Focus.empty() && c.Name == plan.Focus) opening = widget;
         previous = widget;
     }
+    if (opening != nullptr) focus_ = opening;
     if (focus_ == nullptr) focus_ = first;
     if (focus_ != nullptr) focus_->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<std::string> TPlannedDialog::EditTexts() const {
     std::vector<std::string> texts;
-    for (const QLineEdit* edit : edits_) texts.push_back(FromQ(edit->text()));
+    for (QLineEdit* edit : edits_) {
+        // A masked edit gives its model's text.
+        const auto* masked = qobject_cast<const TMaskEdit*>(edit);
+        texts.push_back(masked != nullptr ? masked->Text() : FromQ(edit->text()));
+    }
     return texts;
 }
 
 void TPlannedDialog::SetEditTexts(const std::vector<std::string>& texts) {
-    for (size_t i = 0; i < texts.size() && i < edits_.size(); ++i) edits_[i]->setText(ToQ(texts[i]));
+    for (size_t i = 0; i < texts.size() && i < edits_.size(); ++i) {
+        if (auto* masked = qobject_cast<TMaskEdit*>(edits_[i]))
+            masked->SetText(texts[i]);
+        else
+            edits_[i]->setText(ToQ(texts[i]));
+    }
 }
 
 void TPlannedDialog::SetPicture(const std::string& name, const std::string& picture) {

@@ -12,10 +12,12 @@ class QPushButton;
 
 namespace zk {
 
-// A dialog built from its plan: labels, edits, memos, pictures and buttons
+// A dialog built from its plan: labels, edits, masked edits, memos, pictures and buttons
 // named, placed and ordered as the plan says. A button's action, the close
 // box's and Esc's goes to Act; the texts of the edits, in plan order, are read
 // and set here.
+class TMaskEdit;
+
 class TPlannedDialog : public TFormDialog, public TDialogScreen {
     Q_OBJECT
 public:
@@ -33,6 +35,9 @@ public:
     // The picture control `name` shows the program's picture `picture` at its
     // own size.
     void SetPicture(const std::string& name, const std::string& picture);
+
+    // The masked edits, in plan order.
+    const std::vector<TMaskEdit*>& MaskEdits() const { return maskEdits_; }
 
 protected:
     // Carries out a button's action; it runs as the button's handler.
@@ -53,6 +58,8 @@ private:
     // down on by a single press and has not come up yet.
     std::vector<std::pair<QWidget*, TDialogAction>> clickable_;
     QWidget* pressed_ = nullptr;
+
+    std::vector<TMaskEdit*> maskEdits_;
 };
 
 } // namespace zk

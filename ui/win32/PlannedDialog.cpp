@@ -1,6 +1,7 @@
 #include "ui/win32/PlannedDialog.h"
 
 #include "ui/win32/Fonts.h"
+#include "ui/win32/MaskEdit.h"
 #include "ui/win32/WinText.h"
 
 namespace zk {
@@ -40,6 +41,17 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan) : closeBox_(plan.CloseBo
             SendMessageW(window, EM_SETLIMITTEXT, 0, 0); // no length limit
             edits_.push_back(window);
             break;
+        case TControlKind::MaskEdit: {
+            auto edit = std::make_unique<TMaskEdit>(Handle(), controlId, r.Left, r.Top, r.Width, r.Height, font);
+            edit->SetPasswordChar(c.PasswordChar);
+            edit->SetEditMask(c.Mask);
+            edit->SetText(c.Text);
+            window = edit->Handle();
+            edits_.push_back(window);
+            maskEdits_.push_back(std::move(edit));
+            maskEditList_.push_back(maskEdits_.back().get());
+            break;
+        }
         case TControlKind::Button:
             window = AddControl(L"BUTTON", controlId, ToWide(c.Text),
                                 WS_TABSTOP | (c.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), r.Left, r.Top, r.Width,
@@ -69,7 +81,11 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan) : closeBox_(plan.CloseBo
         }
         if (!c.Hint.empty()) AddHint(window, ToWide(c.Hint));
         controls_.push_back({c.Name, c.Kind, c.Action, window});
+        if (firstFocus_ == nullptr && c.Kind != TControlKind::Label && c.Kind != TControlKind::Picture)
+            firstFocus_ = window;
+        if (!plan.Focus.empty() && c.Name == plan.Focus) opening_ = window;
     }
+    if (!plan.Focus.empty() && opening_ == nullptr) opening_ = firstFocus_;
     for (const TDialogControl& c : plan.Controls) {
         if (c.Kind != TControlKind::Label || c.Wrap) continue;
         const COLORREF colour =
@@ -78,7 +94,7 @@ TPlannedDialog::TPlannedDialog(const TDialogPlan& plan) : closeBox_(plan.CloseBo
         auto label = std::make_unique<TLabel>(Handle(), c.Bounds.Left, c.Bounds.Top,
                                               SansSerifFont(c.FontPixels > 0 ? c.FontPixels : fontPixels, c.Bold),
                                               colour);
-        label->SetText(ToWide(c.Text));
+        label->SetText(ToWideLines(c.Text));
         if (!c.Hint.empty()) AddHint(label->Handle(), ToWide(c.Hint));
         labels_.emplace_back(c.Name, std::move(label));
     }
@@ -91,6 +107,10 @@ TPlannedDialog::~TPlannedDialog() {
 std::vector<std::string> TPlannedDialog::EditTexts() const {
     std::vector<std::string> texts;
     for (HWND edit : edits_) {
+        if (const TMaskEdit* masked = MaskEditOf(edit)) {
+            texts.push_back(masked->Text()); // the model's text
+            continue;
+        }
         std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
         text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
         texts.push_back(FromWide(text));
@@ -99,8 +119,18 @@ std::vector<std::string> TPlannedDialog::EditTexts() const {
 }
 
 void TPlannedDialog::SetEditTexts(const std::vector<std::string>& texts) {
-    for (size_t i = 0; i < texts.size() && i < edits_.size(); ++i)
-        SetWindowTextW(edits_[i], ToWide(texts[i]).c_str());
+    for (size_t i = 0; i < texts.size() && i < edits_.size(); ++i) {
+        if (TMaskEdit* masked = MaskEditOf(edits_[i]))
+            masked->SetText(texts[i]);
+        else
+            SetWindowTextW(edits_[i], ToWide(texts[i]).c_str());
+    }
+}
+
+TMaskEdit* TPlannedDialog::MaskEditOf(HWND edit) const {
+    for (const auto& masked : maskEdits_)
+        if (masked->Handle() == edit) return masked.get();
+    return nullptr;
 }
 
 HWND TPlannedDialog::Control(const std::string& name) const {
@@ -132,8 +162,13 @@ void TPlannedDialog::EscKey() {
 }
 
 void TPlannedDialog::FormShow() {
-    // After the showing has given the focus to the first control, so that
-    // Enter and space press the default button.
+    // After the showing has given the focus to the first control: to the
+    // plan's opening control where it is another one, otherwise to the
+    // default button, so that Enter and space press it.
+    if (opening_ != nullptr) {
+        if (opening_ != firstFocus_) PostMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(opening_), TRUE);
+        return;
+    }
     if (defaultButton_ != nullptr)
         PostMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(defaultButton_), TRUE);
 }

@@ -11,7 +11,9 @@
 
 namespace zk {
 
-// A dialog built from its plan: labels, edits, memos, pictures and buttons
+class TMaskEdit;
+
+// A dialog built from its plan: labels, edits, masked edits, memos, pictures and buttons
 // named, placed and ordered as the plan says. A button's action, the close
 // box's and Esc's goes to Act; the texts of the edits, in plan order, are read
 // and set here.
@@ -31,6 +33,9 @@ public:
     // The picture control `name` shows the program's picture `picture` at its
     // own size.
     void SetPicture(const std::string& name, const std::string& picture);
+
+    // The masked edits, in plan order.
+    const std::vector<TMaskEdit*>& MaskEdits() const { return maskEditList_; }
 
 protected:
     // Carries out a button's action; it runs as the button's handler.
@@ -57,6 +62,11 @@ private:
     HWND defaultButton_ = nullptr;
     std::vector<HWND> memos_;
     std::vector<HBITMAP> pictures_;
+    TMaskEdit* MaskEditOf(HWND edit) const;
+    std::vector<std::unique_ptr<TMaskEdit>> maskEdits_;
+    std::vector<TMaskEdit*> maskEditList_;
+    HWND firstFocus_ = nullptr; // the first control that takes the focus
+    HWND opening_ = nullptr;    // the plan's opening focus, where it names one
 };
 
 } // namespace zk

@@ -207,6 +207,14 @@ public:
     virtual void PromptKey(int virtualKey) = 0;
     // The title bar's close box.
     virtual void PromptCloseBox() = 0;
+    // The plan's name of the dialog's control that has the focus
+    // ("InputEdit0", "InputOk"; "" for none), and Tab pressed there, handled
+    // as the dialog's own loop does.
+    virtual std::string PromptFocus() = 0;
+    virtual void PromptTab() = 0;
+    // What each edit shows, in field order (Windows-1251): the mask's blanks
+    // and literals, a password character for each letter.
+    virtual std::vector<std::string> PromptEditsShown() = 0;
 
     // The open help window: its caption and its memo's text (Windows-1251,
     // CR LF between lines); the plan's name of the control that has the

@@ -366,6 +366,21 @@ public:
         ASSERT_NE(InputDialogForm(), nullptr);
         InputDialogForm()->close();
     }
+    std::string PromptFocus() override {
+        QWidget* focus = InputDialogForm() != nullptr ? InputDialogForm()->focusWidget() : nullptr;
+        return focus != nullptr ? focus->objectName().toStdString() : std::string();
+    }
+    void PromptTab() override {
+        ASSERT_NE(InputDialogForm(), nullptr);
+        QWidget* focus = InputDialogForm()->focusWidget();
+        QTest::keyClick(focus ? focus : InputDialogForm(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    std::vector<std::string> PromptEditsShown() override {
+        std::vector<std::string> shown;
+        for (const TMaskEdit* edit : InputDialogEdits()) shown.push_back(FromQ(edit->displayText()));
+        return shown;
+    }
 
     std::string HelpCaption() override { return FromQ(form4_->windowTitle()); }
     std::string HelpText() override { return form4_->MemoText(); }

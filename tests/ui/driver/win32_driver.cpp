@@ -35,6 +35,7 @@
 #include "ui/win32/Controls.h"
 #include "ui/win32/InputDialog.h"
 #include "ui/win32/MaskEdit.h"
+#include "ui/win32/PlannedDialog.h"
 #include "ui/win32/StatsWindow.h"
 #include "ui/win32/Unit1.h"
 #include "ui/win32/Unit2.h"
@@ -572,6 +573,33 @@ public:
     void PromptCloseBox() override {
         ASSERT_NE(InputDialogForm(), nullptr);
         PostMessageW(InputDialogForm()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    std::string PromptFocus() override {
+        const auto* form = dynamic_cast<const TPlannedDialog*>(InputDialogForm());
+        if (form == nullptr || GetFocus() == nullptr) return "";
+        const size_t fields = InputDialogEdits().size();
+        std::vector<std::string> names{"InputOk", "InputCancel"};
+        for (size_t i = 0; i < fields; ++i) {
+            names.push_back("InputEdit" + std::to_string(i));
+            names.push_back("InputButton" + std::to_string(i));
+        }
+        for (const std::string& name : names)
+            if (form->Control(name) == GetFocus()) return name;
+        return "";
+    }
+    void PromptTab() override {
+        ASSERT_NE(InputDialogForm(), nullptr);
+        KeyOn(InputDialogForm()->Handle(), 0x09);
+    }
+    std::vector<std::string> PromptEditsShown() override {
+        std::vector<std::string> shown;
+        for (const TMaskEdit* edit : InputDialogEdits()) {
+            std::wstring text = WindowText(edit->Handle());
+            const auto password = static_cast<wchar_t>(SendMessageW(edit->Handle(), EM_GETPASSWORDCHAR, 0, 0));
+            if (password != 0) text.assign(text.size(), password);
+            shown.push_back(FromWide(text));
+        }
+        return shown;
     }
 
     std::string HelpCaption() override { return FromWide(WindowText(form4_->Handle())); }
