@@ -122,12 +122,25 @@ TLabel::TLabel(HWND parent, int x, int y, HFONT font, COLORREF colour)
     SetText(L"");
 }
 
+int TLabel::LinePitch() const {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font_);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return tm.tmHeight;
+}
+
 HFONT TLabel::ShownFont() const { return ScaledFont(font_, WindowScale(Handle())); }
 
 void TLabel::SetText(const std::wstring& text) {
     text_ = text;
-    // Measured in the font it is drawn in, at the window's scale.
-    const TSize size = LabelSize(ShownFont(), text_);
+    // As wide as its lines in the font they are drawn in, at the window's
+    // scale; as tall as its lines at 96 dots per inch, scaled, so that a
+    // label takes the height its window's layout gave it at any scale.
+    const TSize size{LabelSize(ShownFont(), text_).Width,
+                     WindowScale(Handle()).ToDevice(static_cast<int>(Lines(text_).size()) * LinePitch())};
     SetWindowPos(Handle(), nullptr, 0, 0, size.Width, size.Height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(Handle(), nullptr, TRUE);
@@ -152,13 +165,10 @@ LRESULT TLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         HGDIOBJ old = SelectObject(dc, ShownFont());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, colour_);
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        int y = 0;
-        for (const std::wstring& line : Lines(text_)) {
-            DrawLine(dc, 0, y, line);
-            y += tm.tmHeight;
-        }
+        const TDisplayScale scale = WindowScale(Handle());
+        const int pitch = LinePitch();
+        int row = 0;
+        for (const std::wstring& line : Lines(text_)) DrawLine(dc, 0, scale.ToDevice(row++ * pitch), line);
         SelectObject(dc, old);
         EndPaint(Handle(), &ps);
         return 0;

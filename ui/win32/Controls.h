@@ -43,6 +43,8 @@ protected:
 
 private:
     HFONT ShownFont() const;
+    // The height of a line in the label's font at 96 dots per inch.
+    int LinePitch() const;
 
     std::wstring text_;
     HFONT font_;

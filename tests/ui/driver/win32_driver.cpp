@@ -665,16 +665,10 @@ public:
 
     TAuthorShown AuthorWindowShown() override {
         TAuthorShown shown;
-        const TDisplayScale scale = WindowScale(author_);
-        const auto logical = [&](int id) {
-            const TRect r = ClientRect(GetDlgItem(author_, id));
-            const int left = scale.ToLogical(r.Left), top = scale.ToLogical(r.Top);
-            return TRect{left, top, scale.ToLogical(r.Right()) - left, scale.ToLogical(r.Bottom()) - top};
-        };
-        RECT client{};
-        GetClientRect(author_, &client);
+        // ClientRect and LogicalClient give logical pixels already.
+        const auto logical = [&](int id) { return ClientRect(GetDlgItem(author_, id)); };
         shown.Caption = FromWide(WindowText(author_));
-        shown.Client = {scale.ToLogical(client.right), scale.ToLogical(client.bottom)};
+        shown.Client = LogicalClient(author_);
         shown.Photo = logical(TAuthorForm::PhotoId);
         shown.Memo = logical(TAuthorForm::BioMemoId);
         shown.Button = logical(TAuthorForm::CloseButtonId);

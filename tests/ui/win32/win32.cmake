@@ -51,10 +51,7 @@ if(ZK_XVFB AND ZK_OPENBOX AND ZK_XPROP)
     add_test(NAME window_behaviour_at_${dpi}dpi
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/ui/win32/with_display.sh --window-manager
               bash ${CMAKE_SOURCE_DIR}/tests/ui/win32/at_dpi.sh ${dpi} ${CMAKE_SOURCE_DIR}/tests/e2e/wine.sh
-              ${CMAKE_BINARY_DIR}/wineprefix-${dpi}dpi $<TARGET_FILE:test_window_behaviour>
-              # The prompt's labels take the size of their text in the scaled
-              # font, not the box of its layout, so their places are left out.
-              --gtest_filter=-Behaviour.TheNamePromptsWindowAndItsPlaces:Behaviour.ALongPromptWrapsAtSevenHundredPixels)
+              ${CMAKE_BINARY_DIR}/wineprefix-${dpi}dpi $<TARGET_FILE:test_window_behaviour>)
     set_tests_properties(win32_windows_at_${dpi}dpi window_behaviour_at_${dpi}dpi
       PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
     # The screen of 1280x1024 logical pixels at this scale, so that a window
