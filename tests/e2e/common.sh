@@ -41,3 +41,18 @@ start_xvfb() {
     export DISPLAY=":$(head -n1 "$1/display")"
     wait_for 30 "the X display" xdpyinfo >/dev/null 2>&1
 }
+
+# Waits for a round's search phase, once its cube has been seen. The search
+# begins with the pointer parked at the game window's corner and the field
+# cleared (the field is white for a moment between the cube and the noise
+# too): the pointer is put elsewhere first, with xdotool mousemove's
+# arguments given here, and the search is on once the game has moved it away
+# and the caller's all_white finds the field all white.
+wait_for_search() {
+    xdotool mousemove "$@"
+    local put
+    put=$(xdotool getmouselocation | cut -d' ' -f1-2)
+    moved() { [ "$(xdotool getmouselocation | cut -d' ' -f1-2)" != "$put" ]; }
+    wait_for 20 "the pointer parked" moved
+    wait_for 20 "the search phase" all_white
+}

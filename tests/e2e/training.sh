@@ -125,15 +125,7 @@ round() {
         [ "$(now_ms)" -lt "$end" ] || fail "no cube seen"
         cube=$(red_cell)
     done
-    # The search begins with the pointer parked at the window's corner and
-    # the field cleared: the pointer is put elsewhere first, and the search
-    # is on once it has been moved away and the field is all white.
-    xdotool mousemove --window "$game" 790 $((menu_h + 390))
-    local put
-    put=$(xdotool getmouselocation | cut -d' ' -f1-2)
-    moved() { [ "$(xdotool getmouselocation | cut -d' ' -f1-2)" != "$put" ]; }
-    wait_for 20 "the pointer parked" moved
-    wait_for 20 "the search phase" all_white
+    wait_for_search --window "$game" 790 $((menu_h + 390))
     read -r cx cy <<<"$cube"
     # The pointer is the top left corner of the player's cube, which lies in
     # the cell when that corner is 0 to 2 x zazor pixels inside it.

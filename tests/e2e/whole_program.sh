@@ -384,16 +384,7 @@ play_round() {
         [ "$(now_ms)" -lt "$end" ] || fail "no cube seen"
         cube=$(red_cell)
     done
-    # The search begins with the pointer parked at the window's corner and
-    # the field cleared (the field is white for a moment between the cube
-    # and the noise too): the pointer is put elsewhere first, and the search
-    # is on once it has been moved away and the field is all white.
-    xdotool mousemove $((gx + gw - 10)) $((gy + gh - 10))
-    local put
-    put=$(xdotool getmouselocation | cut -d' ' -f1-2)
-    moved() { [ "$(xdotool getmouselocation | cut -d' ' -f1-2)" != "$put" ]; }
-    wait_for 20 "the pointer parked" moved
-    wait_for 20 "the search phase" all_white
+    wait_for_search $((gx + gw - 10)) $((gy + gh - 10))
     read -r cx cy <<<"$cube"
     read -r tx ty <<<"$($pick "$cx" "$cy")"
     xdotool mousemove $((fx + tx * 30 + 1)) $((fy + ty * 30 + 1))

@@ -60,19 +60,23 @@ bool Unpack(HWND hwnd, const wchar_t* property, int (&values)[4]) {
     return true;
 }
 
+// A function of user32 that older systems lack, or null there.
+template <class TFunction>
+TFunction User32Function(const char* name) {
+    TFunction found = nullptr;
+    if (HMODULE user = GetModuleHandleW(L"user32.dll")) {
+        const FARPROC p = GetProcAddress(user, name);
+        static_assert(sizeof found == sizeof p);
+        std::memcpy(&found, &p, sizeof found);
+    }
+    return found;
+}
+
 using TGetDpiForWindow = UINT(WINAPI*)(HWND);
 
 // GetDpiForWindow where the system has it (Windows 10 1607 and later).
 TGetDpiForWindow DpiForWindow() {
-    static const TGetDpiForWindow f = [] {
-        TGetDpiForWindow found = nullptr;
-        if (HMODULE user = GetModuleHandleW(L"user32.dll")) {
-            const FARPROC p = GetProcAddress(user, "GetDpiForWindow");
-            static_assert(sizeof found == sizeof p);
-            std::memcpy(&found, &p, sizeof found);
-        }
-        return found;
-    }();
+    static const auto f = User32Function<TGetDpiForWindow>("GetDpiForWindow");
     return f;
 }
 
@@ -81,15 +85,7 @@ using TGetSystemMetricsForDpi = int(WINAPI*)(int, UINT);
 // GetSystemMetricsForDpi where the system has it; otherwise the system's
 // metric at its own scale.
 int SystemMetricAt(int index, TDisplayScale scale) {
-    static const TGetSystemMetricsForDpi f = [] {
-        TGetSystemMetricsForDpi found = nullptr;
-        if (HMODULE user = GetModuleHandleW(L"user32.dll")) {
-            const FARPROC p = GetProcAddress(user, "GetSystemMetricsForDpi");
-            static_assert(sizeof found == sizeof p);
-            std::memcpy(&found, &p, sizeof found);
-        }
-        return found;
-    }();
+    static const auto f = User32Function<TGetSystemMetricsForDpi>("GetSystemMetricsForDpi");
     return f != nullptr ? f(index, static_cast<UINT>(scale.Dpi)) : GetSystemMetrics(index);
 }
 
@@ -105,13 +101,7 @@ HBITMAP ScaledCopy(HBITMAP picture, TDisplayScale scale) {
     if (picture == nullptr || GetObjectW(picture, sizeof bm, &bm) == 0) return nullptr;
     const int w = bm.bmWidth, h = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
     const int dw = std::max(1, scale.ToDevice(w)), dh = std::max(1, scale.ToDevice(h));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = dw;
-    info.bmiHeader.biHeight = -dh;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownInfo(dw, dh);
     void* bits = nullptr;
     HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (copy == nullptr) return nullptr;
@@ -542,6 +532,17 @@ void ApplyWindowScale(HWND hwnd, const RECT* suggested) {
     if (HANDLE icon = LoadImageW(ProgramInstance(), MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, side, side, LR_SHARED))
         SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+BITMAPINFO TopDownInfo(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
 }
 
 } // namespace zk

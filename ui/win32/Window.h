@@ -140,6 +140,8 @@ void SetControlFont(HWND control, HFONT font);
 // control's window's scale, made again at each change of scale. The control
 // owns the copies; the caller keeps `picture`.
 void SetControlPicture(HWND control, HBITMAP picture);
+// The header of a 32-bit picture with its rows from top to bottom.
+BITMAPINFO TopDownInfo(int width, int height);
 // The picture drawn into the device rectangle, smoothly scaled to it.
 void DrawPicture(HDC dc, int x, int y, int width, int height, HBITMAP picture);
 // The message each child window of the front-end's own classes receives after

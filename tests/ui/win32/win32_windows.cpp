@@ -71,6 +71,39 @@ void Pump(const std::function<bool()>& done, double limitMs, const std::function
     }
 }
 
+// The game's parts on the real text files in a new folder of the temporary
+// folder, which goes with them.
+class TScratchGame {
+public:
+    explicit TScratchGame(const std::wstring& stem)
+        : dir_(NewFolder(stem)), files_(fileSystem_, random_, FromWide(dir_.wstring())),
+          parts_(files_, "", clock_, localClock_, random_) {}
+    ~TScratchGame() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    TGameParts<TForm2>& Parts() { return parts_; }
+    TTextFiles& Files() { return files_; }
+    const std::filesystem::path& Dir() const { return dir_; }
+
+private:
+    static std::filesystem::path NewFolder(const std::wstring& stem) {
+        wchar_t temp[MAX_PATH + 1];
+        GetTempPathW(MAX_PATH + 1, temp);
+        for (unsigned n = GetTickCount();; ++n) {
+            std::filesystem::path dir = std::filesystem::path(temp) / (stem + std::to_wstring(n));
+            if (CreateDirectoryW(dir.c_str(), nullptr)) return dir;
+        }
+    }
+    std::filesystem::path dir_;
+    TSystemFileSystem fileSystem_;
+    TRandom random_;
+    TMonotonicClock clock_;
+    TWin32LocalClock localClock_;
+    TTextFiles files_;
+    TGameParts<TForm2> parts_;
+};
+
 class Win32Windows : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -473,25 +506,14 @@ TEST_F(ProgramIcon, EveryTopLevelWindowShowsTheGamesIconBigAndSmall) {
     EXPECT_EQ(IconSize(small).cx, GetSystemMetrics(SM_CXSMICON));
     EXPECT_EQ(IconSize(small).cy, GetSystemMetrics(SM_CYSMICON));
 
-    wchar_t temp[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, temp);
-    std::filesystem::path dir;
-    for (unsigned n = GetTickCount();; ++n) {
-        dir = std::filesystem::path(temp) / (L"zk_icons_" + std::to_wstring(n));
-        if (CreateDirectoryW(dir.c_str(), nullptr)) break;
-    }
     {
-        TSystemFileSystem fileSystem;
-        TRandom random;
-        TMonotonicClock clock;
-        TWin32LocalClock localClock;
-        TTextFiles files(fileSystem, random, FromWide(dir.wstring()));
-        TGameParts<TForm2> parts(files, "", clock, localClock, random);
+        TScratchGame scratch(L"zk_icons_");
+        TGameParts<TForm2>& parts = scratch.Parts();
         TForm1 splash;
         TForm3 parameters(parts.Parameters());
         TForm4 help;
         TStatsForm stats;
-        TAboutWindow about{TAboutModel(files.ProgramDir()), dir.wstring()};
+        TAboutWindow about{TAboutModel(scratch.Files().ProgramDir()), scratch.Dir().wstring()};
 
         const TModalSeen prompt = WhileShown([] {
             TInputRequest request;
@@ -523,8 +545,6 @@ TEST_F(ProgramIcon, EveryTopLevelWindowShowsTheGamesIconBigAndSmall) {
             EXPECT_EQ(r.icons.small, small);
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 TEST_F(ProgramIcon, MessageBoxesShowTheGamesIconBigAndSmall) {
@@ -582,20 +602,9 @@ using DisplayScale = Win32Windows;
 
 TEST_F(DisplayScale, EveryWindowLaidOutAtTheScreensScale) {
     const TDisplayScale scale{ExpectedDpi()};
-    wchar_t temp[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, temp);
-    std::filesystem::path dir;
-    for (unsigned n = GetTickCount();; ++n) {
-        dir = std::filesystem::path(temp) / (L"zk_scale_" + std::to_wstring(n));
-        if (CreateDirectoryW(dir.c_str(), nullptr)) break;
-    }
     {
-        TSystemFileSystem fileSystem;
-        TRandom random;
-        TMonotonicClock clock;
-        TWin32LocalClock localClock;
-        TTextFiles files(fileSystem, random, FromWide(dir.wstring()));
-        TGameParts<TForm2> parts(files, "", clock, localClock, random);
+        TScratchGame scratch(L"zk_scale_");
+        TGameParts<TForm2>& parts = scratch.Parts();
         TForm2& game = parts.Game();
         EXPECT_EQ(WindowScale(game.Handle()), scale) << "the system reports another scale";
         EXPECT_EQ(ScreenScale(), scale);
@@ -642,8 +651,6 @@ TEST_F(DisplayScale, EveryWindowLaidOutAtTheScreensScale) {
         const auto* shown = reinterpret_cast<HBITMAP>(SendMessageW(help.Image1, STM_GETIMAGE, IMAGE_BITMAP, 0));
         EXPECT_EQ(PictureSize(const_cast<HBITMAP>(shown)), scale.ToDevice(pictureSize));
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 // The field pane shows each field pixel as the device pixels over it and
