@@ -59,7 +59,16 @@ settings_text 3 >"$settings"
 start_xvfb "$work"
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
-wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# The manager is up once it names its own window on the root window; one
+# that ended before that (a busy machine's X server not yet taking clients)
+# is started again.
+wm_up() {
+    if ! kill -0 "$wm_pid" 2>/dev/null; then
+        openbox --sm-disable >/dev/null 2>&1 &
+        wm_pid=$!
+    fi
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
 wait_for 30 "the window manager" wm_up
 
 window_named() {
